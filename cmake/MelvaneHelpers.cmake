@@ -1,0 +1,22 @@
+# melvane_add_test(NAME SOURCES file... LIBS target...)
+# Builds the Qt Test executable tst_NAME and registers it with CTest under the offscreen platform,
+# with its own settings, data folder and home, and the sanitizer options.
+function(melvane_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(target tst_${name})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${target})
+    set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT_MODIFICATION "HOME=set:${home};XDG_CONFIG_HOME=set:${home}/config;XDG_DATA_HOME=set:${home}/data;XDG_RUNTIME_DIR=set:${home}/runtime;MELVANE_HOME=set:${home}/melvane;QT_QPA_PLATFORM=set:offscreen;MELVANE_SOURCE_DIR=set:${CMAKE_SOURCE_DIR};ASAN_OPTIONS=set:detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=set:halt_on_error=1:print_stacktrace=1")
+endfunction()
+
+# melvane_add_library(NAME SOURCES file... LIBS target...): one subsystem library.
+function(melvane_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()

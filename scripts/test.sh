@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, then builds and runs every test twice:
+# in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+bash scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+bash scripts/build.sh build-asan -DMELVANE_SANITIZE=ON
+ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+
+// The one seam through which the program asks the user anything: message boxes, input boxes,
+// the open-file dialog, the colour dialog and printer setup. Tests install a scripted one.
+class Prompter
+{
+public:
+    enum class Icon { None, Critical, Question, Exclamation, Information };
+
+    virtual ~Prompter() = default;
+
+    // A message without a title is titled "Melvane". Returns the button pressed.
+    virtual QMessageBox::StandardButton message(const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                Icon icon, const QString &title = {}) = 0;
+    // Returns the typed text, or the empty text on cancel.
+    virtual QString input(const QString &prompt, const QString &title,
+                          const QString &defaultText = {}) = 0;
+    // filter uses the "Description (*.ext)|*.ext" form; returns the chosen full path or "".
+    virtual QString openFile(const QString &title, const QString &filter,
+                             const QString &startFolder, const QString &fileName = {}) = 0;
+    // Colours are 0x00BBGGRR; no value when cancelled.
+    virtual std::optional<int> colour(int initial) = 0;
+    // Returns false when cancelled.
+    virtual bool printerSetup(QPrinter *printer) = 0;
+
+    // The prompter in use; a QtPrompter unless one was installed.
+    static Prompter &current();
+    // Installs p (not owned); nullptr goes back to the QtPrompter.
+    static void install(Prompter *p);
+};

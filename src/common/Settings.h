@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The per-user settings store: application "Quavrel", section "Settings".
+QString readSetting(const QString &key, const QString &defaultValue = {});
+void writeSetting(const QString &key, const QString &value);
+bool hasSetting(const QString &key);
+
+// The Melvane data folder: $MELVANE_HOME, else the per-user application data folder.
+// Created when missing.
+QString dataFolder();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class SongListView;
+
+// Used and selected marks: song ids in decimal joined by ",", in marking order. Removal at either
+// end leaves the separator behind; those empty entries are part of the stored format.
+
+// Pure text rules.
+bool marksContain(const QString &marks, int songId);
+QString addMark(const QString &marks, int songId);
+QString removeMark(const QString &marks, int songId);
+
+// Row colours (0x00BBGGRR).
+constexpr int NoMarkColour = 0;
+constexpr int SelectedColour = 16711680;
+constexpr int UsedColour = 255;
+
+// The operations on the program's marks; each stores what it changed at once.
+void MarkUsed(int songId);
+void MarkSelected(int songId);
+void UnmarkSong(int songId);
+void ClearMarks();
+void ShowMarks(SongListView *view);
