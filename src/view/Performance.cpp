@@ -1,0 +1,11 @@
+#include "Performance.h"
+
+PerformanceValues &performanceValues()
+{
+    static PerformanceValues values;
+    return values;
+}
+
+void PerformSetList(const PerformanceControls &)
+{
+}
