@@ -116,9 +116,9 @@ void TestMarks::operations_data()
     QTest::newRow("the design's example") << "U4 U9 X4 U4"
                                           << ",9,4"
                                           << "";
-    QTest::newRow("unmark leaves others in place") << "U1 U2 U3 S2 S3 X2"
+    QTest::newRow("unmark leaves others in place") << "U1 U2 U3 S3 S2 S4 X2"
                                                    << "1,3"
-                                                   << "3";
+                                                   << "3,4";
     QTest::newRow("unmark from both ends") << "U1 U2 S2 S5 X2"
                                            << "1,"
                                            << ",5";
