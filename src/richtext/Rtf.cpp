@@ -9,7 +9,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -178,66 +177,32 @@ int hexValue(char c)
 // Destinations whose content is not document text, even when written without \*.
 bool isSkippedDestination(QByteArrayView word)
 {
-    static constexpr std::array<std::string_view, 56> words = {
-        "aftnsep",
-        "aftnsepc",
-        "annotation",
-        "atnauthor",
-        "atnid",
-        "background",
-        "bkmkend",
-        "bkmkstart",
-        "colorschememapping",
-        "datastore",
-        "docvar",
-        "falt",
-        "fchars",
-        "filetbl",
-        "fldinst",
-        "footer",
-        "footerf",
-        "footerl",
-        "footerr",
-        "footnote",
-        "ftnsep",
-        "ftnsepc",
-        "generator",
-        "header",
-        "headerf",
-        "headerl",
-        "headerr",
-        "info",
-        "latentstyles",
-        "lchars",
-        "listoverridetable",
-        "listtable",
-        "mmathPr",
-        "nonesttables",
-        "nonshppict",
-        "objclass",
-        "objdata",
-        "panose",
-        "pgdsctbl",
-        "pict",
-        "pn",
-        "pntxta",
-        "pntxtb",
-        "protusertbl",
-        "revtbl",
-        "rsidtbl",
-        "shpinst",
-        "stylesheet",
-        "tc",
-        "template",
-        "themedata",
-        "txe",
-        "userprops",
-        "xe",
-        "xmlnstbl",
-        "xmlopen",
+    static constexpr std::string_view words[] = {
+        "aftnsep",      "aftnsepc",     "annotation",
+        "atnauthor",    "atnid",        "background",
+        "bkmkend",      "bkmkstart",    "colorschememapping",
+        "datastore",    "docvar",       "falt",
+        "fchars",       "filetbl",      "fldinst",
+        "footer",       "footerf",      "footerl",
+        "footerr",      "footnote",     "ftnsep",
+        "ftnsepc",      "generator",    "header",
+        "headerf",      "headerl",      "headerr",
+        "info",         "latentstyles", "lchars",
+        "levelnumbers", "leveltext",    "list",
+        "listlevel",    "listname",     "listoverridetable",
+        "listpicture",  "listtable",    "mmathPr",
+        "nonesttables", "nonshppict",   "objclass",
+        "objdata",      "panose",       "pgdsctbl",
+        "pict",         "pn",           "pntxta",
+        "pntxtb",       "protusertbl",  "revtbl",
+        "rsidtbl",      "shpinst",      "stylesheet",
+        "tc",           "template",     "themedata",
+        "txe",          "userprops",    "xe",
+        "xmlnstbl",     "xmlopen",
     };
-    const std::string_view w(word.data(), size_t(word.size()));
-    return std::binary_search(words.begin(), words.end(), w);
+    static_assert(std::is_sorted(std::begin(words), std::end(words)));
+    return std::binary_search(std::begin(words), std::end(words),
+                              std::string_view(word.data(), size_t(word.size())));
 }
 
 class Reader
@@ -825,13 +790,24 @@ qsizetype rtfStart(const QByteArray &rtf)
     return at >= 0 && at <= MaxNoise ? at : -1;
 }
 
+// Text that is not RTF: UTF-8 when it is valid UTF-8, else the Windows Western code page. Control
+// characters other than tabs and line ends are dropped, as the reader drops them from RTF.
 QString plainText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QStringDecoder("windows-1252")(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252")(bytes);
+    text.removeIf([](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+               c != QLatin1Char('\r');
+    });
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
 }
 
 struct Style

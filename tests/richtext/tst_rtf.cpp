@@ -30,6 +30,7 @@ private slots:
     void deepNesting();
     void hugeTokens();
     void randomGarbage();
+    void fuzzFindings();
 };
 
 // Each row: an RTF document in the style of one writer, the plain text it must give (blocks
@@ -262,8 +263,8 @@ void TestRtf::plainTextFallback()
     QTextDocument doc;
     QVERIFY(!readRtf(QByteArray("just words\nsecond \xc3\xa9"), &doc));
     QCOMPARE(doc.toPlainText(), QStringLiteral("just words\nsecond \u00e9"));
-    QVERIFY(!readRtf(QByteArray("caf\xe9"), &doc));
-    QCOMPARE(doc.toPlainText(), QStringLiteral("caf\u00e9"));
+    QVERIFY(!readRtf(QByteArray("caf\xe9\x01\tx\r\n"), &doc));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("caf\u00e9\tx\n"));
     QVERIFY(!readRtf(QByteArray(), &doc));
     QCOMPARE(doc.toPlainText(), QString());
 }
@@ -377,6 +378,23 @@ void TestRtf::randomGarbage()
         QTextDocument back;
         readRtf(writeRtf(&doc), &back);
         QCOMPARE(back.toPlainText(), doc.toPlainText());
+    }
+}
+
+// Inputs the fuzzer found faults with: each reads, and its written form reads back the same.
+void TestRtf::fuzzFindings()
+{
+    const QDir dir(QFINDTESTDATA("fixtures/fuzz"));
+    const QStringList names = dir.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument doc;
+        readRtf(file.readAll(), &doc);
+        QTextDocument back;
+        readRtf(writeRtf(&doc), &back);
+        QVERIFY2(back.toPlainText() == doc.toPlainText(), qPrintable(name));
     }
 }
 
