@@ -60,6 +60,6 @@ TARNWICK_EXPORT QStringList subFolders(const QString &path);
 TARNWICK_EXPORT QStringList filesOf(const QString &path, const FileFilter &filter);
 
 // The system's text for an errno value.
-QString systemErrorText(int errorNumber);
+TARNWICK_EXPORT QString systemErrorText(int errorNumber);
 
 } // namespace Tarnwick
