@@ -30,6 +30,7 @@ constexpr int MaxWordLength = 32;
 constexpr int MaxDigits = 10;
 constexpr int MaxFallbackCount = 16;
 constexpr int DefaultHalfPoints = 24;
+constexpr size_t MaxDecoders = 16;
 
 enum class Dest : quint8
 {
@@ -423,6 +424,9 @@ int Reader::codePage() const
 
 QStringDecoder &Reader::decoder(int codePage)
 {
+    // A handful of code pages is all a real document uses; past that, broken input gets Western.
+    if (m_decoders.size() >= MaxDecoders && !m_decoders.contains(codePage))
+        codePage = 1252;
     auto it = m_decoders.find(codePage);
     if (it == m_decoders.end()) {
         QStringDecoder d(converterName(codePage).constData(), QStringConverter::Flag::Stateless);
@@ -890,7 +894,11 @@ void Reader::flushRun()
     }
     if (m_run.isEmpty())
         return;
-    m_cursor.insertText(m_run, charFormat(m_runFormat));
+    const QTextCharFormat format = charFormat(m_runFormat);
+    // The first block takes the first text's format, as the blocks after it take theirs.
+    if (m_cursor.position() == 0)
+        m_cursor.setBlockCharFormat(format);
+    m_cursor.insertText(m_run, format);
     m_run.clear();
 }
 
