@@ -930,6 +930,7 @@ void Reader::commitFont()
     flushFontName();
     if (m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber)) {
         Font font;
+        m_fontNameText.removeIf([](QChar c) { return c.unicode() < 0x20; });
         font.name = m_fontNameText.trimmed();
         font.codePage = m_fontCodePage;
         m_fonts.insert(m_fontNumber, font);
