@@ -18,6 +18,7 @@ private slots:
     void messageWithoutTitleIsTitledMelvane();
     void cancelledInputIsEmpty();
     void scriptedPrompterAnswersAndRecords();
+    void unansweredQuestionFailsTheTest();
 };
 
 void TestPrompter::toQtFileFilter_data()
@@ -119,6 +120,16 @@ void TestPrompter::scriptedPrompterAnswersAndRecords()
         QCOMPARE(scripted.unusedAnswers(), 0);
     }
     QVERIFY(dynamic_cast<QtPrompter *>(&Prompter::current()));
+}
+
+void TestPrompter::unansweredQuestionFailsTheTest()
+{
+    ScriptedPrompter scripted;
+    // The failure is recorded inside input(); were it not, the QCOMPARE would pass unexpectedly.
+    QEXPECT_FAIL("", "no answer was queued", Continue);
+    QCOMPARE(Prompter::current().input(QStringLiteral("Name?"), QStringLiteral("New")), QString());
+    QCOMPARE(scripted.asked().size(), 1);
+    QCOMPARE(scripted.asked().at(0).kind, ScriptedPrompter::Kind::Input);
 }
 
 QTEST_MAIN(TestPrompter)
