@@ -25,7 +25,8 @@ const QStringList TableNames = {QStringLiteral("Songs"), QStringLiteral("SongSty
                                 QStringLiteral("SongLists"), QStringLiteral("SongListItems")};
 
 // The schema of every song database. Text columns are never NULL; an empty text is stored as "".
-// Words come last: a list reads the columns before them without walking their overflow pages.
+// The list fills read SongsForLists, a covering index in SongID order, and never the pages that
+// hold the words: ten thousand songs' words are some 30 MB.
 const QStringList SchemaStatements = {
     QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY AUTOINCREMENT,"
                    " SongTitle TEXT NOT NULL DEFAULT '', SongKey TEXT NOT NULL DEFAULT '',"
