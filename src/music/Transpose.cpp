@@ -109,25 +109,37 @@ void transposeDocument(QTextDocument *doc, int chordCol, const QString &fromNote
             const Run &run = runs[r];
             if (!run.chord)
                 continue;
+            // All roots of a run go in one replacement, from its first root to its last: the
+            // text between them keeps the run's format either way, and a chord line written in
+            // one run then costs one edit.
+            qsizetype first = -1, end = 0;
+            QString text;
+            bool changed = false;
             for (qsizetype i = 0; i < run.text.size(); ++i) {
                 if (!isRootLetter(run.text[i]))
                     continue;
                 QString root(run.text[i]);
-                // The accidental may start the next run when only its format differs.
-                bool splitFormat = false;
                 if (i + 1 < run.text.size()) {
                     if (isAccidental(run.text[i + 1]))
                         root += run.text[i + 1];
                 } else if (r + 1 < runs.size() && runs[r + 1].chord &&
                            isAccidental(runs[r + 1].text[0])) {
+                    // The accidental starts the next run; with the root it takes this run's format.
                     root += runs[r + 1].text[0];
-                    splitFormat = true;
+                    changed = true;
                 }
                 const QString replacement = TransposeChord(fromNote, toNote, root);
-                if (replacement != root || splitFormat)
-                    replacements.push_back(
-                        {run.position + int(i), int(root.size()), replacement, run.format});
+                changed = changed || replacement != root;
+                if (first < 0)
+                    first = i;
+                else
+                    text += QStringView(run.text).mid(end, i - end);
+                text += replacement;
+                end = i + root.size();
             }
+            if (changed)
+                replacements.push_back(
+                    {run.position + int(first), int(end - first), text, run.format});
         }
     }
     if (replacements.empty())

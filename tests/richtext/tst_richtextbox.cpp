@@ -77,13 +77,20 @@ void TestRichTextBox::insertedTextSelectedByItsLength_data()
 
     const QString text = QStringLiteral("<p>Hello</p><p>World</p>");
     const QString heading = QStringLiteral("Title\r\nBy someone\r\n");
-    QTest::newRow("at start of empty box") << QString() << 0 << heading << QStringLiteral("{Title}|{By someone}|");
-    QTest::newRow("at start") << text << 0 << heading << QStringLiteral("{Title}|{By someone}|Hello|World");
+    QTest::newRow("at start of empty box")
+        << QString() << 0 << heading << QStringLiteral("{Title}|{By someone}|");
+    QTest::newRow("at start")
+        << text << 0 << heading << QStringLiteral("{Title}|{By someone}|Hello|World");
     // "Hello" CR LF is 7 plain characters; the second line starts at 7.
-    QTest::newRow("at second line") << text << 7 << heading << QStringLiteral("Hello|{Title}|{By someone}|World");
-    QTest::newRow("after a soft break") << QStringLiteral("<p>Hello<br>World</p>") << 7 << QStringLiteral("x\r\ny") << QStringLiteral("Hello\u2028{x}|{y}World");
-    QTest::newRow("at end") << text << 12 << QStringLiteral("\r\nEnd") << QStringLiteral("Hello|World|{End}");
-    QTest::newRow("bare LF and CR are breaks too") << text << 0 << QStringLiteral("a\nb\rc") << QStringLiteral("{a}|{b}|{c}Hello|World");
+    QTest::newRow("at second line")
+        << text << 7 << heading << QStringLiteral("Hello|{Title}|{By someone}|World");
+    QTest::newRow("after a soft break")
+        << QStringLiteral("<p>Hello<br>World</p>") << 7 << QStringLiteral("x\r\ny")
+        << QStringLiteral("Hello\u2028{x}|{y}World");
+    QTest::newRow("at end")
+        << text << 12 << QStringLiteral("\r\nEnd") << QStringLiteral("Hello|World|{End}");
+    QTest::newRow("bare LF and CR are breaks too")
+        << text << 0 << QStringLiteral("a\nb\rc") << QStringLiteral("{a}|{b}|{c}Hello|World");
     // clang-format on
 }
 
@@ -165,14 +172,18 @@ void TestRichTextBox::attributesOverSelection_data()
         "G</span></p>");
     QTest::newRow("one run") << song << 0 << 2 << Red << 1 << 0 << 0 << "Arial" << 10.0;
     QTest::newRow("size differs") << song << 0 << 3 << Red << 1 << 0 << 0 << "Arial" << 0.0;
-    QTest::newRow("colour and weight differ") << song << 2 << 2 << -1 << -1 << -1 << -1 << "Arial" << 0.0;
+    QTest::newRow("colour and weight differ")
+        << song << 2 << 2 << -1 << -1 << -1 << -1 << "Arial" << 0.0;
     QTest::newRow("blue words") << song << 3 << 4 << 0xFF0000 << 0 << 1 << 1 << "Arial" << 10.0;
     QTest::newRow("font differs") << song << 6 << 2 << -1 << 0 << -1 << -1 << "" << 10.0;
-    QTest::newRow("same format across a break") << QStringLiteral("<p style='font-family:Arial;font-size:10pt'><span "
-                          "style='color:#ff0000'>C</span></p><p style='font-family:Arial;"
-                          "font-size:10pt'><span style='color:#ff0000'>D</span></p>")
+    QTest::newRow("same format across a break")
+        << QStringLiteral("<p style='font-family:Arial;font-size:10pt'>"
+                          "<span style='color:#ff0000'>C</span></p>"
+                          "<p style='font-family:Arial;font-size:10pt'>"
+                          "<span style='color:#ff0000'>D</span></p>")
         << 0 << 4 << Red << 0 << 0 << 0 << "Arial" << 10.0;
-    QTest::newRow("caret reads the format before it") << song << 2 << 0 << Red << 1 << 0 << 0 << "Arial" << 10.0;
+    QTest::newRow("caret reads the format before it")
+        << song << 2 << 0 << Red << 1 << 0 << 0 << "Arial" << 10.0;
     // clang-format on
 }
 
