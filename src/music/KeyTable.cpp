@@ -78,6 +78,4 @@ void FillSizeCombo(ComboBox *combo)
     combo->clearEntries();
     for (const QString &size : FontSizes())
         combo->addEntry(size);
-    // A drop-down shows its first entry once filled; the editor sets the size text itself.
-    combo->setCurrentIndex(-1);
 }
