@@ -238,8 +238,7 @@ void TestMusic::fillFontCombo()
     QCOMPARE(fonts.count(), families.size());
     QCOMPARE(fonts.currentText(), chosen);
     for (int i = 1; i < fonts.count(); ++i)
-        QVERIFY(QString::compare(fonts.itemText(i - 1), fonts.itemText(i), Qt::CaseInsensitive) <=
-                0);
+        QVERIFY(compareEntryTexts(fonts.itemText(i - 1), fonts.itemText(i)) <= 0);
 
     // Exact text only: another case, or no such font, selects the first entry.
     for (const QString &name : {chosen.toUpper() == chosen ? chosen.toLower() : chosen.toUpper(),
