@@ -25,7 +25,6 @@ QString withCrLf(QString text)
 
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
-    setAcceptRichText(false);
     connect(document(), &QTextDocument::contentsChanged, this, [this] { m_breaksValid = false; });
     // Qt signals a moved caret and a changed selection apart, often both for one change.
     const auto selectionMoved = [this] {

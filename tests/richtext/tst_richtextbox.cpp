@@ -38,6 +38,8 @@ class TestRichTextBox : public QObject
     Q_OBJECT
 private slots:
     void plainTextHasCrLfBetweenLines();
+    void richTextIn();
+    void richTextRoundTrip();
     void insertedTextSelectedByItsLength_data();
     void insertedTextSelectedByItsLength();
     void selectionIsClampedToTheText();
@@ -65,6 +67,61 @@ void TestRichTextBox::plainTextHasCrLfBetweenLines()
     box.setSelLength(1000);
     QCOMPARE(box.SelLength(), int(box.Text().size()));
     QCOMPARE(box.SelText(), box.Text());
+}
+
+void TestRichTextBox::richTextIn()
+{
+    RichTextBox box;
+    QVERIFY(box.setTextRTF(QByteArrayLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "\\viewkind4\\uc1\\pard\\cf1\\b\\f0\\fs20 G\\cf0\\b0  Amazing\\line grace\\par\r\n"
+        "\\i how sweet\\par\r\n}")));
+    // The closing \\par ends a paragraph: an empty last line follows.
+    QCOMPARE(box.Text(), QStringLiteral("G Amazing\r\ngrace\r\nhow sweet\r\n"));
+    QCOMPARE(box.SelStart(), 0);
+    box.setSelLength(1);
+    QCOMPARE(box.SelColor(), Red);
+    QCOMPARE(box.SelBold(), true);
+    QCOMPARE(box.SelFontName(), QStringLiteral("Arial"));
+    QCOMPARE(box.SelFontSize(), 10.0);
+    QCOMPARE(box.Find(QStringLiteral("HOW"), 0), 18);
+    QCOMPARE(box.SelItalic(), true);
+
+    QVERIFY(!box.setTextRTF(QByteArrayLiteral("just words")));
+    QCOMPARE(box.Text(), QStringLiteral("just words"));
+}
+
+void TestRichTextBox::richTextRoundTrip()
+{
+    RichTextBox box;
+    box.setHtml(
+        QStringLiteral("<p style='font-family:Arial;font-size:10pt'>"
+                       "<span style='color:#ff0000;font-weight:bold'>D/F#</span> Caf\u00e9 \u00ac "
+                       "<i>it</i> <u>under</u> <span style='font-family:Courier "
+                       "New;font-size:14pt'>mono</span></p>"
+                       "<p style='font-family:Arial;font-size:10pt'>second</p>"));
+    const QByteArray rtf = box.TextRTF();
+    QVERIFY(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }));
+
+    RichTextBox copy;
+    QVERIFY(copy.setTextRTF(rtf));
+    QCOMPARE(copy.Text(), box.Text());
+    // Each run reads back with the same attributes.
+    for (const auto &[start, length] : {std::pair{0, 4}, std::pair{5, 4}, std::pair{12, 2},
+                                        std::pair{15, 5}, std::pair{21, 4}, std::pair{27, 6}}) {
+        for (RichTextBox *b : {&box, &copy}) {
+            b->setSelStart(start);
+            b->setSelLength(length);
+        }
+        QCOMPARE(copy.SelText(), box.SelText());
+        QCOMPARE(copy.SelColor(), box.SelColor());
+        QCOMPARE(copy.SelBold(), box.SelBold());
+        QCOMPARE(copy.SelItalic(), box.SelItalic());
+        QCOMPARE(copy.SelUnderline(), box.SelUnderline());
+        QCOMPARE(copy.SelFontName(), box.SelFontName());
+        QCOMPARE(copy.SelFontSize(), box.SelFontSize());
+    }
 }
 
 void TestRichTextBox::insertedTextSelectedByItsLength_data()
