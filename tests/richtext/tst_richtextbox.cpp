@@ -77,7 +77,7 @@ void TestRichTextBox::richTextIn()
         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
         "\\viewkind4\\uc1\\pard\\cf1\\b\\f0\\fs20 G\\cf0\\b0  Amazing\\line grace\\par\r\n"
         "\\i how sweet\\par\r\n}")));
-    // The closing \\par ends a paragraph: an empty last line follows.
+    // The closing \par ends a paragraph: an empty last line follows.
     QCOMPARE(box.Text(), QStringLiteral("G Amazing\r\ngrace\r\nhow sweet\r\n"));
     QCOMPARE(box.SelStart(), 0);
     box.setSelLength(1);
