@@ -103,7 +103,9 @@ void transposeDocument(QTextDocument *doc, int chordCol, const QString &fromNote
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat format = f.charFormat();
-            runs.push_back({f.position(), f.text(), format, colourOf(format) == chordCol});
+            const bool chord = colourOf(format) == chordCol;
+            // Words runs are never read, so their text is not copied.
+            runs.push_back({f.position(), chord ? f.text() : QString(), format, chord});
         }
         for (size_t r = 0; r < runs.size(); ++r) {
             const Run &run = runs[r];
