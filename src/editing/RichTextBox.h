@@ -73,7 +73,8 @@ public:
 signals:
     void GotFocus();
     void Click();
-    // Shift: 1 Shift, 2 Ctrl, 4 Alt, added together.
+    // keyCode is Qt's (Qt::Key); shift adds up 1 Shift, 2 Ctrl, 4 Alt. Raised before the box
+    // handles the key, and for a modifier key pressed alone too.
     void KeyDown(int keyCode, int shift);
     void SelChange();
 
