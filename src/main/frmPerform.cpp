@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 
 namespace {
@@ -84,6 +85,8 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     m_layout = designLayout();
     inner->installEventFilter(this);
+    // Without a window manager to maximise it, the window still fills the screen.
+    resize(screen()->availableSize());
 }
 
 void frmPerform::buildControls(QWidget *inner)
@@ -175,6 +178,7 @@ void frmPerform::buildToolbar(QWidget *inner)
     m_tbButtons->setIconSize(QSize(20, 20));
     m_tbButtons->setMovable(false);
     m_tbButtons->setFloatable(false);
+    m_tbButtons->setAutoFillBackground(true);
 
     struct Entry
     {
@@ -290,8 +294,12 @@ void frmPerform::applyLayout()
     toolbar.setHeight(std::min(toolbar.height(), m_tbButtons->sizeHint().height()));
     m_tbButtons->setGeometry(toolbar);
 
+    // The frame's lower edge is the rule under the toolbar, however high the buttons are.
+    QRect border = twipsToPixels(l.frmBorder);
+    border.setBottom(std::max(border.bottom(), toolbar.bottom() + 2));
+    m_frmBorder->setGeometry(border);
+
     const auto place = [](QWidget *w, const QRect &twips) { w->setGeometry(twipsToPixels(twips)); };
-    place(m_frmBorder, l.frmBorder);
     place(m_Label1, l.Label1);
     place(m_cboSongStyles, l.cboSongStyles);
     place(m_lblSongList, l.lblSongList);
