@@ -44,8 +44,8 @@ inline void selectRows(SongListView *view, const QList<int> &rows)
     view->selectionModel()->clearSelection();
     for (int row : rows) {
         const QModelIndex index = view->model()->index(row - 1, 0);
-        view->selectionModel()->select(index, QItemSelectionModel::Select |
-                                                  QItemSelectionModel::Rows);
+        view->selectionModel()->select(index,
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     if (!rows.isEmpty())
         view->selectionModel()->setCurrentIndex(view->model()->index(rows.first() - 1, 0),

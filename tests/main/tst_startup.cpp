@@ -257,8 +257,7 @@ void TestStartUp::storedValuesAreRestored()
     QCOMPARE(w->findChild<ComboBox *>(u"cboFontZoom"_s)->currentIndex(), zoomEntry);
     QCOMPARE(w->findChild<QCheckBox *>(u"chkAutoUsed"_s)->isChecked(), autoUsed == u"1"_s);
     // Used wins over selected.
-    QCOMPARE(colours(w->findChild<SongListView *>(u"lvwSongs"_s)),
-             (QList<int>{255, 16711680, 0}));
+    QCOMPARE(colours(w->findChild<SongListView *>(u"lvwSongs"_s)), (QList<int>{255, 16711680, 0}));
 }
 
 void TestStartUp::shutdownStoresItsValues()
