@@ -3,16 +3,17 @@
 #include "ModalDriver.h"
 #include "Performance.h"
 #include "ProgramValues.h"
+#include "ScriptedPrompter.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongPreview.h"
+#include "TempDatabase.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -70,6 +71,8 @@ private slots:
     void startFromSelectedRow();
     void zoomFourPoints();
     void missingSongIsSkipped();
+    void previewShowsTheCurrentLibrarySong();
+    void previewOfAMissingSong();
 
 private:
     // Fills the set list with songs 1..count (ids equal to their numbers).
@@ -78,7 +81,7 @@ private:
     ModalDriver::Step next(int ticks);
     PerformanceControls controls() const;
 
-    QTemporaryDir m_dir;
+    TempDatabase m_db;
     QWidget *m_main = nullptr;
     SongListView *m_lvwSongList = nullptr;
     SongListView *m_lvwSongs = nullptr;
@@ -90,10 +93,8 @@ private:
 
 void TestPerformance::initTestCase()
 {
-    const QString path = m_dir.filePath(QStringLiteral("perform.mdb"));
-    QVERIFY(QFile::copy(ensureTemplate(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(OpenDatabase(path));
+    QVERIFY(m_db.isValid());
+    QVERIFY(m_db.open());
     for (int n = 1; n <= 6; ++n)
         QVERIFY(SaveSong(QStringLiteral("SONG %1").arg(n), QStringLiteral("G Major"), words(n),
                          QStringLiteral("Notes %1").arg(n), 0, 0));
@@ -396,6 +397,49 @@ void TestPerformance::missingSongIsSkipped()
     QCOMPARE(driver.unexpected(), 0);
     QCOMPARE(nextLines, QStringList({"Next Song: GONE", "Next Song: None"}));
     QCOMPARE(m_lvwSongList->rowCount(), 0);
+}
+
+void TestPerformance::previewShowsTheCurrentLibrarySong()
+{
+    m_cboFontZoom->selectEntry(5); // the preview ignores the zoom choice
+    m_lvwSongs->setCurrentRow(2);
+    QString title, nextLine;
+    bool jumpShown = true;
+    qreal size = 0;
+    ModalDriver driver({[&](QWidget *w) {
+        title = titleOf(w);
+        nextLine = nextLineOf(w);
+        jumpShown = button(w, "cmdJump")->isVisible();
+        QTextCursor c(asView(w)->rtfWords()->document());
+        c.setPosition(1);
+        size = c.charFormat().fontPointSize();
+        next(10)(w);
+    }});
+    PreviewSong(m_lvwSongs, m_main);
+    QVERIFY(driver.done());
+    QCOMPARE(title, QStringLiteral("SONG 2 (in G Major - Hymn style)"));
+    QCOMPARE(nextLine, QStringLiteral("Next Song: None"));
+    QVERIFY(!jumpShown);
+    QCOMPARE(size, 10.0);
+    QVERIFY(!marksContain(programValues().UsedMarks, 2));
+}
+
+void TestPerformance::previewOfAMissingSong()
+{
+    ScriptedPrompter prompter;
+    prompter.answerMessage(QMessageBox::Ok);
+    m_lvwSongs->addRow(999, "GONE", {}, "Hymn", {});
+    m_lvwSongs->setCurrentRow(7);
+    ModalDriver driver({});
+    PreviewSong(m_lvwSongs, m_main);
+    QVERIFY(prompter.askedMessage("Could not find selected song!", Prompter::Icon::Exclamation,
+                                  QStringLiteral("Song Not Found")));
+    QCOMPARE(driver.unexpected(), 0);
+
+    // No current row: nothing at all.
+    SongListView empty;
+    PreviewSong(&empty, m_main);
+    QCOMPARE(prompter.asked().size(), 1);
 }
 
 QTEST_MAIN(TestPerformance)
