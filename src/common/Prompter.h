@@ -11,14 +11,21 @@ class QPrinter;
 class Prompter
 {
 public:
-    enum class Icon { None, Critical, Question, Exclamation, Information };
+    enum class Icon
+    {
+        None,
+        Critical,
+        Question,
+        Exclamation,
+        Information
+    };
 
     virtual ~Prompter() = default;
 
     // A message without a title is titled "Melvane". Returns the button pressed.
     virtual QMessageBox::StandardButton message(const QString &text,
-                                                QMessageBox::StandardButtons buttons,
-                                                Icon icon, const QString &title = {}) = 0;
+                                                QMessageBox::StandardButtons buttons, Icon icon,
+                                                const QString &title = {}) = 0;
     // Returns the typed text, or the empty text on cancel.
     virtual QString input(const QString &prompt, const QString &title,
                           const QString &defaultText = {}) = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QColor>
-#include <QTreeView>
+#include "SongListModel.h"
 
-class SongListModel;
+#include <QTreeView>
 
 // A report-form list of songs: row text (title), hidden tag (SongID), sub-items 1 to 3
 // (key, style, notes) and a row text colour. Rows are numbered from 1, as the data layer counts.
+// Several rows may be selected at once (extended selection).
 class SongListView : public QTreeView
 {
     Q_OBJECT
@@ -17,30 +17,33 @@ public:
     // Appends a row; returns its number (1-based).
     int addRow(int tag, const QString &text, const QString &sub1, const QString &sub2,
                const QString &sub3);
-    // Appends many rows at once (one model reset); the fast path of the fills.
-    struct Row
-    {
-        int tag = 0;
-        QString text, sub1, sub2, sub3;
-    };
+    // Replaces all rows at once (one model reset); the fast path of the fills.
+    using Row = SongRow;
     void setRows(QList<Row> rows);
     void removeRow(int row);
+    // Moves a row so that it stands at number to afterwards.
     void moveRow(int from, int to);
 
     int rowCount() const;
     int tag(int row) const;
     QString text(int row) const;
+    // sub 1 to 3.
     QString subItem(int row, int sub) const;
     // Windows colour 0x00BBGGRR.
     void setRowColour(int row, int colour);
     int rowColour(int row) const;
+    // One colour per row from row 1 on, set in one go.
+    void setRowColours(const QList<int> &colours);
 
-    // Selection, by row number; 0 when nothing is selected.
+    // Selection, by row number; 0 when nothing is current.
     int currentRow() const;
+    // Makes the row current and the only selected one; 0 clears both.
     void setCurrentRow(int row);
     bool isRowSelected(int row) const;
+    // Ascending row numbers.
     QList<int> selectedRows() const;
 
+    // A width of 0 twips hides the column.
     void setHeadings(const QStringList &headings, const QList<int> &widthsTwips);
     SongListModel *songModel() const { return m_model; }
 

@@ -2,7 +2,8 @@
 
 #include <QRect>
 
-// Twips (1/1440 inch) to pixels by the screen's logical DPI; every layout in twips goes through here.
+// Twips (1/1440 inch) to pixels by the screen's logical DPI; every layout in twips goes through
+// here.
 int twipsToPixelsX(int twips);
 int twipsToPixelsY(int twips);
 QRect twipsToPixels(const QRect &twips);

@@ -19,7 +19,9 @@ struct Song
     int SongStyleID = 0;
 };
 
-// Connection. A failed open leaves no database open and sets the error record.
+// Connection. The file must exist and hold the four tables; a missing file is never created.
+// A failed open leaves no database open and sets the error record. The connection that was open
+// before is released either way.
 bool OpenDatabase(const QString &path);
 bool OpenTransferDatabase(const QString &path);
 void CloseTransferDatabase();
@@ -28,36 +30,41 @@ bool isDatabaseOpen();
 QString mainConnectionName();
 QString transferConnectionName();
 
-// The error record of the last failed open or write; a success leaves it as it was.
+// The error record of the last failed open, write or read; a success leaves it as it was.
+// The number is the engine's (SQLite) result code; -1 when no database is open.
 int LastErrorNumber();
 QString LastErrorDescription();
 
 // The template "blank.dat" (an empty database of the schema) in the data folder, written from
-// the program's own copy when missing. Returns its path.
+// the program's own copy when missing. Returns its path, or "" when it could not be written.
 QString ensureTemplate();
 
 // Songs.
-bool SaveSong(const QString &title, const QString &key, const QString &words,
-              const QString &notes, int styleId, int songId);
+bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
+              int styleId, int songId);
 bool DeleteSong(int songId);
 // 1 and fills song when found, 0 when not, -1 on failure (error record set).
 int FindSong(int songId, Song &song);
-// Fills return false when their query failed (the view may then be empty or partly filled).
+// Fills return false when their query failed (error record set; the view is then empty).
+// A prefix ("-": none) selects the titles that begin with it, ignoring ASCII case; % and _ in it
+// are plain characters.
 bool FillSongView(SongListView *view, int styleId, const QString &prefix);
 int FindSongRow(const SongListView *view, int songId, bool presenceOnly);
 void SelectComboEntry(ComboBox *combo, const QString &text, int itemData);
 
-// Styles.
+// Styles. A list box entry carries the style id under Qt::UserRole.
 bool AddStyle(const QString &description);
 bool UpdateStyle(int styleId, const QString &description);
 bool DeleteStyle(int styleId);
 bool FillStyleCombo(ComboBox *combo, int selectId, const QString &selectText, bool showAll);
 bool FillStyleList(QListWidget *list);
 
-// Song lists.
+// Song lists. Saving items and deleting a list each run in one transaction: on failure the
+// list stays as it was.
 bool AddSongList(const QString &description);
 bool UpdateSongList(int songListId, const QString &description);
 bool DeleteSongList(int songListId);
 bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText);
 bool SaveSongListItems(const SongListView *view, int songListId);
+// The list's songs in the order they were saved.
 bool FillSongListItems(SongListView *view, int songListId);

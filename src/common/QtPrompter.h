@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Prompter.h"
+
+// The prompter of the running program: Qt's standard dialogs, parented to the active window.
+class QtPrompter : public Prompter
+{
+public:
+    QMessageBox::StandardButton message(const QString &text, QMessageBox::StandardButtons buttons,
+                                        Icon icon, const QString &title = {}) override;
+    QString input(const QString &prompt, const QString &title,
+                  const QString &defaultText = {}) override;
+    QString openFile(const QString &title, const QString &filter, const QString &startFolder,
+                     const QString &fileName = {}) override;
+    std::optional<int> colour(int initial) override;
+    bool printerSetup(QPrinter *printer) override;
+};
+
+// "Melvane DB (*.mdb)|*.mdb|All (*.*)|*.*" becomes "Melvane DB (*.mdb);;All (*.*)"; a
+// description without its pattern in brackets gets it appended.
+QString toQtFileFilter(const QString &filter);
+// "Melvane" when title is empty.
+QString messageTitle(const QString &title);

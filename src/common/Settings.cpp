@@ -1,0 +1,45 @@
+#include "Settings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+// The store, opened on its one section.
+class SettingsSection : public QSettings
+{
+public:
+    SettingsSection()
+        : QSettings(QSettings::UserScope, QStringLiteral("Melvane"), QStringLiteral("Quavrel"))
+    {
+        beginGroup(QStringLiteral("Settings"));
+    }
+};
+
+} // namespace
+
+QString readSetting(const QString &key, const QString &defaultValue)
+{
+    return SettingsSection().value(key, defaultValue).toString();
+}
+
+void writeSetting(const QString &key, const QString &value)
+{
+    SettingsSection().setValue(key, value);
+}
+
+bool hasSetting(const QString &key)
+{
+    return SettingsSection().contains(key);
+}
+
+QString dataFolder()
+{
+    QString folder = qEnvironmentVariable("MELVANE_HOME");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/Melvane");
+    QDir().mkpath(folder);
+    return QDir::cleanPath(folder);
+}

@@ -1,0 +1,115 @@
+#include "SongListModel.h"
+
+#include "Colours.h"
+
+int SongListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SongListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SongListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SongRow &r = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case 0:
+            return r.text;
+        case 1:
+            return r.sub1;
+        case 2:
+            return r.sub2;
+        default:
+            return r.sub3;
+        }
+    case Qt::ForegroundRole:
+        return fromWinColour(r.colour);
+    case Qt::UserRole:
+        return r.tag;
+    default:
+        return {};
+    }
+}
+
+QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < ColumnCount)
+        return m_headings.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool SongListModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row + count > m_rows.size())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    return true;
+}
+
+bool SongListModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                             const QModelIndex &destinationParent, int destinationChild)
+{
+    if (sourceParent.isValid() || destinationParent.isValid() || sourceRow < 0 || count < 1 ||
+        sourceRow + count > m_rows.size() || destinationChild < 0 ||
+        destinationChild > m_rows.size())
+        return false;
+    if (!beginMoveRows({}, sourceRow, sourceRow + count - 1, {}, destinationChild))
+        return false;
+    QList<SongRow> moved = m_rows.mid(sourceRow, count);
+    m_rows.remove(sourceRow, count);
+    const int to = destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    for (int i = 0; i < count; ++i)
+        m_rows.insert(to + i, moved.at(i));
+    endMoveRows();
+    return true;
+}
+
+void SongListModel::setRows(QList<SongRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void SongListModel::appendRow(SongRow row)
+{
+    const int at = int(m_rows.size());
+    beginInsertRows({}, at, at);
+    m_rows.append(std::move(row));
+    endInsertRows();
+}
+
+void SongListModel::setColour(int row, int colour)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).colour == colour)
+        return;
+    m_rows[row].colour = colour;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ForegroundRole});
+}
+
+void SongListModel::setColours(const QList<int> &colours)
+{
+    const int n = int(qMin(colours.size(), m_rows.size()));
+    if (n == 0)
+        return;
+    for (int i = 0; i < n; ++i)
+        m_rows[i].colour = colours.at(i);
+    emit dataChanged(index(0, 0), index(n - 1, ColumnCount - 1), {Qt::ForegroundRole});
+}
+
+void SongListModel::setHeadings(const QStringList &headings)
+{
+    m_headings = headings;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+
+// One row of a song list: the hidden tag (SongID), the row text (title), sub-items 1 to 3
+// (key, style, notes) and the row text colour (0x00BBGGRR).
+struct SongRow
+{
+    int tag = 0;
+    QString text, sub1, sub2, sub3;
+    int colour = 0;
+};
+
+// The rows behind a SongListView: four columns, the tag under Qt::UserRole, the row colour as
+// the foreground of every column. Rows here count from 0; the view numbers them from 1.
+class SongListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int ColumnCount = 4;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+    bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                  const QModelIndex &destinationParent, int destinationChild) override;
+
+    const SongRow &songRow(int row) const { return m_rows.at(row); }
+    void setRows(QList<SongRow> rows);
+    void appendRow(SongRow row);
+    void setColour(int row, int colour);
+    // One colour per row, in row order; a single change notification for the whole list.
+    void setColours(const QList<int> &colours);
+    void setHeadings(const QStringList &headings);
+
+private:
+    QList<SongRow> m_rows;
+    QStringList m_headings;
+};

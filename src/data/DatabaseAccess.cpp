@@ -1,0 +1,98 @@
+#include "DatabaseAccess.h"
+
+#include "ComboBox.h"
+
+#include <QSqlError>
+
+bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!mainDatabase().isOpen()) {
+        setErrorRecord(-1, QStringLiteral("No song database is open."));
+        return false;
+    }
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        setErrorRecord(query.lastError());
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        setErrorRecord(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool runStatement(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(mainDatabase());
+    return runQuery(query, sql, values);
+}
+
+bool runInTransaction(const std::function<bool()> &steps)
+{
+    QSqlDatabase db = mainDatabase();
+    if (!db.isOpen()) {
+        setErrorRecord(-1, QStringLiteral("No song database is open."));
+        return false;
+    }
+    if (!db.transaction()) {
+        setErrorRecord(db.lastError());
+        return false;
+    }
+    if (!steps()) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        setErrorRecord(db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+QVariant textValue(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QString songRowSelect()
+{
+    return QStringLiteral(
+        "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, Songs.Notes"
+        " FROM Songs LEFT JOIN SongStyles ON SongStyles.SongStyleID = Songs.SongStyleID");
+}
+
+QList<SongRow> readSongRows(QSqlQuery &query)
+{
+    const QString noStyle = QStringLiteral("< None >");
+    QList<SongRow> rows;
+    while (query.next()) {
+        const QVariant style = query.value(3);
+        rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                     style.isNull() ? noStyle : style.toString(), query.value(4).toString(), 0});
+    }
+    return rows;
+}
+
+bool fillCombo(ComboBox *combo, const QString &placeholder, const QString &sql, int selectId,
+               const QString &selectText)
+{
+    combo->clearEntries();
+    combo->addEntry(placeholder, 0);
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, sql))
+        return false;
+    while (query.next())
+        combo->addEntry(query.value(1).toString(), query.value(0).toInt());
+    const int index = selectId == -1
+                          ? combo->findText(selectText, Qt::MatchExactly | Qt::MatchCaseSensitive)
+                          : combo->findEntryData(selectId);
+    if (index >= 0)
+        combo->selectEntry(index);
+    else
+        combo->setCurrentIndex(-1);
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Shared by the data layer's own sources only.
+
+#include "SongListModel.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <functional>
+
+class ComboBox;
+class QSqlError;
+
+QSqlDatabase mainDatabase();
+void setErrorRecord(int number, const QString &text);
+void setErrorRecord(const QSqlError &error);
+
+// Prepares sql on the main connection, binds values in order and runs it forward-only.
+// On failure sets the error record and returns false.
+bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+// The same for a statement whose result is not read.
+bool runStatement(const QString &sql, const QVariantList &values = {});
+// Runs steps in one transaction on the main connection; rolls back when a step fails.
+bool runInTransaction(const std::function<bool()> &steps);
+
+// A text column value that is never NULL, also for a null QString.
+QVariant textValue(const QString &text);
+
+// Replaces the entries by the placeholder (item data 0) and the id/text rows of sql, then
+// selects: selectId -1 the first entry whose text is selectText, 0 the placeholder, otherwise the
+// first entry with that item data. A selection raises the drop-down's click; no match selects
+// nothing.
+bool fillCombo(ComboBox *combo, const QString &placeholder, const QString &sql, int selectId,
+               const QString &selectText);
+
+// The columns every song list fill reads, in the order readSongRows() expects them.
+QString songRowSelect();
+// Reads the rows of a songRowSelect() query; a song without a style row shows "< None >".
+QList<SongRow> readSongRows(QSqlQuery &query);

@@ -1,0 +1,7 @@
+#include "ProgramValues.h"
+
+ProgramValues &programValues()
+{
+    static ProgramValues values;
+    return values;
+}

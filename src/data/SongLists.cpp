@@ -1,0 +1,66 @@
+#include "DatabaseAccess.h"
+#include "SongDatabase.h"
+
+#include "ComboBox.h"
+#include "SongListView.h"
+
+bool AddSongList(const QString &description)
+{
+    return runStatement(QStringLiteral("INSERT INTO SongLists (Description) VALUES (?)"),
+                        {textValue(description)});
+}
+
+bool UpdateSongList(int songListId, const QString &description)
+{
+    return runStatement(QStringLiteral("UPDATE SongLists SET Description = ? WHERE SongListID = ?"),
+                        {textValue(description), songListId});
+}
+
+bool DeleteSongList(int songListId)
+{
+    return runInTransaction([songListId] {
+        return runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
+                            {songListId}) &&
+               runStatement(QStringLiteral("DELETE FROM SongLists WHERE SongListID = ?"),
+                            {songListId});
+    });
+}
+
+bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText)
+{
+    return fillCombo(combo, QStringLiteral("< None >"),
+                     QStringLiteral("SELECT SongListID, Description FROM SongLists"), selectId,
+                     selectText);
+}
+
+bool SaveSongListItems(const SongListView *view, int songListId)
+{
+    return runInTransaction([view, songListId] {
+        if (!runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
+                          {songListId}))
+            return false;
+        QSqlQuery insert(mainDatabase());
+        const QString sql =
+            QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (?, ?)");
+        for (int row = 1; row <= view->rowCount(); ++row) {
+            if (!runQuery(insert, sql, {songListId, view->tag(row)}))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool FillSongListItems(SongListView *view, int songListId)
+{
+    QSqlQuery query(mainDatabase());
+    const QString sql = songRowSelect() +
+                        QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID"
+                                       " WHERE SongListItems.SongListID = ?"
+                                       " ORDER BY SongListItems.SongListItemID");
+    if (!runQuery(query, sql, {songListId})) {
+        view->clearRows();
+        return false;
+    }
+    view->setRows(readSongRows(query));
+    return true;
+}

@@ -1,0 +1,101 @@
+#include "DatabaseAccess.h"
+#include "SongDatabase.h"
+
+#include "ComboBox.h"
+#include "SongListView.h"
+
+namespace {
+
+// A prefix for LIKE that matches its characters literally.
+QString likePrefix(const QString &prefix)
+{
+    QString escaped;
+    escaped.reserve(prefix.size() + 1);
+    for (const QChar c : prefix) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped.append(QLatin1Char('\\'));
+        escaped.append(c);
+    }
+    return escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
+              int styleId, int songId)
+{
+    const QVariantList values = {textValue(title), textValue(key), textValue(words),
+                                 textValue(notes), styleId};
+    if (songId == 0)
+        return runStatement(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
+                                           " SongStyleID) VALUES (?, ?, ?, ?, ?)"),
+                            values);
+    return runStatement(QStringLiteral("UPDATE Songs SET SongTitle = ?, SongKey = ?, Words = ?,"
+                                       " Notes = ?, SongStyleID = ? WHERE SongID = ?"),
+                        values + QVariantList{songId});
+}
+
+bool DeleteSong(int songId)
+{
+    return runStatement(QStringLiteral("DELETE FROM Songs WHERE SongID = ?"), {songId});
+}
+
+int FindSong(int songId, Song &song)
+{
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query,
+                  QStringLiteral("SELECT SongID, SongTitle, SongKey, Words, Notes, SongStyleID"
+                                 " FROM Songs WHERE SongID = ?"),
+                  {songId}))
+        return -1;
+    if (!query.next())
+        return 0;
+    song = {query.value(0).toInt(),    query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString(), query.value(4).toString(), query.value(5).toInt()};
+    return 1;
+}
+
+bool FillSongView(SongListView *view, int styleId, const QString &prefix)
+{
+    QStringList conditions;
+    QVariantList values;
+    if (styleId != 0) {
+        conditions.append(QStringLiteral("Songs.SongStyleID = ?"));
+        values.append(styleId);
+    }
+    if (prefix != QLatin1String("-")) {
+        conditions.append(QStringLiteral("Songs.SongTitle LIKE ? ESCAPE '\\'"));
+        values.append(likePrefix(prefix));
+    }
+    QString sql = songRowSelect();
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, sql, values)) {
+        view->clearRows();
+        return false;
+    }
+    view->setRows(readSongRows(query));
+    return true;
+}
+
+int FindSongRow(const SongListView *view, int songId, bool presenceOnly)
+{
+    const int rows = view->rowCount();
+    for (int row = 1; row <= rows; ++row) {
+        if (view->tag(row) == songId)
+            return presenceOnly ? 1 : row;
+    }
+    return 0;
+}
+
+void SelectComboEntry(ComboBox *combo, const QString &text, int itemData)
+{
+    int index = -1;
+    if (!text.isEmpty())
+        index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    else if (itemData != -1)
+        index = combo->findEntryData(itemData);
+    if (index >= 0)
+        combo->selectEntry(index);
+}

@@ -1,0 +1,238 @@
+#include "ComboBox.h"
+#include "SongDatabase.h"
+#include "SongListView.h"
+#include "TempDatabase.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+QList<int> tagsOf(const SongListView &view)
+{
+    QList<int> tags;
+    for (int row = 1; row <= view.rowCount(); ++row)
+        tags.append(view.tag(row));
+    return tags;
+}
+
+void setTags(SongListView &view, const QList<int> &tags)
+{
+    view.clearRows();
+    for (int tag : tags)
+        view.addRow(tag, {}, {}, {}, {});
+}
+
+// Song ids stored for a list, in the order they were saved.
+QList<int> storedItems(int listId)
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    query.prepare(QStringLiteral(
+        "SELECT SongID FROM SongListItems WHERE SongListID = ? ORDER BY SongListItemID"));
+    query.addBindValue(listId);
+    query.exec();
+    QList<int> ids;
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
+}
+
+bool execute(const QString &sql)
+{
+    return QSqlQuery(QSqlDatabase::database(mainConnectionName())).exec(sql);
+}
+
+} // namespace
+
+class TestSongLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void itemsKeepTheirOrder();
+    void savingAnEmptyViewRemovesAllItems();
+    void itemsShowTheSongColumns();
+    void deletedSongsDoNotAppear();
+    void failingSaveKeepsTheOldItems();
+    void deleteListRemovesItsItemsOnly();
+    void failingDeleteKeepsTheList();
+    void namesAreStoredAsTyped();
+    void fillSongListComboSelects_data();
+    void fillSongListComboSelects();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+};
+
+// Songs A (1), B (2), C (3), D (4); style 1 "HYMN" on A; lists SUNDAY (1) and EVENING (2).
+void TestSongLists::init()
+{
+    m_db = std::make_unique<TempDatabase>();
+    QVERIFY(m_db->open());
+    QVERIFY(AddStyle(QStringLiteral("HYMN")));
+    QVERIFY(SaveSong(QStringLiteral("A"), QStringLiteral("C"), {}, QStringLiteral("note"), 1, 0));
+    for (const char *title : {"B", "C", "D"})
+        QVERIFY(SaveSong(QString::fromUtf8(title), QStringLiteral("D"), {}, {}, 0, 0));
+    QVERIFY(AddSongList(QStringLiteral("SUNDAY")));
+    QVERIFY(AddSongList(QStringLiteral("EVENING")));
+}
+
+void TestSongLists::itemsKeepTheirOrder()
+{
+    SongListView view;
+    setTags(view, {3, 1, 2});
+    QVERIFY(SaveSongListItems(&view, 1));
+    setTags(view, {4});
+    QVERIFY(SaveSongListItems(&view, 2));
+
+    SongListView filled;
+    QVERIFY(FillSongListItems(&filled, 1));
+    QCOMPARE(tagsOf(filled), (QList<int>{3, 1, 2}));
+
+    // Saving again replaces the items and the order.
+    setTags(view, {2, 4, 3, 1});
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(FillSongListItems(&filled, 1));
+    QCOMPARE(tagsOf(filled), (QList<int>{2, 4, 3, 1}));
+    QCOMPARE(storedItems(2), QList<int>{4});
+}
+
+void TestSongLists::savingAnEmptyViewRemovesAllItems()
+{
+    SongListView view;
+    setTags(view, {1, 2});
+    QVERIFY(SaveSongListItems(&view, 1));
+    view.clearRows();
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(storedItems(1).isEmpty());
+    view.addRow(9, {}, {}, {}, {});
+    QVERIFY(FillSongListItems(&view, 1));
+    QCOMPARE(view.rowCount(), 0);
+}
+
+void TestSongLists::itemsShowTheSongColumns()
+{
+    SongListView view;
+    setTags(view, {2, 1});
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(FillSongListItems(&view, 1));
+    QCOMPARE(view.text(1), QStringLiteral("B"));
+    QCOMPARE(view.subItem(1, 2), QStringLiteral("< None >"));
+    QCOMPARE(view.text(2), QStringLiteral("A"));
+    QCOMPARE(view.subItem(2, 1), QStringLiteral("C"));
+    QCOMPARE(view.subItem(2, 2), QStringLiteral("HYMN"));
+    QCOMPARE(view.subItem(2, 3), QStringLiteral("note"));
+    QCOMPARE(view.tag(2), 1);
+}
+
+void TestSongLists::deletedSongsDoNotAppear()
+{
+    SongListView view;
+    setTags(view, {1, 2, 3});
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(DeleteSong(2));
+    QVERIFY(FillSongListItems(&view, 1));
+    QCOMPARE(tagsOf(view), (QList<int>{1, 3}));
+    QVERIFY(DeleteSong(1));
+    QVERIFY(DeleteSong(3));
+    QVERIFY(FillSongListItems(&view, 1));
+    QCOMPARE(view.rowCount(), 0);
+    QCOMPARE(storedItems(1), (QList<int>{1, 2, 3})); // until the list is saved again
+}
+
+void TestSongLists::failingSaveKeepsTheOldItems()
+{
+    SongListView view;
+    setTags(view, {1, 2});
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SongListItems WHEN "
+                                   "NEW.SongID = 4 BEGIN SELECT RAISE(ABORT, 'no four'); END")));
+
+    setTags(view, {3, 1, 4, 2});
+    QVERIFY(!SaveSongListItems(&view, 1));
+    QCOMPARE(LastErrorDescription(), QStringLiteral("no four"));
+    QCOMPARE(storedItems(1), (QList<int>{1, 2}));
+    // The connection is usable afterwards: no transaction is left open.
+    setTags(view, {3});
+    QVERIFY(SaveSongListItems(&view, 1));
+    QCOMPARE(storedItems(1), QList<int>{3});
+}
+
+void TestSongLists::deleteListRemovesItsItemsOnly()
+{
+    SongListView view;
+    setTags(view, {1, 2});
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(SaveSongListItems(&view, 2));
+    QVERIFY(DeleteSongList(1));
+    QVERIFY(storedItems(1).isEmpty());
+    QCOMPARE(storedItems(2), (QList<int>{1, 2}));
+    Song song;
+    QCOMPARE(FindSong(1, song), 1);
+    ComboBox combo;
+    QVERIFY(FillSongListCombo(&combo, 0, {}));
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(combo.itemText(1), QStringLiteral("EVENING"));
+}
+
+void TestSongLists::failingDeleteKeepsTheList()
+{
+    SongListView view;
+    setTags(view, {1, 2});
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON SongLists BEGIN "
+                                   "SELECT RAISE(ABORT, 'kept'); END")));
+    QVERIFY(!DeleteSongList(1));
+    QCOMPARE(LastErrorDescription(), QStringLiteral("kept"));
+    QCOMPARE(storedItems(1), (QList<int>{1, 2}));
+}
+
+void TestSongLists::namesAreStoredAsTyped()
+{
+    QVERIFY(AddSongList(QStringLiteral("MARY'S WEDDING")));
+    QVERIFY(UpdateSongList(2, QStringLiteral("EVENING 'LATE'")));
+    QVERIFY(UpdateSongList(42, QStringLiteral("NOBODY")));
+    ComboBox combo;
+    QVERIFY(FillSongListCombo(&combo, -1, QStringLiteral("MARY'S WEDDING")));
+    QCOMPARE(combo.entryData(combo.currentIndex()), 3);
+    QCOMPARE(combo.itemText(2), QStringLiteral("EVENING 'LATE'"));
+}
+
+void TestSongLists::fillSongListComboSelects_data()
+{
+    QTest::addColumn<int>("selectId");
+    QTest::addColumn<QString>("selectText");
+    QTest::addColumn<int>("selected"); // entry index, -1 for none
+
+    QTest::newRow("0 selects < None >") << 0 << "" << 0;
+    QTest::newRow("by id") << 2 << "" << 2;
+    QTest::newRow("by name") << -1 << "EVENING" << 2;
+    QTest::newRow("same name twice: the first") << -1 << "SUNDAY" << 1;
+    QTest::newRow("unknown name") << -1 << "MONDAY" << -1;
+    QTest::newRow("deleted list") << 4 << "" << -1;
+}
+
+void TestSongLists::fillSongListComboSelects()
+{
+    QFETCH(int, selectId);
+    QFETCH(QString, selectText);
+    QFETCH(int, selected);
+    QVERIFY(AddSongList(QStringLiteral("SUNDAY")));
+    QVERIFY(AddSongList(QStringLiteral("GONE")));
+    QVERIFY(DeleteSongList(4));
+
+    ComboBox combo;
+    QSignalSpy clicks(&combo, &ComboBox::entryClicked);
+    QVERIFY(FillSongListCombo(&combo, selectId, selectText));
+    QCOMPARE(combo.itemText(0), QStringLiteral("< None >"));
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.currentIndex(), selected);
+    QCOMPARE(clicks.size(), selected >= 0 ? 1 : 0);
+}
+
+QTEST_MAIN(TestSongLists)
+#include "tst_songlists.moc"
