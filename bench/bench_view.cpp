@@ -63,51 +63,46 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double timeView(const QString &words, int zoom, int runs)
+double timeView(const QString &words, int zoom)
 {
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer clock;
-        PaintWatch watch;
-        watch.clock = &clock;
-        watch.close = [] { QApplication::activeModalWidget()->close(); };
-        qApp->installEventFilter(&watch);
-        clock.start();
-        ViewSong(QStringLiteral("Bench"), QStringLiteral("G Major"), QStringLiteral("Hymn"), words,
-                 QStringLiteral("Notes"), QStringLiteral("Next"), 2, zoom, true);
-        qApp->removeEventFilter(&watch);
-        times.push_back(watch.shownAt / 1e6);
-    }
-    return median(times);
+    QElapsedTimer clock;
+    PaintWatch watch;
+    watch.clock = &clock;
+    watch.close = [] { QApplication::activeModalWidget()->close(); };
+    qApp->installEventFilter(&watch);
+    clock.start();
+    ViewSong(QStringLiteral("Bench"), QStringLiteral("G Major"), QStringLiteral("Hymn"), words,
+             QStringLiteral("Notes"), QStringLiteral("Next"), 2, zoom, true);
+    qApp->removeEventFilter(&watch);
+    return watch.shownAt / 1e6;
 }
 
-double timeFloor(const QString &words, int runs)
+double timeFloor(const QString &words)
 {
-    std::vector<double> times;
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer clock;
-        PaintWatch watch;
-        watch.clock = &clock;
-        QEventLoop loop;
-        watch.close = [&loop] { loop.quit(); };
-        qApp->installEventFilter(&watch);
-        clock.start();
-        {
-            QTextEdit edit;
-            edit.setObjectName(QStringLiteral("rtfWords"));
-            QFont font(QStringLiteral("Arial"));
-            font.setPointSizeF(9.75);
-            edit.setFont(font);
-            readRtf(words.toUtf8(), edit.document());
-            edit.setGeometry(area);
-            edit.show();
-            loop.exec();
-        }
-        qApp->removeEventFilter(&watch);
-        times.push_back(watch.shownAt / 1e6);
+    QElapsedTimer clock;
+    PaintWatch watch;
+    watch.clock = &clock;
+    QEventLoop loop;
+    watch.close = [&loop] { loop.quit(); };
+    qApp->installEventFilter(&watch);
+    clock.start();
+    {
+        QTextEdit edit;
+        edit.setObjectName(QStringLiteral("rtfWords"));
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(9.75);
+        edit.setFont(font);
+        // The view's panes keep no undo history either.
+        edit.setUndoRedoEnabled(false);
+        edit.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        readRtf(words.toUtf8(), edit.document());
+        // Shown from its top, as the view opens: only the first screen needs laying out.
+        edit.moveCursor(QTextCursor::Start);
+        edit.show();
+        loop.exec();
     }
-    return median(times);
+    qApp->removeEventFilter(&watch);
+    return watch.shownAt / 1e6;
 }
 
 } // namespace
@@ -122,16 +117,23 @@ int main(int argc, char **argv)
         int runs;
     };
     // Warm up fonts and the first window.
-    timeFloor(songRtf(3000), 2);
-    timeView(songRtf(3000), 0, 2);
-    for (const Case &c : {Case{"3 KB", 3000, 21}, Case{"500 KB", 500000, 5}}) {
+    timeFloor(songRtf(3000));
+    timeView(songRtf(3000), 0);
+    for (const Case &c : {Case{"3 KB", 3000, 31}, Case{"500 KB", 500000, 9}}) {
         const QString words = songRtf(c.bytes);
-        const double floor = timeFloor(words, c.runs);
-        for (int zoom : {0, 5}) {
-            const double view = timeView(words, zoom, c.runs);
+        // Interleaved, so that a busy moment of the machine falls on all three alike.
+        std::vector<double> floor, zoom0, zoom5;
+        for (int r = 0; r < c.runs; ++r) {
+            floor.push_back(timeFloor(words));
+            zoom0.push_back(timeView(words, 0));
+            zoom5.push_back(timeView(words, 5));
+        }
+        const double f = median(floor);
+        for (const auto &[zoom, times] : {std::pair{0, &zoom0}, std::pair{5, &zoom5}}) {
+            const double view = median(*times);
             std::printf("ViewSong %-6s zoom %d: %8.2f ms  floor (bare QTextEdit) %8.2f ms  ratio "
                         "%.2f (target %.1f)\n",
-                        c.name, zoom, view, floor, view / floor, zoom == 0 ? 1.5 : 2.0);
+                        c.name, zoom, view, f, view / f, zoom == 0 ? 1.5 : 2.0);
         }
     }
     return 0;

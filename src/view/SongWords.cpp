@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <unordered_map>
 #include <vector>
 
 SongPanes splitSongWords(const QString &words)
@@ -18,10 +19,12 @@ SongPanes splitSongWords(const QString &words)
 
 namespace {
 
-qreal sizeOf(const QTextCharFormat &format, qreal defaultSize)
+QTextCharFormat zoomed(const QTextCharFormat &format, qreal defaultSize, int points)
 {
+    QTextCharFormat result = format;
     const qreal size = format.fontPointSize();
-    return size > 0 ? size : defaultSize;
+    result.setFontPointSize((size > 0 ? size : defaultSize) + points);
+    return result;
 }
 
 } // namespace
@@ -31,38 +34,54 @@ void zoomDocument(QTextDocument *doc, int points)
     if (points == 0)
         return;
     const qreal defaultSize = doc->defaultFont().pointSizeF();
+    // A song has a handful of distinct formats: zoom each once, by its index.
+    const QList<QTextFormat> formats = doc->allFormats();
+    std::unordered_map<int, QTextCharFormat> byIndex;
+    const auto target = [&](int index) -> const QTextCharFormat & {
+        auto it = byIndex.find(index);
+        if (it == byIndex.end())
+            it = byIndex
+                     .emplace(index,
+                              zoomed(formats.value(index).toCharFormat(), defaultSize, points))
+                     .first;
+        return it->second;
+    };
 
-    // Read every run first: changing formats while walking them could merge or split runs.
+    // Every character in document order as runs of one format; a paragraph mark is the character
+    // that ends its paragraph and carries the next paragraph's block format. Runs are read first:
+    // changing formats while walking them could merge or split them.
     struct Run
     {
-        int position;
-        int length;
-        qreal size;
+        int start;
+        int end;
+        int format;
     };
     std::vector<Run> runs;
-    std::vector<std::pair<int, qreal>> marks;
+    const auto add = [&runs](int start, int end, int format) {
+        if (!runs.empty() && runs.back().end == start && runs.back().format == format)
+            runs.back().end = end;
+        else
+            runs.push_back({start, end, format});
+    };
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        marks.emplace_back(block.position(), sizeOf(block.charFormat(), defaultSize));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            runs.push_back({fragment.position(), fragment.length(),
-                            sizeOf(fragment.charFormat(), defaultSize)});
+            add(fragment.position(), fragment.position() + fragment.length(),
+                fragment.charFormatIndex());
         }
+        const QTextBlock next = block.next();
+        if (next.isValid())
+            add(next.position() - 1, next.position(), next.charFormatIndex());
     }
 
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    QTextCharFormat format;
-    for (const auto &[position, size] : marks) {
-        cursor.setPosition(position);
-        format.setFontPointSize(size + points);
-        cursor.mergeBlockCharFormat(format);
-    }
+    // The first paragraph's block format has no character of its own.
+    cursor.setBlockCharFormat(target(doc->begin().charFormatIndex()));
     for (const Run &run : runs) {
-        cursor.setPosition(run.position);
-        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
-        format.setFontPointSize(run.size + points);
-        cursor.mergeCharFormat(format);
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(target(run.format));
     }
     cursor.endEditBlock();
 }
