@@ -1,0 +1,973 @@
+#include "Rtf.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
+
+// The reader walks the bytes once. Text is gathered into runs of one character format and each run
+// goes into the document with one cursor call; paragraphs become blocks. Bytes of \'xx escapes and
+// 8-bit text are collected and decoded together, so that a double-byte character split into a lead
+// byte escape and a literal trail byte decodes as one.
+//
+// \line, \row, \sect and \page end a block just as \par does: the document's plain text then has
+// exactly one line per block, which is what positions in the plain text count on.
+
+namespace {
+
+// Groups nested deeper than this share their parent's state; real documents stay far below it.
+constexpr int MaxDepth = 256;
+// Control words are at most 32 letters and parameters fit in 32 bits; longer ones are read but cut.
+constexpr int MaxWordLength = 32;
+constexpr int MaxDigits = 10;
+constexpr int MaxFallbackCount = 16;
+constexpr int DefaultHalfPoints = 24;
+
+enum class Dest : quint8
+{
+    Text,
+    Skip,
+    FontTable,
+    ColourTable
+};
+
+struct CharState
+{
+    int font = -1;
+    int halfPoints = DefaultHalfPoints;
+    int colour = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const CharState &) const = default;
+};
+
+struct Group
+{
+    CharState chr;
+    Dest dest = Dest::Text;
+    int uc = 1;
+    bool upr = false; // an \upr group: its ANSI text is skipped for the \ud alternative
+};
+
+struct Font
+{
+    QString name;
+    int codePage = 0; // 0: the document's code page
+};
+
+// Windows code page of a font character set (\fcharset); 0 means the document's code page.
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0:
+        return 1252;
+    case 77:
+        return 10000;
+    case 78:
+        return 932;
+    case 79:
+        return 949;
+    case 80:
+        return 936;
+    case 81:
+        return 950;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0;
+    }
+}
+
+QByteArray converterName(int codePage)
+{
+    switch (codePage) {
+    case 932:
+        return "windows-31j";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
+    case 10001:
+        return "windows-31j";
+    case 10006:
+        return "x-mac-greek";
+    case 10007:
+        return "x-mac-cyrillic";
+    case 10029:
+        return "x-mac-centraleurroman";
+    case 10081:
+        return "x-mac-turkish";
+    case 20127:
+        return "US-ASCII";
+    case 65001:
+        return "UTF-8";
+    default:
+        break;
+    }
+    if (codePage >= 28591 && codePage <= 28605)
+        return "ISO-8859-" + QByteArray::number(codePage - 28590);
+    if (codePage >= 1250 && codePage <= 1258)
+        return "windows-" + QByteArray::number(codePage);
+    if (codePage == 874)
+        return "windows-874";
+    return "IBM" + QByteArray::number(codePage);
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Destinations whose content is not document text, even when written without \*.
+bool isSkippedDestination(QByteArrayView word)
+{
+    static constexpr std::string_view words[] = {
+        "aftnsep",      "aftnsepc",     "annotation",
+        "atnauthor",    "atnid",        "background",
+        "bkmkend",      "bkmkstart",    "colorschememapping",
+        "datastore",    "docvar",       "falt",
+        "fchars",       "filetbl",      "fldinst",
+        "footer",       "footerf",      "footerl",
+        "footerr",      "footnote",     "ftnsep",
+        "ftnsepc",      "generator",    "header",
+        "headerf",      "headerl",      "headerr",
+        "info",         "latentstyles", "lchars",
+        "levelnumbers", "leveltext",    "list",
+        "listlevel",    "listname",     "listoverridetable",
+        "listpicture",  "listtable",    "mmathPr",
+        "nonesttables", "nonshppict",   "objclass",
+        "objdata",      "panose",       "pgdsctbl",
+        "pict",         "pn",           "pntxta",
+        "pntxtb",       "protusertbl",  "revtbl",
+        "rsidtbl",      "shpinst",      "stylesheet",
+        "tc",           "template",     "themedata",
+        "txe",          "userprops",    "xe",
+        "xmlnstbl",     "xmlopen",
+    };
+    static_assert(std::is_sorted(std::begin(words), std::end(words)));
+    return std::binary_search(std::begin(words), std::end(words),
+                              std::string_view(word.data(), size_t(word.size())));
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray &rtf, QTextDocument *doc) : m_in(rtf), m_cursor(doc) {}
+    void run(qsizetype start);
+
+private:
+    Group &top() { return m_stack.back(); }
+    void openGroup();
+    void closeGroup();
+    void controlWord(QByteArrayView word, bool hasParam, int param);
+    void controlSymbol(char c);
+    void textByte(char c);
+    void hexByte(uchar b);
+    void unicodeChar(int value);
+    void put(QChar c);
+    void putText(QStringView text);
+    void append(QChar c);
+    void endParagraph();
+    void flushBytes();
+    void flushRun();
+    void flushFontName();
+    void commitFont();
+    void commitColour();
+    int codePage() const;
+    QStringDecoder &decoder(int codePage);
+    QTextCharFormat charFormat(const CharState &chr) const;
+
+    const QByteArray &m_in;
+    QTextCursor m_cursor;
+    QList<Group> m_stack;
+    int m_overflow = 0;
+    bool m_ignorable = false;
+    int m_fallbackLeft = 0;
+    bool m_cellPending = false;
+    qsizetype m_lastMarkup = -1;
+
+    int m_docCodePage = 1252;
+    int m_defaultFont = -1;
+    QHash<int, Font> m_fonts;
+    QList<std::optional<QColor>> m_colours;
+    std::map<int, QStringDecoder> m_decoders;
+
+    int m_fontNumber = -1;
+    int m_fontCodePage = 0;
+    QByteArray m_fontName;
+    QString m_fontNameText;
+    int m_red = -1, m_green = -1, m_blue = -1;
+
+    QByteArray m_bytes;
+    QString m_run;
+    CharState m_runFormat;
+    char16_t m_highSurrogate = 0;
+};
+
+int Reader::codePage() const
+{
+    const auto font = m_fonts.constFind(m_stack.back().chr.font);
+    if (font != m_fonts.constEnd() && font->codePage != 0)
+        return font->codePage;
+    return m_docCodePage;
+}
+
+QStringDecoder &Reader::decoder(int codePage)
+{
+    auto it = m_decoders.find(codePage);
+    if (it == m_decoders.end()) {
+        QStringDecoder d(converterName(codePage).constData(), QStringConverter::Flag::Stateless);
+        if (!d.isValid())
+            d = QStringDecoder("windows-1252", QStringConverter::Flag::Stateless);
+        it = m_decoders.emplace(codePage, std::move(d)).first;
+    }
+    return it->second;
+}
+
+void Reader::run(qsizetype start)
+{
+    m_stack.reserve(MaxDepth);
+    m_stack.append(Group{});
+    m_lastMarkup = std::max(m_in.lastIndexOf('{'), m_in.lastIndexOf('\\'));
+    const char *data = m_in.constData();
+    const qsizetype n = m_in.size();
+    qsizetype i = start;
+    while (i < n) {
+        const char c = data[i];
+        if (c == '{') {
+            ++i;
+            openGroup();
+        } else if (c == '}') {
+            ++i;
+            closeGroup();
+            // Text after the document's last brace is trailing junk; markup after it means an
+            // unbalanced brace inside the document, so reading goes on.
+            if (m_stack.size() == 1 && m_overflow == 0 && i > m_lastMarkup)
+                break;
+        } else if (c == '\\') {
+            ++i;
+            if (i >= n)
+                break;
+            const char d = data[i];
+            if (isLetter(d)) {
+                const qsizetype wordStart = i;
+                while (i < n && isLetter(data[i]))
+                    ++i;
+                const QByteArrayView word(data + wordStart,
+                                          std::min<qsizetype>(i - wordStart, MaxWordLength));
+                bool negative = false;
+                if (i + 1 < n && data[i] == '-' && isDigit(data[i + 1])) {
+                    negative = true;
+                    ++i;
+                }
+                bool hasParam = false;
+                qint64 value = 0;
+                int digits = 0;
+                while (i < n && isDigit(data[i])) {
+                    if (digits < MaxDigits)
+                        value = value * 10 + (data[i] - '0');
+                    ++digits;
+                    hasParam = true;
+                    ++i;
+                }
+                if (i < n && data[i] == ' ')
+                    ++i;
+                value = std::min<qint64>(value, std::numeric_limits<int>::max());
+                const int param = int(negative ? -value : value);
+                if (word == "bin") {
+                    flushBytes();
+                    const qsizetype skip = hasParam && param > 0 ? param : 0;
+                    i += std::min(skip, n - i);
+                    continue;
+                }
+                controlWord(word, hasParam, param);
+            } else if (d == '\'') {
+                ++i;
+                const int hi = i < n ? hexValue(data[i]) : -1;
+                const int lo = i + 1 < n ? hexValue(data[i + 1]) : -1;
+                if (hi >= 0 && lo >= 0) {
+                    i += 2;
+                    hexByte(uchar(hi * 16 + lo));
+                } else if (hi >= 0) {
+                    ++i;
+                }
+            } else {
+                ++i;
+                controlSymbol(d);
+            }
+        } else {
+            const Dest dest = top().dest;
+            if (dest == Dest::Skip) {
+                // Skipped content (pictures above all) is long: pass over it in one go.
+                ++i;
+                while (i < n && data[i] != '{' && data[i] != '}' && data[i] != '\\')
+                    ++i;
+                continue;
+            }
+            ++i;
+            textByte(c);
+        }
+    }
+    flushBytes();
+    flushRun();
+}
+
+void Reader::openGroup()
+{
+    flushBytes();
+    m_fallbackLeft = 0;
+    m_ignorable = false;
+    if (m_stack.size() >= MaxDepth) {
+        ++m_overflow;
+        return;
+    }
+    m_stack.append(m_stack.back());
+}
+
+void Reader::closeGroup()
+{
+    flushBytes();
+    m_fallbackLeft = 0;
+    m_ignorable = false;
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_stack.size() <= 1)
+        return;
+    const Dest closing = top().dest;
+    m_stack.removeLast();
+    if (closing == Dest::FontTable)
+        commitFont();
+    else if (closing == Dest::ColourTable && (m_red >= 0 || m_green >= 0 || m_blue >= 0))
+        commitColour();
+}
+
+void Reader::controlSymbol(char c)
+{
+    flushBytes();
+    if (c == '*') {
+        m_ignorable = true;
+        return;
+    }
+    if (m_fallbackLeft > 0) {
+        --m_fallbackLeft;
+        return;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        textByte(c);
+        break;
+    case '~':
+        put(QChar(0x00A0));
+        break;
+    case '_':
+        put(QChar(0x2011));
+        break;
+    case '\n':
+    case '\r':
+        endParagraph();
+        break;
+    case '\t':
+        put(QLatin1Char('\t'));
+        break;
+    default:
+        break; // \- optional hyphen, \: index entry, \| formula: no text
+    }
+}
+
+void Reader::controlWord(QByteArrayView word, bool hasParam, int param)
+{
+    flushBytes();
+    const bool ignorable = m_ignorable;
+    m_ignorable = false;
+    Group &g = top();
+
+    // A new destination: only at the start of a group, decided before anything else.
+    if (word == "fonttbl") {
+        g.dest = Dest::FontTable;
+        m_fontNumber = -1;
+        m_fontName.clear();
+        m_fontNameText.clear();
+        return;
+    }
+    if (word == "colortbl") {
+        g.dest = Dest::ColourTable;
+        m_red = m_green = m_blue = -1;
+        return;
+    }
+    if (word == "ud") {
+        // The Unicode alternative of an \upr group: read it in place of the ANSI text.
+        if (m_stack.size() > 2 && m_stack.at(m_stack.size() - 2).upr)
+            g.dest = m_stack.at(m_stack.size() - 3).dest;
+        return;
+    }
+    if (g.dest == Dest::Skip)
+        return;
+    // Nested table rows end inside this group, which holds no text.
+    if (word == "nesttableprops")
+        return;
+    if (word == "upr") {
+        g.upr = true;
+        g.dest = Dest::Skip;
+        return;
+    }
+    if (isSkippedDestination(word)) {
+        g.dest = Dest::Skip;
+        return;
+    }
+
+    if (g.dest == Dest::FontTable) {
+        if (word == "f") {
+            commitFont();
+            m_fontNumber = param;
+            m_fontCodePage = 0;
+        } else if (word == "fcharset") {
+            m_fontCodePage = codePageOfCharset(param);
+        } else if (word == "cpg" && hasParam && param > 0) {
+            m_fontCodePage = param;
+        } else if (word == "u") {
+            flushFontName();
+            m_fontNameText += QChar(char16_t(param < 0 ? param + 65536 : param));
+            m_fallbackLeft = g.uc;
+        } else if (word == "uc") {
+            g.uc = std::clamp(param, 0, MaxFallbackCount);
+        } else if (ignorable) {
+            g.dest = Dest::Skip;
+        }
+        return;
+    }
+    if (g.dest == Dest::ColourTable) {
+        if (word == "red")
+            m_red = std::clamp(param, 0, 255);
+        else if (word == "green")
+            m_green = std::clamp(param, 0, 255);
+        else if (word == "blue")
+            m_blue = std::clamp(param, 0, 255);
+        else if (ignorable)
+            g.dest = Dest::Skip;
+        return;
+    }
+
+    // Fallback characters of a \u count control words as one character each.
+    if (m_fallbackLeft > 0 && word != "u" && word != "uc") {
+        --m_fallbackLeft;
+        return;
+    }
+
+    CharState &chr = g.chr;
+    const bool on = !hasParam || param != 0;
+    if (word == "par" || word == "line" || word == "sect" || word == "page" || word == "row" ||
+        word == "nestrow") {
+        m_cellPending = false;
+        endParagraph();
+    } else if (word == "tab") {
+        put(QLatin1Char('\t'));
+    } else if (word == "cell" || word == "nestcell") {
+        m_cellPending = true;
+    } else if (word == "u") {
+        unicodeChar(param);
+    } else if (word == "uc") {
+        g.uc = std::clamp(param, 0, MaxFallbackCount);
+    } else if (word == "f") {
+        chr.font = param;
+    } else if (word == "fs") {
+        if (param > 0)
+            chr.halfPoints = std::min(param, 3276);
+    } else if (word == "b") {
+        chr.bold = on;
+    } else if (word == "i") {
+        chr.italic = on;
+    } else if (word == "ul" || word == "ulw" || word == "uld" || word == "uldb" || word == "ulth" ||
+               word == "uldash" || word == "uldashd" || word == "uldashdd" || word == "ulwave" ||
+               word == "ulhwave" || word == "ululdbwave" || word == "ulthd" || word == "ulthdash" ||
+               word == "ulldash" || word == "ulthldash" || word == "ulthdashd" ||
+               word == "ulthdashdd") {
+        chr.underline = on;
+    } else if (word == "ulnone") {
+        chr.underline = false;
+    } else if (word == "cf") {
+        chr.colour = param;
+    } else if (word == "plain") {
+        chr = CharState{};
+        chr.font = m_defaultFont;
+    } else if (word == "deff") {
+        m_defaultFont = param;
+        chr.font = param;
+    } else if (word == "ansicpg") {
+        if (param > 0)
+            m_docCodePage = param;
+    } else if (word == "mac") {
+        m_docCodePage = 10000;
+    } else if (word == "pc") {
+        m_docCodePage = 437;
+    } else if (word == "pca") {
+        m_docCodePage = 850;
+    } else if (word == "emdash") {
+        put(QChar(0x2014));
+    } else if (word == "endash") {
+        put(QChar(0x2013));
+    } else if (word == "emspace") {
+        put(QChar(0x2003));
+    } else if (word == "enspace") {
+        put(QChar(0x2002));
+    } else if (word == "qmspace") {
+        put(QChar(0x2005));
+    } else if (word == "bullet") {
+        put(QChar(0x2022));
+    } else if (word == "lquote") {
+        put(QChar(0x2018));
+    } else if (word == "rquote") {
+        put(QChar(0x2019));
+    } else if (word == "ldblquote") {
+        put(QChar(0x201C));
+    } else if (word == "rdblquote") {
+        put(QChar(0x201D));
+    } else if (ignorable) {
+        g.dest = Dest::Skip;
+    }
+}
+
+void Reader::textByte(char c)
+{
+    const Dest dest = top().dest;
+    if (dest == Dest::FontTable) {
+        if (m_fallbackLeft > 0)
+            --m_fallbackLeft;
+        else if (c == ';')
+            commitFont();
+        else if (uchar(c) >= 0x20)
+            m_fontName.append(c);
+        return;
+    }
+    if (dest == Dest::ColourTable) {
+        if (c == ';')
+            commitColour();
+        return;
+    }
+    if (dest != Dest::Text)
+        return;
+    if (m_fallbackLeft > 0) {
+        if (c != '\r' && c != '\n') {
+            --m_fallbackLeft;
+        }
+        return;
+    }
+    const uchar b = uchar(c);
+    if (b >= 0x80 || !m_bytes.isEmpty()) {
+        if (b == '\r' || b == '\n')
+            return;
+        m_bytes.append(c);
+        return;
+    }
+    if (b == '\t')
+        put(QLatin1Char('\t'));
+    else if (b >= 0x20)
+        put(QLatin1Char(c));
+}
+
+void Reader::hexByte(uchar b)
+{
+    const Dest dest = top().dest;
+    if (dest == Dest::FontTable) {
+        if (m_fallbackLeft > 0)
+            --m_fallbackLeft;
+        else
+            m_fontName.append(char(b));
+        return;
+    }
+    if (dest != Dest::Text)
+        return;
+    if (m_fallbackLeft > 0) {
+        --m_fallbackLeft;
+        return;
+    }
+    m_bytes.append(char(b));
+}
+
+void Reader::unicodeChar(int value)
+{
+    if (value < 0)
+        value += 65536;
+    if (value >= 0 && value <= 0xFFFF) {
+        put(QChar(char16_t(value)));
+    } else if (value > 0xFFFF && value <= 0x10FFFF) {
+        const char32_t ucs4 = char32_t(value);
+        put(QChar(QChar::highSurrogate(ucs4)));
+        put(QChar(QChar::lowSurrogate(ucs4)));
+    }
+    m_fallbackLeft = top().uc;
+}
+
+void Reader::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    const QString text = decoder(codePage())(m_bytes);
+    m_bytes.clear();
+    putText(text);
+}
+
+void Reader::putText(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 || c == QLatin1Char('\t'))
+            put(c);
+    }
+}
+
+void Reader::put(QChar c)
+{
+    if (top().dest != Dest::Text)
+        return;
+    if (m_cellPending) {
+        m_cellPending = false;
+        append(QLatin1Char('\t'));
+    }
+    // Surrogates come in pairs; a lone half becomes the replacement character.
+    if (m_highSurrogate) {
+        const QChar high(m_highSurrogate);
+        m_highSurrogate = 0;
+        if (c.isLowSurrogate()) {
+            append(high);
+            append(c);
+            return;
+        }
+        append(QChar(QChar::ReplacementCharacter));
+    }
+    if (c.isHighSurrogate()) {
+        m_highSurrogate = c.unicode();
+        return;
+    }
+    const char16_t u = c.unicode();
+    if (u < 0x20 && u != '\t')
+        return;
+    // Characters the document treats as structure or that are no characters at all.
+    if (c.isLowSurrogate() || u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF) ||
+        u == QChar::LineSeparator)
+        c = u == QChar::LineSeparator ? QChar(QChar::ParagraphSeparator)
+                                      : QChar(QChar::ReplacementCharacter);
+    append(c);
+}
+
+void Reader::append(QChar c)
+{
+    const CharState &chr = top().chr;
+    if (!(chr == m_runFormat) && !m_run.isEmpty())
+        flushRun();
+    m_runFormat = chr;
+    m_run.append(c);
+}
+
+void Reader::endParagraph()
+{
+    if (top().dest != Dest::Text)
+        return;
+    put(QChar::ParagraphSeparator);
+}
+
+void Reader::flushRun()
+{
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        m_run.append(QChar(QChar::ReplacementCharacter));
+    }
+    if (m_run.isEmpty())
+        return;
+    m_cursor.insertText(m_run, charFormat(m_runFormat));
+    m_run.clear();
+}
+
+QTextCharFormat Reader::charFormat(const CharState &chr) const
+{
+    QTextCharFormat f;
+    const auto font = m_fonts.constFind(chr.font);
+    if (font != m_fonts.constEnd() && !font->name.isEmpty())
+        f.setFontFamilies({font->name});
+    f.setFontPointSize(chr.halfPoints / 2.0);
+    f.setFontWeight(chr.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(chr.italic);
+    f.setFontUnderline(chr.underline);
+    if (chr.colour >= 0 && chr.colour < m_colours.size() && m_colours.at(chr.colour))
+        f.setForeground(*m_colours.at(chr.colour));
+    return f;
+}
+
+void Reader::flushFontName()
+{
+    if (m_fontName.isEmpty())
+        return;
+    m_fontNameText += decoder(m_fontCodePage != 0 ? m_fontCodePage : m_docCodePage)(m_fontName);
+    m_fontName.clear();
+}
+
+void Reader::commitFont()
+{
+    flushFontName();
+    if (m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber)) {
+        Font font;
+        font.name = m_fontNameText.trimmed();
+        font.codePage = m_fontCodePage;
+        m_fonts.insert(m_fontNumber, font);
+    }
+    m_fontNumber = -1;
+    m_fontCodePage = 0;
+    m_fontNameText.clear();
+}
+
+void Reader::commitColour()
+{
+    if (m_red < 0 && m_green < 0 && m_blue < 0)
+        m_colours.append(std::nullopt);
+    else
+        m_colours.append(QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
+    m_red = m_green = m_blue = -1;
+}
+
+// Where the RTF starts: "{\rtf" at the beginning, after a little leading noise at most.
+qsizetype rtfStart(const QByteArray &rtf)
+{
+    constexpr qsizetype MaxNoise = 16;
+    const qsizetype at = rtf.indexOf("{\\rtf");
+    return at >= 0 && at <= MaxNoise ? at : -1;
+}
+
+// Text that is not RTF: UTF-8 when it is valid UTF-8, else the Windows Western code page. Control
+// characters other than tabs and line ends are dropped, as the reader drops them from RTF.
+QString plainText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252")(bytes);
+    text.removeIf([](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+               c != QLatin1Char('\r');
+    });
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
+struct Style
+{
+    int font = 0;
+    int halfPoints = DefaultHalfPoints;
+    int colour = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument *doc) : m_doc(doc) {}
+    QByteArray run();
+
+private:
+    Style styleOf(const QTextCharFormat &f);
+    void writeStyle(const Style &s);
+    void writeText(QStringView text);
+
+    const QTextDocument *m_doc;
+    QStringList m_fonts;
+    QList<QRgb> m_colours;
+    QByteArray m_out;
+    Style m_current;
+};
+
+Style Writer::styleOf(const QTextCharFormat &f)
+{
+    Style s;
+    const QStringList families = f.fontFamilies().toStringList();
+    const QString family = families.isEmpty() || families.first().isEmpty()
+                               ? m_doc->defaultFont().family()
+                               : families.first();
+    s.font = int(m_fonts.indexOf(family));
+    if (s.font < 0) {
+        s.font = int(m_fonts.size());
+        m_fonts.append(family);
+    }
+    const qreal points =
+        f.fontPointSize() > 0 ? f.fontPointSize() : m_doc->defaultFont().pointSizeF();
+    s.halfPoints = points > 0 ? qRound(points * 2) : DefaultHalfPoints;
+    s.bold = f.fontWeight() > QFont::Medium;
+    s.italic = f.fontItalic();
+    s.underline = f.fontUnderline();
+    if (f.foreground().style() != Qt::NoBrush) {
+        const QRgb rgb = f.foreground().color().rgb() | 0xFF000000u;
+        qsizetype at = m_colours.indexOf(rgb);
+        if (at < 0) {
+            at = m_colours.size();
+            m_colours.append(rgb);
+        }
+        s.colour = int(at) + 1;
+    }
+    return s;
+}
+
+void Writer::writeStyle(const Style &s)
+{
+    QByteArray words;
+    if (s.font != m_current.font)
+        words += "\\f" + QByteArray::number(s.font);
+    if (s.halfPoints != m_current.halfPoints)
+        words += "\\fs" + QByteArray::number(s.halfPoints);
+    if (s.bold != m_current.bold)
+        words += s.bold ? "\\b" : "\\b0";
+    if (s.italic != m_current.italic)
+        words += s.italic ? "\\i" : "\\i0";
+    if (s.underline != m_current.underline)
+        words += s.underline ? "\\ul" : "\\ulnone";
+    if (s.colour != m_current.colour)
+        words += "\\cf" + QByteArray::number(s.colour);
+    if (!words.isEmpty())
+        m_out += words + ' ';
+    m_current = s;
+}
+
+void Writer::writeText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            m_out += '\\';
+            m_out += char(u);
+        } else if (u == '\t') {
+            m_out += "\\tab ";
+        } else if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator) {
+            m_out += "\\line ";
+        } else if (u >= 0x20 && u < 0x7f) {
+            m_out += char(u);
+        } else if (u >= 0x7f) {
+            m_out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+}
+
+QByteArray Writer::run()
+{
+    // The tables come first in the file, so the body is written into its own buffer.
+    m_out.reserve(m_doc->characterCount() + 256);
+    m_current.font = -1;
+    m_current.halfPoints = -1;
+    m_current.colour = -1;
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+        if (block != m_doc->begin())
+            m_out += "\\par\n";
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            writeStyle(styleOf(fragment.charFormat()));
+            writeText(fragment.text());
+        }
+    }
+    const QByteArray body = m_out;
+    if (m_fonts.isEmpty())
+        m_fonts.append(m_doc->defaultFont().family());
+
+    QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        m_out.clear();
+        for (const QChar c : m_fonts.at(i)) {
+            if (c == QLatin1Char(';'))
+                m_out += "\\'3b";
+            else
+                writeText(QStringView(&c, 1));
+        }
+        head += m_out + ";}";
+    }
+    head += "}\n{\\colortbl;";
+    for (const QRgb rgb : std::as_const(m_colours)) {
+        head += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
+                QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
+    }
+    head += "}\n\\viewkind4\\pard\\plain ";
+    return head + body + "}\n";
+}
+
+} // namespace
+
+bool readRtf(const QByteArray &rtf, QTextDocument *doc)
+{
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    const qsizetype start = rtfStart(rtf);
+    if (start < 0) {
+        doc->setPlainText(plainText(rtf));
+    } else {
+        Reader reader(rtf, doc);
+        reader.run(start);
+    }
+    doc->setUndoRedoEnabled(undo);
+    return start >= 0;
+}
+
+QByteArray writeRtf(const QTextDocument *doc)
+{
+    Writer writer(doc);
+    return writer.run();
+}

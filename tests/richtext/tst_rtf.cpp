@@ -1,0 +1,402 @@
+#include "Rtf.h"
+#include "RtfRuns.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+template <qsizetype N> QByteArray raw(const char (&bytes)[N])
+{
+    return QByteArray(bytes, N - 1);
+}
+
+class TestRtf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_data();
+    void reads();
+    void roundTrip_data();
+    void roundTrip();
+    void roundTripOfEditedDocument();
+    void writerEmitsOnlyAscii();
+    void plainTextFallback();
+    void brokenInput_data();
+    void brokenInput();
+    void everyTruncation();
+    void deepNesting();
+    void hugeTokens();
+    void randomGarbage();
+    void fuzzFindings();
+};
+
+// Each row: an RTF document in the style of one writer, the plain text it must give (blocks
+// joined by '\n') and its runs (see RtfRuns.h).
+void TestRtf::reads_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("runs");
+
+    QTest::newRow("rich edit") << raw("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{"
+                                      "\\fonttbl{\\f0\\fnil\\fcharset0 "
+                                      "Calibri;}{\\f1\\fswiss\\fcharset0 Arial;}}\r\n{\\colortbl "
+                                      ";\\red255\\green0\\blue0;\\red0"
+                                      "\\green0\\blue255;}\r\n{\\*\\generator Riched20 "
+                                      "10.0.19041}\\viewkind4\\uc1 \r\n\\pard"
+                                      "\\sa200\\sl276\\slmult1\\cf1\\b\\f0\\fs22 G\\cf0\\b0   "
+                                      "D\\par\r\n\\f1\\fs20 Amazing \\i "
+                                      "grace\\i0\\par\r\n}\r\n\0")
+                               << QStringLiteral("G  D\nAmazing grace\n")
+                               << QStringList{"G|Calibri|11|b|#ff0000", "  D\n|Calibri|11||auto",
+                                              "Amazing |Arial|10||auto", "grace\n|Arial|10|i|auto"};
+
+    QTest::newRow("word")
+        << QByteArray(
+               "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff0\\deff0\\stshfdbch0{\\fonttbl"
+               "{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}"
+               "{\\f1\\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204}Arial{\\*\\falt "
+               "Helv};}}"
+               "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"
+               "{\\stylesheet{\\ql \\f0\\fs24 \\snext0 Normal;}{\\*\\cs10 \\additive Default "
+               "Paragraph "
+               "Font;}}{\\*\\listtable{\\list\\listtemplateid1{\\listlevel{\\leveltext\\'02\\'00.;}"
+               "{\\levelnumbers\\'01;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+               "\\listoverridecount0\\ls1}}{\\info{\\title Song}{\\author Me}}{\\*\\rsidtbl "
+               "\\rsid1}"
+               "{\\*\\themedata 01020304}{\\*\\latentstyles\\lsdstimax267{\\lsdlockedexcept "
+               "Normal;}}"
+               "\\paperw11906\\paperh16838\\sectd {\\header \\pard\\plain Header text\\par}"
+               "\\pard\\plain \\ltrpar\\ql \\f0\\fs24 {\\rtlch \\ltrch\\insrsid1 Verse }"
+               "{\\b\\cf2 one}{\\field{\\*\\fldinst { HYPERLINK \"http://x\" }}{\\fldrslt "
+               "{\\ul\\cf2 "
+               "link}}} end{\\footnote \\pard\\plain {\\chftn} Note.}\\par "
+               "\\trowd \\cellx1000\\cellx2000\\pard\\intbl {A\\cell B\\cell }{\\row }"
+               "\\pard {\\*\\shppict{\\pict\\pngblip 89504e47}}{\\nonshppict{\\pict\\wmetafile8 "
+               "0100}}"
+               "{\\listtext 1.\\tab}Item\\par}")
+        << QStringLiteral("Verse onelink end\nA\tB\n1.\tItem\n")
+        << QStringList{"Verse |Times New Roman|12||auto", "one|Times New Roman|12|b|#ff0000",
+                       "link|Times New Roman|12|u|#ff0000",
+                       " end\nA\tB\n1.\tItem\n|Times New Roman|12||auto"};
+
+    QTest::newRow("textedit")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n\\cocoatextscaling0\\cocoaplatform0"
+               "{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;\\f1\\fnil\\fcharset0 Menlo-Regular;}\n"
+               "{\\colortbl;\\red255\\green255\\blue255;\\red251\\green0\\blue7;}\n"
+               "{\\*\\expandedcolortbl;;\\csgenericrgb\\c98431\\c0\\c2745;}\n"
+               "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww11520\\viewh8400\\viewkind0"
+               "\n"
+               "\\pard\\tx566\\tx1133\\pardirnatural\\partightenfactor0\n\n"
+               "\\f0\\fs24 \\cf0 Line one\\\nLine \\cf2 two\\\n\\f1 caf\\'e9 \\uc0\\u8364 }")
+        << QStringLiteral("Line one\nLine two\ncaf\u00e9 \u20ac")
+        << QStringList{"Line one\nLine |Helvetica|12||auto", "two\n|Helvetica|12||#fb0007",
+                       "caf\u00e9 \u20ac|Menlo-Regular|12||#fb0007"};
+
+    QTest::newRow("converter")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}{\\f1 \\fmodern "
+                      "Courier;}}\n"
+                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                      "\n\\widowctrl\\hyphauto\n"
+                      "{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 Hello {\\b bold} {\\i it}\\par}\n"
+                      "{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 \\u8220\"quoted\\u8221\"\\par}\n}")
+        << QStringLiteral("Hello bold it\n\u201cquoted\u201d\n")
+        << QStringList{"Hello |Helvetica|12||auto", "bold|Helvetica|12|b|auto",
+                       " |Helvetica|12||auto", "it\n|Helvetica|12|i|auto",
+                       "\u201cquoted\u201d\n|Helvetica|12||auto"};
+
+    // Control words one by one.
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 "
+                            "Cyr;}{\\f2\\fcharset128 Jp;}}{\\colortbl;\\red255\\green0\\blue0;}";
+    auto row = [&](const char *name, const char *body, const QString &text,
+                   const QStringList &runs) {
+        QTest::newRow(name) << head + body + '}' << text << runs;
+    };
+    row("plain resets", "\\b\\i\\ul\\cf1\\fs40 a\\plain b", "ab",
+        {"a|Arial|20|biu|#ff0000", "b|Arial|12||auto"});
+    row("group restores", "a{\\b b{\\i c}d}e", "abcde",
+        {"a|Arial|12||auto", "b|Arial|12|b|auto", "c|Arial|12|bi|auto", "d|Arial|12|b|auto",
+         "e|Arial|12||auto"});
+    row("half points", "\\fs21 a", "a", {"a|Arial|10.5||auto"});
+    row("ulnone and ul0", "\\ul a\\ulnone b\\uldb c\\ul0 d", "abcd",
+        {"a|Arial|12|u|auto", "b|Arial|12||auto", "c|Arial|12|u|auto", "d|Arial|12||auto"});
+    row("b0 and i0", "\\b\\i a\\b0 b\\i0 c", "abc",
+        {"a|Arial|12|bi|auto", "b|Arial|12|i|auto", "c|Arial|12||auto"});
+    row("auto colour", "\\cf1 a\\cf0 b\\cf9 c", "abc",
+        {"a|Arial|12||#ff0000", "bc|Arial|12||auto"});
+    row("par line tab", "a\\par b\\line c\\tab d", "a\nb\nc\td", {"a\nb\nc\td|Arial|12||auto"});
+    row("pard keeps character format", "\\b a\\par\\pard b", "a\nb", {"a\nb|Arial|12|b|auto"});
+    row("escaped symbols", "\\{a\\}\\\\\\~b\\_c\\-d", "{a}\\ b\u2011cd",
+        {"{a}\\\u00a0b\u2011cd|Arial|12||auto"});
+    row("special words", "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote",
+        "\u2014\u2013\u2022\u2018\u2019\u201c\u201d",
+        {"\u2014\u2013\u2022\u2018\u2019\u201c\u201d|Arial|12||auto"});
+    row("unicode uc1", "\\u1046?\\u-3913?x", "\u0416\uf0b7x", {"\u0416\uf0b7x|Arial|12||auto"});
+    row("unicode uc2 hex fallback", "{\\uc2\\u1046\\'c6\\'c6x}\\u1046\\'c6y", "\u0416x\u0416y",
+        {"\u0416x\u0416y|Arial|12||auto"});
+    row("unicode uc0", "\\uc0\\u1046 x", "\u0416x", {"\u0416x|Arial|12||auto"});
+    row("fallback ends at group", "{\\uc3\\u1046?}x", "\u0416x", {"\u0416x|Arial|12||auto"});
+    row("surrogate pair", "\\u-10179?\\u-9047?", "\U0001F4A9", {"\U0001F4A9|Arial|12||auto"});
+    row("lone surrogate", "\\u-10179?x", "\ufffdx", {"\ufffdx|Arial|12||auto"});
+    row("letter after u is fallback", "\\u945a b", "\u03b1 b", {"\u03b1 b|Arial|12||auto"});
+    row("default code page", "caf\\'e9", "caf\u00e9", {"caf\u00e9|Arial|12||auto"});
+    row("font charset", "\\f1 \\'cf\\'f0\\f0 \\'e9", "\u041f\u0440\u00e9",
+        {"\u041f\u0440|Cyr|12||auto", "\u00e9|Arial|12||auto"});
+    row("double byte with literal trail", "\\f2 \\'83e\\'83\\'58\\'83g", "\u30c6\u30b9\u30c8",
+        {"\u30c6\u30b9\u30c8|Jp|12||auto"});
+    row("bin skipped", "a{\\pict\\bin4 }{}\\}b", "ab", {"ab|Arial|12||auto"});
+    row("bin outside a picture", "a\\bin3 xyzb", "ab", {"ab|Arial|12||auto"});
+    row("upr takes the unicode text", "{\\upr{A}{\\*\\ud{\\u1046?}}}", "\u0416",
+        {"\u0416|Arial|12||auto"});
+    row("unknown ignorable destination", "a{\\*\\foo b{c}}d", "ad", {"ad|Arial|12||auto"});
+    row("unknown plain destination", "a{\\foo b}d", "abd", {"abd|Arial|12||auto"});
+    row("nested table",
+        "a\\cell x\\nestcell{\\*\\nesttableprops\\trowd\\nestrow}{\\nonesttables old}"
+        "y\\cell\\row b",
+        "a\tx\ny\nb", {"a\tx\ny\nb|Arial|12||auto"});
+    row("backslash newline is par", "a\\\r\nb", "a\nb", {"a\nb|Arial|12||auto"});
+    row("raw tab and line ends", "a\tb\r\nc", "a\tbc", {"a\tbc|Arial|12||auto"});
+
+    QTest::newRow("ansicpg 1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}")
+                                  << QStringLiteral("\u041f\u0440") << QStringList{};
+    QTest::newRow("ansicpg 932") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}")
+                                 << QStringLiteral("\u3042") << QStringList{};
+    QTest::newRow("ansicpg 936") << QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3}")
+                                 << QStringLiteral("\u4f60\u597d") << QStringList{};
+    QTest::newRow("ansicpg 949") << QByteArray("{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}")
+                                 << QStringLiteral("\ud55c") << QStringList{};
+    QTest::newRow("ansicpg 874") << QByteArray("{\\rtf1\\ansi\\ansicpg874 \\'a1}")
+                                 << QStringLiteral("\u0e01") << QStringList{};
+    QTest::newRow("pc 437") << QByteArray("{\\rtf1\\pc \\'82\\'b0}")
+                            << QStringLiteral("\u00e9\u2591") << QStringList{};
+    QTest::newRow("mac roman") << QByteArray("{\\rtf1\\mac \\'8e}") << QStringLiteral("\u00e9")
+                               << QStringList{};
+    QTest::newRow("utf-8 code page") << QByteArray("{\\rtf1\\ansi\\ansicpg65001 \\'c3\\'a9}")
+                                     << QStringLiteral("\u00e9") << QStringList{};
+    QTest::newRow("unknown code page") << QByteArray("{\\rtf1\\ansi\\ansicpg12345 \\'e9}")
+                                       << QStringLiteral("\u00e9") << QStringList{};
+    QTest::newRow("raw 8-bit bytes") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0}")
+                                     << QStringLiteral("\u041f\u0440") << QStringList{};
+}
+
+void TestRtf::reads()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(QStringList, runs);
+    QTextDocument doc;
+    QVERIFY(readRtf(rtf, &doc));
+    QCOMPARE(doc.toPlainText(), text);
+    QCOMPARE(doc.blockCount(), int(text.count(QLatin1Char('\n'))) + 1);
+    if (!runs.isEmpty())
+        QCOMPARE(describeRuns(doc), runs);
+}
+
+void TestRtf::roundTrip_data()
+{
+    reads_data();
+}
+
+void TestRtf::roundTrip()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument first;
+    readRtf(rtf, &first);
+    const QByteArray written = writeRtf(&first);
+    QTextDocument second;
+    QVERIFY(readRtf(written, &second));
+    QCOMPARE(second.toPlainText(), first.toPlainText());
+    QCOMPARE(describeRuns(second), describeRuns(first));
+    QCOMPARE(writeRtf(&second), written);
+}
+
+// A document made by editing rather than reading: text with no font, Unicode beyond the BMP,
+// the pane separator, markup characters and a font whose name needs escaping.
+void TestRtf::roundTripOfEditedDocument()
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("plain {x} \\ \u00ac \U0001F3B5\t"));
+    QTextCharFormat chord;
+    chord.setForeground(QColor(0, 0, 255));
+    chord.setFontWeight(QFont::Bold);
+    chord.setFontFamilies({QStringLiteral("Caf\u00e9; Sans {1}")});
+    chord.setFontPointSize(13.5);
+    cursor.insertText(QStringLiteral("Am7"), chord);
+    cursor.insertBlock();
+    cursor.insertBlock();
+    QTextCharFormat under;
+    under.setFontUnderline(true);
+    under.setFontItalic(true);
+    cursor.insertText(QStringLiteral("last"), under);
+
+    QTextDocument back;
+    readRtf(writeRtf(&doc), &back);
+    QCOMPARE(back.toPlainText(), doc.toPlainText());
+    QCOMPARE(back.blockCount(), 3);
+    const QString family = doc.defaultFont().family();
+    const QString size = QString::number(doc.defaultFont().pointSizeF());
+    QCOMPARE(describeRuns(back),
+             (QStringList{
+                 QStringLiteral("plain {x} \\ \u00ac \U0001F3B5\t|%1|%2||auto").arg(family, size),
+                 QStringLiteral("Am7\n\n|Caf\u00e9; Sans {1}|13.5|b|#0000ff"),
+                 QStringLiteral("last|%1|%2|iu|auto").arg(family, size)}));
+}
+
+void TestRtf::writerEmitsOnlyAscii()
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("\u00ac\u00e9\u4f60\U0001F3B5\u00a0\x7f"));
+    const QByteArray rtf = writeRtf(&doc);
+    for (const char c : rtf)
+        QVERIFY2(uchar(c) < 0x80 && uchar(c) != 0x7f && (uchar(c) >= 0x20 || c == '\n'),
+                 rtf.constData());
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+}
+
+void TestRtf::plainTextFallback()
+{
+    QTextDocument doc;
+    QVERIFY(!readRtf(QByteArray("just words\nsecond \xc3\xa9"), &doc));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("just words\nsecond \u00e9"));
+    QVERIFY(!readRtf(QByteArray("caf\xe9\x01\tx\r\n"), &doc));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("caf\u00e9\tx\n"));
+    QVERIFY(!readRtf(QByteArray(), &doc));
+    QCOMPARE(doc.toPlainText(), QString());
+}
+
+void TestRtf::brokenInput_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("missing closing brace") << QByteArray("{\\rtf1 a{\\b b") << "ab";
+    QTest::newRow("extra closing brace then text")
+        << QByteArray("{\\rtf1 a}}{\\b b}\\par c}") << "ab\nc";
+    QTest::newRow("trailing junk after the end") << QByteArray("{\\rtf1 a}-\n") << "a";
+    QTest::newRow("leading noise") << QByteArray("/{\\rtf1 a}") << "a";
+    QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
+    QTest::newRow("hex cut short") << QByteArray("{\\rtf1 a\\'e") << "a";
+    QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zzb}") << "azzb";
+    QTest::newRow("bin past the end") << QByteArray("{\\rtf1 a\\bin999999 xyz") << "a";
+    QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
+    QTest::newRow("bin without count") << QByteArray("{\\rtf1 a{\\pict\\bin 0102}b}") << "ab";
+    QTest::newRow("unicode out of range")
+        << QByteArray("{\\rtf1 \\u99999999?a\\u-99999?b}") << "ab";
+    QTest::newRow("unicode beyond the BMP")
+        << QByteArray("{\\rtf1 \\u127925?}") << QStringLiteral("\U0001F3B5");
+    QTest::newRow("huge uc") << QByteArray("{\\rtf1 \\uc2000000000\\u65 abcdefghijklmnopqrstu}")
+                             << "Aqrstu";
+    QTest::newRow("font table never closed") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;") << "";
+    QTest::newRow("colour index out of range") << QByteArray("{\\rtf1\\cf-3 a\\cf99999 b}") << "ab";
+    QTest::newRow("code page zero")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg0 \\'e9}") << QStringLiteral("\u00e9");
+    QTest::newRow("nul and control bytes") << raw("{\\rtf1 a\0\x01\x1f b}") << "a b";
+    QTest::newRow("lead byte at the end") << QByteArray("{\\rtf1\\ansicpg932 a\\'83}") << "a";
+    QTest::newRow("only an opening") << QByteArray("{\\rtf") << "";
+}
+
+void TestRtf::brokenInput()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+// Every prefix of a word processor's document reads, and gives a prefix of the whole text.
+void TestRtf::everyTruncation()
+{
+    QByteArray rtf;
+    QString whole;
+    {
+        QFile file(QFINDTESTDATA("fixtures/word-song.rtf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        rtf = file.readAll();
+        QTextDocument doc;
+        QVERIFY(readRtf(rtf, &doc));
+        whole = doc.toPlainText();
+        QVERIFY(whole.contains(QStringLiteral("Amazing grace")));
+    }
+    for (qsizetype n = 5; n < rtf.size(); ++n) {
+        QTextDocument doc;
+        readRtf(rtf.left(n), &doc);
+        const QString text = doc.toPlainText();
+        // A cut can fall inside a double-byte or escaped character: compare all but the tail.
+        QVERIFY2(whole.startsWith(text.left(text.size() - 1)), qPrintable(QString::number(n)));
+    }
+}
+
+void TestRtf::deepNesting()
+{
+    const int depth = 100000;
+    QByteArray rtf = "{\\rtf1 a";
+    rtf += QByteArray(depth, '{') + "\\b b" + QByteArray(depth, '}') + "c}";
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(describeRuns(doc).constLast(),
+             QStringLiteral("c|%1|12||auto").arg(doc.defaultFont().family()));
+
+    QTextDocument unclosed;
+    readRtf("{\\rtf1 a" + QByteArray(depth, '{') + "b", &unclosed);
+    QCOMPARE(unclosed.toPlainText(), QStringLiteral("ab"));
+}
+
+void TestRtf::hugeTokens()
+{
+    QTextDocument doc;
+    readRtf("{\\rtf1 a\\" + QByteArray(1 << 20, 'x') + " b\\fs" + QByteArray(100000, '9') +
+                " c\\u" + QByteArray(5000, '7') + "?d}",
+            &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("abcd"));
+}
+
+void TestRtf::randomGarbage()
+{
+    QRandomGenerator random(20261212);
+    const QByteArray alphabet = "{}\\\\\\'abcdefu0123456789-;? \r\n\x83\xe9";
+    for (int round = 0; round < 300; ++round) {
+        QByteArray rtf = "{\\rtf1";
+        for (int i = 0; i < 2000; ++i) {
+            const bool word = random.bounded(8) == 0;
+            static const char *words[] = {
+                "\\bin", "\\u",   "\\uc", "\\'",  "\\*",   "\\fonttbl", "\\colortbl",  "\\pict",
+                "\\ud",  "\\upr", "\\f",  "\\cf", "\\par", "\\cell",    "\\ansicpg932"};
+            if (word)
+                rtf += words[random.bounded(int(std::size(words)))];
+            else
+                rtf += alphabet.at(random.bounded(int(alphabet.size())));
+        }
+        QTextDocument doc;
+        readRtf(rtf, &doc);
+        QTextDocument back;
+        readRtf(writeRtf(&doc), &back);
+        QCOMPARE(back.toPlainText(), doc.toPlainText());
+    }
+}
+
+// Inputs the fuzzer found faults with: each reads, and its written form reads back the same.
+void TestRtf::fuzzFindings()
+{
+    const QDir dir(QFINDTESTDATA("fixtures/fuzz"));
+    const QStringList names = dir.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument doc;
+        readRtf(file.readAll(), &doc);
+        QTextDocument back;
+        readRtf(writeRtf(&doc), &back);
+        QVERIFY2(back.toPlainText() == doc.toPlainText(), qPrintable(name));
+    }
+}
+
+QTEST_MAIN(TestRtf)
+#include "tst_rtf.moc"
