@@ -362,7 +362,10 @@ Keyword lookup(QByteArrayView word)
 class Reader
 {
 public:
-    Reader(const QByteArray &rtf, QTextDocument *doc) : m_in(rtf), m_cursor(doc) {}
+    // rawUtf8: 8-bit text in rtf is UTF-8 (it was text before), not bytes of the code page.
+    Reader(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
+        : m_in(rtf), m_cursor(doc), m_rawUtf8(rawUtf8)
+    {}
     void run(qsizetype start);
 
 private:
@@ -373,6 +376,7 @@ private:
     void controlSymbol(char c);
     void textByte(char c);
     void hexByte(uchar b);
+    void textChar(const QString &c);
     void unicodeChar(int value);
     void put(QChar c);
     void putText(QStringView text);
@@ -389,6 +393,7 @@ private:
 
     const QByteArray &m_in;
     QTextCursor m_cursor;
+    const bool m_rawUtf8;
     QList<Group> m_stack;
     int m_overflow = 0;
     bool m_ignorable = false;
@@ -518,6 +523,13 @@ void Reader::run(qsizetype start)
                 ++i;
                 while (i < n && data[i] != '{' && data[i] != '}' && data[i] != '\\')
                     ++i;
+                continue;
+            }
+            if (m_rawUtf8 && uchar(c) >= 0xC0) {
+                const qsizetype length = uchar(c) >= 0xF0 ? 4 : uchar(c) >= 0xE0 ? 3 : 2;
+                const qsizetype end = std::min(n, i + length);
+                textChar(QString::fromUtf8(data + i, end - i));
+                i = end;
                 continue;
             }
             ++i;
@@ -803,6 +815,29 @@ void Reader::hexByte(uchar b)
         return;
     }
     m_bytes.append(char(b));
+}
+
+// One character of text that was text before it became bytes: a single character for \uc.
+void Reader::textChar(const QString &c)
+{
+    const Dest dest = top().dest;
+    if (dest == Dest::FontTable) {
+        if (m_fallbackLeft > 0) {
+            --m_fallbackLeft;
+        } else {
+            flushFontName();
+            m_fontNameText += c;
+        }
+        return;
+    }
+    if (dest != Dest::Text)
+        return;
+    if (m_fallbackLeft > 0) {
+        --m_fallbackLeft;
+        return;
+    }
+    flushBytes();
+    putText(c);
 }
 
 void Reader::unicodeChar(int value)
@@ -1115,9 +1150,7 @@ QByteArray Writer::run()
     return head + body + "}\n";
 }
 
-} // namespace
-
-bool readRtf(const QByteArray &rtf, QTextDocument *doc)
+bool read(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -1126,11 +1159,23 @@ bool readRtf(const QByteArray &rtf, QTextDocument *doc)
     if (start < 0) {
         doc->setPlainText(plainText(rtf));
     } else {
-        Reader reader(rtf, doc);
+        Reader reader(rtf, doc, rawUtf8);
         reader.run(start);
     }
     doc->setUndoRedoEnabled(undo);
     return start >= 0;
+}
+
+} // namespace
+
+bool readRtf(const QByteArray &rtf, QTextDocument *doc)
+{
+    return read(rtf, doc, false);
+}
+
+bool readRtf(const QString &rtf, QTextDocument *doc)
+{
+    return read(rtf.toUtf8(), doc, true);
 }
 
 QByteArray writeRtf(const QTextDocument *doc)
