@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray rtf = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                   qsizetype(size));
+    const QByteArray rtf =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QTextDocument doc;
     readRtf(rtf, &doc);
     const QByteArray written = writeRtf(&doc);
@@ -31,5 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!readRtf(written, &back) || back.toPlainText() != doc.toPlainText() ||
         describeRuns(back) != describeRuns(doc))
         std::abort();
+    // The same bytes as stored text, whose characters outside ASCII are read as themselves.
+    QTextDocument text;
+    readRtf(QString::fromUtf8(rtf), &text);
     return 0;
 }
