@@ -93,6 +93,8 @@ Folvix::Folvix(QWidget *parent, Asker *asker, VolumeSource volumes)
     m_folder->setHeaderHidden(true);
     m_folder->setRootIsDecorated(false);
     m_folder->setItemsExpandable(false);
+    // The tree is always open: no expand and collapse arrows.
+    m_folder->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
     m_folder->setContextMenuPolicy(Qt::NoContextMenu);
     m_file->setObjectName(QStringLiteral("File"));
     m_file->setContextMenuPolicy(Qt::NoContextMenu);
@@ -531,6 +533,7 @@ void Folvix::fillFolders(bool keepHighlight)
     }
     m_folder->expandAll();
     m_folder->setCurrentItem(openItem);
+    m_folder->scrollToItem(openItem);
     if (!highlighted.isEmpty()) {
         for (QTreeWidgetItemIterator it(m_folder); *it; ++it) {
             if ((*it)->data(0, PathRole).toString() == highlighted)

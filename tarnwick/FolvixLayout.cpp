@@ -1,5 +1,7 @@
 #include "FolvixLayout.h"
 
+#include <algorithm>
+
 namespace Tarnwick {
 
 namespace {
@@ -7,6 +9,7 @@ constexpr int Left = 120;
 constexpr int DriveTop = 120;
 constexpr int FolderGap = 45;
 constexpr int FileGap = 50;
+constexpr int BottomMargin = 120;
 constexpr int Fallback = 100;
 } // namespace
 
@@ -21,9 +24,12 @@ FolvixLayout folvixLayout(int width, int height, int driveHeight)
                 QRect(Left, folderTop, Fallback, Fallback),
                 QRect(Left, folderTop + Fallback + FileGap, Fallback, Fallback)};
     }
+    // The file list is as high as the folder list, but never reaches past the control's bottom.
+    const int fileTop = folderTop + folderHeight + FileGap;
+    const int fileHeight = std::clamp(height - BottomMargin - fileTop, 0, folderHeight);
     return {QRect(Left, DriveTop, listWidth, driveHeight),
             QRect(Left, folderTop, listWidth, folderHeight),
-            QRect(Left, folderTop + folderHeight + FileGap, listWidth, folderHeight)};
+            QRect(Left, fileTop, listWidth, fileHeight)};
 }
 
 } // namespace Tarnwick

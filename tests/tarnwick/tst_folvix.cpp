@@ -412,9 +412,11 @@ void TestFolvix::layoutFigures_data()
     QTest::addColumn<QRect>("folder");
     QTest::addColumn<QRect>("file");
     QTest::newRow("design size") << QSize(6015, 6225) << QRect(120, 480, 5795, 2955)
-                                 << QRect(120, 3485, 5795, 2955);
+                                 << QRect(120, 3485, 5795, 2620);
     QTest::newRow("picker size") << QSize(5055, 4380) << QRect(120, 480, 4835, 2032)
-                                 << QRect(120, 2562, 4835, 2032);
+                                 << QRect(120, 2562, 4835, 1698);
+    QTest::newRow("low: the file list ends inside the control")
+        << QSize(6015, 1000) << QRect(120, 480, 5795, 342) << QRect(120, 872, 5795, 8);
     QTest::newRow("too narrow") << QSize(200, 6225) << QRect(120, 480, 100, 100)
                                 << QRect(120, 630, 100, 100);
     QTest::newRow("too low") << QSize(6015, 300) << QRect(120, 480, 100, 100)
