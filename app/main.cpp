@@ -1,9 +1,16 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "frmPerform.h"
+
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QTextStream(stdout) << "Melvane is built; its main window is not there yet.\n";
-    return 0;
+    QApplication app(argc, argv);
+    auto *window = new frmPerform;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load()) {
+        delete window;
+        return 0;
+    }
+    window->showMaximized();
+    return app.exec();
 }

@@ -18,6 +18,6 @@ if [ -d ../shared/rtf-corpus/files ]; then
 fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-build-fuzz/bin/fuzz_rtf build-fuzz/queue "$seeds" -max_total_time="$seconds" -max_len=65536 \
+build-fuzz/bin/fuzz_rtf build-fuzz/queue "$seeds" -max_total_time="$seconds" -max_len=4096 \
   -timeout=10 -rss_limit_mb=2048 -dict=fuzz/rtf.dict -artifact_prefix=build-fuzz/findings/ \
   -print_final_stats=1

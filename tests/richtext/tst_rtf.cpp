@@ -19,6 +19,7 @@ class TestRtf : public QObject
 private slots:
     void reads_data();
     void reads();
+    void emptyLinesKeepTheirFormat();
     void roundTrip_data();
     void roundTrip();
     void roundTripOfEditedDocument();
@@ -194,6 +195,21 @@ void TestRtf::reads()
     QCOMPARE(doc.blockCount(), int(text.count(QLatin1Char('\n'))) + 1);
     if (!runs.isEmpty())
         QCOMPARE(describeRuns(doc), runs);
+}
+
+// Typing into an empty line uses the line's own format: it must be the document's, not the
+// editor's default.
+void TestRtf::emptyLinesKeepTheirFormat()
+{
+    QTextDocument doc;
+    readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs40\\b\\par a\\par\\par b}", &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("\na\n\nb"));
+    for (const int line : {0, 2}) {
+        const QTextCharFormat format = doc.findBlockByNumber(line).charFormat();
+        QCOMPARE(format.fontPointSize(), 20.0);
+        QCOMPARE(format.fontWeight(), int(QFont::Bold));
+        QCOMPARE(format.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    }
 }
 
 void TestRtf::roundTrip_data()

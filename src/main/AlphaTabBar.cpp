@@ -1,0 +1,37 @@
+#include "AlphaTabBar.h"
+
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+AlphaTabBar::AlphaTabBar(QWidget *parent) : QTabBar(parent)
+{
+    setShape(QTabBar::RoundedWest);
+    setExpanding(false);
+    setDrawBase(false);
+}
+
+QSize AlphaTabBar::tabSizeHint(int) const
+{
+    return QSize(width(), fontMetrics().height() + 4);
+}
+
+QSize AlphaTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+void AlphaTabBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        QFont font = painter.font();
+        font.setBold(i == currentIndex());
+        painter.setFont(font);
+        painter.drawText(option.rect, Qt::AlignCenter, caption);
+    }
+}

@@ -1,0 +1,9 @@
+#include "ListNames.h"
+
+QString normaliseSongListName(const QString &typed)
+{
+    // Apostrophes go first so that blanks they enclosed are trimmed too.
+    QString name = typed;
+    name.remove(QLatin1Char('\''));
+    return name.trimmed().toUpper();
+}

@@ -1,0 +1,765 @@
+#include "ComboBox.h"
+#include "MainLayout.h"
+#include "MainWindowHelpers.h"
+#include "ProgramValues.h"
+#include "ScriptedPrompter.h"
+#include "Settings.h"
+#include "SongDatabase.h"
+#include "TempDatabase.h"
+#include "Twips.h"
+#include "frmPerform.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The library of every test: two styles and seven songs, stored in this order.
+//   1 AMAZING GRACE (HYMN)   2 ABIDE WITH ME (HYMN)   3 AWESOME GOD (WORSHIP)
+//   4 BLESSED BE (WORSHIP)   5 QUIET PLACE (WORSHIP)  6 QUIETLY WE KNEEL (HYMN)
+//   7 ZION (no style)
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void filterByTabAndStyle_data();
+    void filterByTabAndStyle();
+    void tabAndStyleKeepEachOther();
+    void deleteSong();
+    void deleteKeyAsksOnce();
+    void deleteFailureKeepsTheRow();
+    void addCommandsRefuseDuplicates();
+    void addOneSongKeepsRedRows();
+    void moveRemoveAndClear();
+    void choosingAStoredListLoadsIt();
+    void saveListWithoutAChosenList();
+    void saveListDeclinedOrUnnamed_data();
+    void saveListDeclinedOrUnnamed();
+    void saveListOnTheChosenList();
+    void saveFailureIsReported();
+    void songListCommands();
+    void songListCommandFailures_data();
+    void songListCommandFailures();
+    void markColours();
+    void resetClearsEveryMark();
+    void contextMenuOpensOverRows();
+    void toolbarAndMenus();
+    void layoutFollowsTheWindowSize();
+
+private:
+    template <typename T> T *child(const char *name)
+    {
+        T *found = m_window->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+    SongListView *songs() { return child<SongListView>("lvwSongs"); }
+    SongListView *setList() { return child<SongListView>("lvwSongList"); }
+    ComboBox *styles() { return child<ComboBox>("cboSongStyles"); }
+    ComboBox *lists() { return child<ComboBox>("cboSongList"); }
+    void click(const char *button) { child<QPushButton>(button)->click(); }
+    void chooseStyle(const QString &text) { styles()->selectEntry(styles()->findText(text)); }
+    void chooseTab(const QString &caption);
+    QList<int> storedItems(int songListId);
+    QStringList storedLists();
+    bool execute(const QString &statement);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<frmPerform> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("MELVANE_HOME", m_home->path().toUtf8());
+    clearSettings();
+    programValues() = ProgramValues{};
+    m_db = std::make_unique<TempDatabase>();
+    QVERIFY(m_db->open());
+    QVERIFY(AddStyle(u"HYMN"_s));
+    QVERIFY(AddStyle(u"WORSHIP"_s));
+    const struct
+    {
+        const char *title;
+        int style;
+    } library[] = {{"AMAZING GRACE", 1}, {"ABIDE WITH ME", 1}, {"AWESOME GOD", 2},
+                   {"BLESSED BE", 2},    {"QUIET PLACE", 2},   {"QUIETLY WE KNEEL", 1},
+                   {"ZION", 0}};
+    for (const auto &song : library)
+        QVERIFY(SaveSong(QLatin1String(song.title), u"G Major"_s, u"words"_s,
+                         u"notes of "_s + QLatin1String(song.title), song.style, 0));
+    writeSetting(u"Database"_s, m_db->path());
+
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_window = std::make_unique<frmPerform>();
+    QVERIFY(m_window->load(frmPerform::AboutBox::Skip));
+    m_window->show();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    QCOMPARE(m_prompter->unusedAnswers(), 0);
+    m_prompter.reset();
+    m_db.reset();
+}
+
+void TestMainWindow::chooseTab(const QString &caption)
+{
+    auto *tabs = child<QTabBar>("tabAlpha");
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == caption)
+            tabs->setCurrentIndex(i);
+    }
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), caption);
+}
+
+QList<int> TestMainWindow::storedItems(int songListId)
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    query.prepare(u"SELECT SongID FROM SongListItems WHERE SongListID = ? ORDER BY rowid"_s);
+    query.addBindValue(songListId);
+    QList<int> ids;
+    if (query.exec()) {
+        while (query.next())
+            ids << query.value(0).toInt();
+    }
+    return ids;
+}
+
+QStringList TestMainWindow::storedLists()
+{
+    QSqlQuery query(u"SELECT Description FROM SongLists ORDER BY SongListID"_s,
+                    QSqlDatabase::database(mainConnectionName()));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+bool TestMainWindow::execute(const QString &statement)
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    return query.exec(statement);
+}
+
+void TestMainWindow::filterByTabAndStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all = {u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s, u"AWESOME GOD"_s,
+                             u"BLESSED BE"_s,    u"QUIET PLACE"_s,   u"QUIETLY WE KNEEL"_s,
+                             u"ZION"_s};
+    QTest::newRow("every style, every title") << u"< ALL >"_s << u"-"_s << all;
+    QTest::newRow("every style, A")
+        << u"< ALL >"_s << u"A"_s
+        << QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s, u"AWESOME GOD"_s};
+    QTest::newRow("worship, every title")
+        << u"WORSHIP"_s << u"-"_s
+        << QStringList{u"AWESOME GOD"_s, u"BLESSED BE"_s, u"QUIET PLACE"_s};
+    QTest::newRow("worship, Q") << u"WORSHIP"_s << u"Q"_s << QStringList{u"QUIET PLACE"_s};
+    QTest::newRow("hymn, Q") << u"HYMN"_s << u"Q"_s << QStringList{u"QUIETLY WE KNEEL"_s};
+    QTest::newRow("hymn, Z") << u"HYMN"_s << u"Z"_s << QStringList{};
+}
+
+void TestMainWindow::filterByTabAndStyle()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, tab);
+    QFETCH(QStringList, expected);
+    chooseStyle(style);
+    chooseTab(tab);
+    QCOMPARE(titles(songs()), expected);
+    // The rows carry their key, style text and notes; a song without a style shows "< None >".
+    if (expected.contains(u"ZION"_s)) {
+        const int row = expected.indexOf(u"ZION"_s) + 1;
+        QCOMPARE(songs()->subItem(row, 1), u"G Major"_s);
+        QCOMPARE(songs()->subItem(row, 2), u"< None >"_s);
+        QCOMPARE(songs()->subItem(row, 3), u"notes of ZION"_s);
+    }
+}
+
+void TestMainWindow::tabAndStyleKeepEachOther()
+{
+    chooseTab(u"A"_s);
+    chooseStyle(u"WORSHIP"_s);
+    QCOMPARE(titles(songs()), QStringList{u"AWESOME GOD"_s});
+    chooseStyle(u"< ALL >"_s);
+    QCOMPARE(songs()->rowCount(), 3);
+    chooseStyle(u"HYMN"_s);
+    chooseTab(u"-"_s);
+    QCOMPARE(titles(songs()),
+             (QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s, u"QUIETLY WE KNEEL"_s}));
+    QCOMPARE(styles()->currentText(), u"HYMN"_s);
+}
+
+void TestMainWindow::deleteSong()
+{
+    // Song 4 in the set list, both used and selected.
+    selectRows(songs(), {4});
+    click("cmdAdd");
+    click("cmdMarkUsed");
+    selectRows(songs(), {1});
+    click("cmdAdd");
+    QCOMPARE(programValues().UsedMarks, u"4"_s);
+
+    selectRows(songs(), {4});
+    m_prompter->answerMessage(QMessageBox::No);
+    TRIGGER(m_window.get(), "delete");
+    QVERIFY(m_prompter->askedMessage(
+        u"Delete Song: BLESSED BE - Are you sure you want to permanently delete this song?"_s,
+        Prompter::Icon::Question, u"Delete Song"_s, QMessageBox::Yes | QMessageBox::No));
+    QCOMPARE(songs()->rowCount(), 7);
+    QCOMPARE(setList()->rowCount(), 2);
+
+    m_prompter->answerMessage(QMessageBox::Yes);
+    TRIGGER(m_window.get(), "mnEditDelete");
+    QCOMPARE(songs()->rowCount(), 6);
+    QVERIFY(!titles(songs()).contains(u"BLESSED BE"_s));
+    QCOMPARE(titles(setList()), QStringList{u"AMAZING GRACE"_s});
+    QCOMPARE(programValues().UsedMarks, QString());
+    QCOMPARE(readSetting(u"Selected"_s), u",1"_s);
+    Song gone;
+    QCOMPARE(FindSong(4, gone), 0);
+
+    // Nothing to delete: nothing is asked.
+    chooseTab(u"X"_s);
+    TRIGGER(m_window.get(), "mnContextDeleteSong");
+    QCOMPARE(m_prompter->asked().size(), 2);
+}
+
+void TestMainWindow::deleteKeyAsksOnce()
+{
+    selectRows(songs(), {7});
+    songs()->setFocus();
+    m_prompter->answerMessage(QMessageBox::Yes);
+    QTest::keyClick(songs(), Qt::Key_Delete);
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QCOMPARE(songs()->rowCount(), 6);
+    QVERIFY(!titles(songs()).contains(u"ZION"_s));
+}
+
+void TestMainWindow::deleteFailureKeepsTheRow()
+{
+    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE DELETE ON Songs "
+                    "BEGIN SELECT RAISE(ABORT, 'kept'); END"_s));
+    selectRows(songs(), {2});
+    click("cmdAdd");
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(m_window.get(), "delete");
+    QVERIFY(m_prompter->askedMessage(u"The selected song could not be deleted! Error: "_s +
+                                         QString::number(LastErrorNumber()) + u" - kept"_s,
+                                     Prompter::Icon::Exclamation, u"Delete Error"_s));
+    QCOMPARE(songs()->rowCount(), 7);
+    QCOMPARE(setList()->rowCount(), 1);
+    QCOMPARE(songs()->rowColour(2), 16711680);
+}
+
+void TestMainWindow::addCommandsRefuseDuplicates()
+{
+    selectRows(songs(), {3});
+    click("cmdAdd");
+    QCOMPARE(titles(setList()), QStringList{u"AWESOME GOD"_s});
+    // The set list shows the library row's title and style only.
+    QCOMPARE(setList()->tag(1), 3);
+    QCOMPARE(setList()->subItem(1, 2), u"WORSHIP"_s);
+    QVERIFY(setList()->subItem(1, 1).isEmpty());
+    QVERIFY(setList()->subItem(1, 3).isEmpty());
+
+    // Three selected, one of them present: the other two follow in library order.
+    selectRows(songs(), {5, 3, 1});
+    click("cmdAdd");
+    QCOMPARE(titles(setList()),
+             (QStringList{u"AWESOME GOD"_s, u"AMAZING GRACE"_s, u"QUIET PLACE"_s}));
+    QCOMPARE(colours(songs()), (QList<int>{16711680, 0, 16711680, 0, 16711680, 0, 0}));
+    QCOMPARE(readSetting(u"Selected"_s), u"3,1,5"_s);
+
+    // A second Add of a present song changes nothing, not even a colour set by hand.
+    selectRows(songs(), {3});
+    click("cmdMarkUsed");
+    click("cmdAdd");
+    QCOMPARE(setList()->rowCount(), 3);
+    QCOMPARE(songs()->rowColour(3), 255);
+
+    click("cmdAddAll");
+    QCOMPARE(titles(setList()),
+             (QStringList{u"AWESOME GOD"_s, u"AMAZING GRACE"_s, u"QUIET PLACE"_s,
+                          u"ABIDE WITH ME"_s, u"BLESSED BE"_s, u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
+    // Add All paints every row it added blue; present rows keep their colour.
+    QCOMPARE(colours(songs()),
+             (QList<int>{16711680, 16711680, 255, 16711680, 16711680, 16711680, 16711680}));
+    click("cmdAddAll");
+    QCOMPARE(setList()->rowCount(), 7);
+}
+
+void TestMainWindow::addOneSongKeepsRedRows()
+{
+    selectRows(songs(), {2});
+    click("cmdMarkUsed");
+    TRIGGER(m_window.get(), "mnContextAddToSongList");
+    QCOMPARE(titles(setList()), QStringList{u"ABIDE WITH ME"_s});
+    QCOMPARE(songs()->rowColour(2), 255);
+
+    // Double-click a black row: it turns blue; twice gives one row.
+    selectRows(songs(), {6});
+    const QModelIndex index = songs()->model()->index(5, 0);
+    emit songs()->doubleClicked(index);
+    emit songs()->doubleClicked(index);
+    QCOMPARE(titles(setList()), (QStringList{u"ABIDE WITH ME"_s, u"QUIETLY WE KNEEL"_s}));
+    QCOMPARE(songs()->rowColour(6), 16711680);
+
+    // The current row must also be selected.
+    selectRows(songs(), {7});
+    songs()->selectionModel()->clearSelection();
+    TRIGGER(m_window.get(), "mnContextAddToSongList");
+    QCOMPARE(setList()->rowCount(), 2);
+}
+
+void TestMainWindow::moveRemoveAndClear()
+{
+    click("cmdAddAll");
+    QCOMPARE(setList()->rowCount(), 7);
+
+    // Up on the first row and Down on the last do nothing.
+    selectRows(setList(), {1});
+    click("cmdMoveUp");
+    selectRows(setList(), {7});
+    click("cmdMoveDown");
+    QCOMPARE(setList()->text(1), u"AMAZING GRACE"_s);
+    QCOMPARE(setList()->text(7), u"ZION"_s);
+
+    // The moved song stays selected and can go on moving.
+    selectRows(setList(), {2});
+    click("cmdMoveDown");
+    click("cmdMoveDown");
+    QCOMPARE(setList()->text(4), u"ABIDE WITH ME"_s);
+    QCOMPARE(setList()->tag(4), 2);
+    QCOMPARE(setList()->subItem(4, 2), u"HYMN"_s);
+    QCOMPARE(setList()->selectedRows(), QList<int>{4});
+    QCOMPARE(setList()->currentRow(), 4);
+    click("cmdMoveUp");
+    QCOMPARE(setList()->text(3), u"ABIDE WITH ME"_s);
+    QCOMPARE(setList()->selectedRows(), QList<int>{3});
+
+    // Rows 2 and 4 go; the others keep their order.
+    selectRows(setList(), {2, 4});
+    click("cmdRemove");
+    QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s,
+                                             u"QUIET PLACE"_s, u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
+    // Marks stay.
+    QCOMPARE(songs()->rowColour(3), 16711680);
+
+    // Clear empties the rows and chooses "< None >"; the stored lists stay.
+    QVERIFY(AddSongList(u"KEEP"_s));
+    QVERIFY(FillSongListCombo(lists(), -1, u"KEEP"_s));
+    QCOMPARE(setList()->rowCount(), 0);
+    click("cmdAddAll");
+    click("cmdRemoveAll");
+    QCOMPARE(setList()->rowCount(), 0);
+    QCOMPARE(lists()->currentIndex(), 0);
+    QCOMPARE(storedLists(), QStringList{u"KEEP"_s});
+
+    // Nothing to act on: nothing happens.
+    click("cmdRemoveAll");
+    click("cmdMoveUp");
+    click("cmdRemove");
+    QCOMPARE(setList()->rowCount(), 0);
+}
+
+void TestMainWindow::choosingAStoredListLoadsIt()
+{
+    QVERIFY(AddSongList(u"EVENING"_s));
+    SongListView stored;
+    stored.addRow(5, {}, {}, {}, {});
+    stored.addRow(2, {}, {}, {}, {});
+    QVERIFY(SaveSongListItems(&stored, 1));
+    QVERIFY(FillSongListCombo(lists(), 0, {}));
+
+    // Unsaved rows are replaced without asking; key and notes come along.
+    click("cmdAddAll");
+    lists()->selectEntry(lists()->findText(u"EVENING"_s));
+    QCOMPARE(titles(setList()), (QStringList{u"QUIET PLACE"_s, u"ABIDE WITH ME"_s}));
+    QCOMPARE(setList()->subItem(1, 1), u"G Major"_s);
+    QCOMPARE(setList()->subItem(1, 3), u"notes of QUIET PLACE"_s);
+    // Loading leaves the marks alone.
+    QCOMPARE(songs()->rowColour(1), 16711680);
+
+    // "< None >" loads nothing.
+    lists()->selectEntry(0);
+    QCOMPARE(setList()->rowCount(), 2);
+    QVERIFY(m_prompter->asked().isEmpty());
+}
+
+void TestMainWindow::saveListWithoutAChosenList()
+{
+    selectRows(songs(), {4, 1});
+    click("cmdAdd");
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_prompter->answerInput(u" Sunday's Songs "_s);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(m_window.get(), "save");
+
+    QVERIFY(m_prompter->askedMessage(u"There is no song list selected! Do you wish to create a "
+                                     "new song list name to save the songs to?"_s,
+                                     Prompter::Icon::Question, u"Save Song List"_s,
+                                     QMessageBox::Yes | QMessageBox::No));
+    const ScriptedPrompter::Question &prompt = m_prompter->asked()[1];
+    QCOMPARE(prompt.kind, ScriptedPrompter::Kind::Input);
+    QCOMPARE(prompt.text, u"Song List Description"_s);
+    QCOMPARE(prompt.title, u"Add Song List"_s);
+    QVERIFY(prompt.defaultText.isEmpty());
+    QVERIFY(m_prompter->askedMessage(u"Song List saved successfully!"_s,
+                                     Prompter::Icon::Information, u"Song List Saved"_s));
+
+    QCOMPARE(storedLists(), QStringList{u"SUNDAYS SONGS"_s});
+    QCOMPARE(lists()->currentText(), u"SUNDAYS SONGS"_s);
+    QCOMPARE(storedItems(lists()->entryData(lists()->currentIndex())), (QList<int>{1, 4}));
+    // The rows are kept as they were, not reloaded.
+    QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"BLESSED BE"_s}));
+    QVERIFY(setList()->subItem(1, 1).isEmpty());
+}
+
+void TestMainWindow::saveListDeclinedOrUnnamed_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("declined") << false << QString();
+    QTest::newRow("prompt cancelled") << true << QString();
+    QTest::newRow("only blanks and apostrophes") << true << u" ' '' "_s;
+}
+
+void TestMainWindow::saveListDeclinedOrUnnamed()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, name);
+    click("cmdAddAll");
+    m_prompter->answerMessage(yes ? QMessageBox::Yes : QMessageBox::No);
+    if (yes)
+        m_prompter->answerInput(name);
+    TRIGGER(m_window.get(), "save");
+    QCOMPARE(m_prompter->asked().size(), yes ? 2 : 1);
+    QVERIFY(storedLists().isEmpty());
+    QCOMPARE(lists()->currentIndex(), 0);
+}
+
+void TestMainWindow::saveListOnTheChosenList()
+{
+    QVERIFY(AddSongList(u"MORNING"_s));
+    QVERIFY(FillSongListCombo(lists(), -1, u"MORNING"_s));
+    selectRows(songs(), {6, 2});
+    click("cmdAdd");
+    selectRows(setList(), {2});
+    click("cmdMoveUp");
+
+    m_prompter->answerMessage(QMessageBox::No);
+    TRIGGER(m_window.get(), "save");
+    QVERIFY(m_prompter->askedMessage(u"Save songs to Song List: MORNING - Are you sure?"_s,
+                                     Prompter::Icon::Question, u"Save Song List"_s,
+                                     QMessageBox::Yes | QMessageBox::No));
+    QVERIFY(storedItems(1).isEmpty());
+
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(m_window.get(), "save");
+    QCOMPARE(storedItems(1), (QList<int>{6, 2}));
+    QCOMPARE(m_prompter->asked().size(), 3);
+    QCOMPARE(m_prompter->asked().last().text, u"Song List saved successfully!"_s);
+
+    // Saving an empty set list empties the stored one.
+    selectRows(setList(), {1, 2});
+    click("cmdRemove");
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(m_window.get(), "save");
+    QVERIFY(storedItems(1).isEmpty());
+}
+
+void TestMainWindow::saveFailureIsReported()
+{
+    QVERIFY(AddSongList(u"MORNING"_s));
+    QVERIFY(FillSongListCombo(lists(), -1, u"MORNING"_s));
+    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE INSERT ON SongListItems "
+                    "BEGIN SELECT RAISE(ABORT, 'full'); END"_s));
+    click("cmdAddAll");
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(m_window.get(), "save");
+    QVERIFY(m_prompter->askedMessage(u"Could not save the songs to the Song List! Error: "_s +
+                                         QString::number(LastErrorNumber()) + u" - full"_s,
+                                     Prompter::Icon::Exclamation, u"Save Error"_s));
+    QCOMPARE(setList()->rowCount(), 7);
+}
+
+void TestMainWindow::songListCommands()
+{
+    click("cmdAddAll");
+    // Renaming and deleting need a chosen list.
+    TRIGGER(m_window.get(), "editsonglist");
+    TRIGGER(m_window.get(), "deletesonglist");
+    QVERIFY(m_prompter->asked().isEmpty());
+
+    m_prompter->answerInput(u" Easter 2024"_s);
+    TRIGGER(m_window.get(), "addsonglist");
+    QCOMPARE(m_prompter->asked()[0].text, u"Song List Name"_s);
+    QCOMPARE(m_prompter->asked()[0].title, u"Create Song List"_s);
+    QCOMPARE(storedLists(), QStringList{u"EASTER 2024"_s});
+    QCOMPARE(lists()->currentText(), u"EASTER 2024"_s);
+    QCOMPARE(setList()->rowCount(), 7);
+
+    // A second list of the same name: the first of that name is chosen.
+    m_prompter->answerInput(u"easter 2024"_s);
+    TRIGGER(m_window.get(), "addsonglist");
+    QCOMPARE(storedLists().size(), 2);
+    QCOMPARE(lists()->entryData(lists()->currentIndex()), 1);
+
+    // Renaming offers the old name and loads the list's stored songs in place of the rows.
+    SongListView stored;
+    stored.addRow(7, {}, {}, {}, {});
+    QVERIFY(SaveSongListItems(&stored, 1));
+    m_prompter->answerInput(u"Good Friday's"_s);
+    TRIGGER(m_window.get(), "editsonglist");
+    const ScriptedPrompter::Question &rename = m_prompter->asked().last();
+    QCOMPARE(rename.text, u"Song List Description"_s);
+    QCOMPARE(rename.title, u"Edit Song List"_s);
+    QCOMPARE(rename.defaultText, u"EASTER 2024"_s);
+    QCOMPARE(storedLists(), (QStringList{u"GOOD FRIDAYS"_s, u"EASTER 2024"_s}));
+    QCOMPARE(lists()->currentText(), u"GOOD FRIDAYS"_s);
+    QCOMPARE(titles(setList()), QStringList{u"ZION"_s});
+
+    // An empty new name changes nothing.
+    m_prompter->answerInput({});
+    TRIGGER(m_window.get(), "editsonglist");
+    QCOMPARE(storedLists(), (QStringList{u"GOOD FRIDAYS"_s, u"EASTER 2024"_s}));
+
+    // Deleting asks, keeps the rows and chooses "< None >".
+    m_prompter->answerMessage(QMessageBox::No);
+    TRIGGER(m_window.get(), "deletesonglist");
+    QVERIFY(m_prompter->askedMessage(u"Delete Song List: GOOD FRIDAYS - Are you sure?"_s,
+                                     Prompter::Icon::Question, u"Delete Song List"_s,
+                                     QMessageBox::Yes | QMessageBox::No));
+    QCOMPARE(storedLists().size(), 2);
+    m_prompter->answerMessage(QMessageBox::Yes);
+    TRIGGER(m_window.get(), "deletesonglist");
+    QCOMPARE(storedLists(), QStringList{u"EASTER 2024"_s});
+    QVERIFY(storedItems(1).isEmpty());
+    QCOMPARE(lists()->currentIndex(), 0);
+    QCOMPARE(titles(setList()), QStringList{u"ZION"_s});
+}
+
+void TestMainWindow::songListCommandFailures_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("add") << u"INSERT"_s << u"addsonglist"_s << u"Could not add Song List! Error: "_s
+                         << int(Prompter::Icon::Exclamation) << u"Error Adding Song List"_s;
+    QTest::newRow("rename") << u"UPDATE"_s << u"editsonglist"_s
+                            << u"Could not edit Song List! Error: "_s << int(Prompter::Icon::None)
+                            << u"Melvane"_s;
+    QTest::newRow("delete") << u"DELETE"_s << u"deletesonglist"_s
+                            << u"Could not delete Song List! Error: "_s << int(Prompter::Icon::None)
+                            << u"Melvane"_s;
+    QTest::newRow("save into a new list")
+        << u"INSERT"_s << u"save"_s << u"Could not add Song List! Error: "_s
+        << int(Prompter::Icon::Exclamation) << u"Error Adding Song List"_s;
+}
+
+void TestMainWindow::songListCommandFailures()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QVERIFY(AddSongList(u"OLD"_s));
+    if (command != u"save")
+        QVERIFY(FillSongListCombo(lists(), -1, u"OLD"_s));
+    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE "_s + refused +
+                    u" ON SongLists BEGIN SELECT RAISE(ABORT, 'no'); END"_s));
+    const int chosen = lists()->currentIndex();
+
+    if (command == u"deletesonglist" || command == u"save")
+        m_prompter->answerMessage(QMessageBox::Yes);
+    if (command != u"deletesonglist")
+        m_prompter->answerInput(u"new"_s);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    QAction *action = m_window->findChild<QAction *>(command);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+
+    QVERIFY(m_prompter->askedMessage(message + QString::number(LastErrorNumber()) + u" - no"_s,
+                                     Prompter::Icon(icon), title, QMessageBox::Ok));
+    QCOMPARE(storedLists(), QStringList{u"OLD"_s});
+    QCOMPARE(lists()->currentIndex(), chosen);
+}
+
+void TestMainWindow::markColours()
+{
+    // Used on a blue row turns it red, and a refill keeps it red.
+    selectRows(songs(), {1, 2});
+    click("cmdAdd");
+    selectRows(songs(), {2, 3});
+    click("cmdMarkUsed");
+    QCOMPARE(colours(songs()), (QList<int>{16711680, 255, 255, 0, 0, 0, 0}));
+    QCOMPARE(readSetting(u"Used"_s), u"2,3"_s);
+    chooseTab(u"A"_s);
+    QCOMPARE(colours(songs()), (QList<int>{16711680, 255, 255}));
+
+    // Unused on a red row that is in the set list: black, and black after a refill.
+    selectRows(songs(), {2});
+    TRIGGER(m_window.get(), "mnContextMarkUnused");
+    QCOMPARE(colours(songs()), (QList<int>{16711680, 0, 255}));
+    QCOMPARE(readSetting(u"Used"_s), u",3"_s);
+    QCOMPARE(readSetting(u"Selected"_s), u"1,"_s);
+    chooseTab(u"-"_s);
+    QCOMPARE(colours(songs()), (QList<int>{16711680, 0, 255, 0, 0, 0, 0}));
+    QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s}));
+
+    selectRows(songs(), {7});
+    TRIGGER(m_window.get(), "mnContextMarkUsed");
+    QCOMPARE(songs()->rowColour(7), 255);
+
+    // Nothing selected: nothing changes.
+    songs()->selectionModel()->clearSelection();
+    click("cmdClearUsed");
+    QCOMPARE(colours(songs()), (QList<int>{16711680, 0, 255, 0, 0, 0, 255}));
+}
+
+void TestMainWindow::resetClearsEveryMark()
+{
+    click("cmdAddAll");
+    selectRows(songs(), {1, 5});
+    click("cmdMarkUsed");
+    click("cmdUsedReset");
+    QVERIFY(m_prompter->asked().isEmpty());
+    QCOMPARE(colours(songs()), QList<int>(7, 0));
+    QCOMPARE(readSetting(u"Used"_s), QString());
+    QCOMPARE(readSetting(u"Selected"_s), QString());
+
+    // A restart shows every row black.
+    m_window->close();
+    m_window = std::make_unique<frmPerform>();
+    QVERIFY(m_window->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(colours(songs()), QList<int>(7, 0));
+    QCOMPARE(setList()->rowCount(), 0);
+}
+
+void TestMainWindow::contextMenuOpensOverRows()
+{
+    auto *menu = child<QMenu>("mnContext");
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        captions << (a->isSeparator() ? u"-"_s : a->text());
+    QCOMPARE(captions,
+             (QStringList{u"Add to Song List >"_s, u"-"_s, u"Create New Song..."_s,
+                          u"Edit Song..."_s, u"Delete Song..."_s, u"-"_s, u"Mark as Used"_s,
+                          u"Mark as Unused"_s, u"-"_s, u"Print..."_s}));
+
+    QWidget *viewport = songs()->viewport();
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+
+    chooseTab(u"X"_s);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(20, 10));
+    QVERIFY(!menu->isVisible());
+}
+
+void TestMainWindow::toolbarAndMenus()
+{
+    auto *toolbar = child<QToolBar>("tbButtons");
+    QStringList keys, captions, tips;
+    for (QAction *a : toolbar->actions()) {
+        keys << a->data().toString();
+        captions << a->text();
+        tips << a->toolTip();
+    }
+    QCOMPARE(keys, (QStringList{u"add"_s, u"edit"_s, u"delete"_s, u"view"_s, u"addsonglist"_s,
+                                u"editsonglist"_s, u"deletesonglist"_s, u"save"_s, u"editor"_s,
+                                u"print"_s}));
+    QCOMPARE(captions,
+             (QStringList{u"Add Song"_s, u"Edit Song"_s, u"Del Song"_s, u"Preview"_s, u"Add List"_s,
+                          u"Edit List"_s, u"Del List"_s, u"Save List"_s, QString(), u"Print"_s}));
+    QCOMPARE(tips,
+             (QStringList{u"Add New Song to Database"_s, u"Edit Song in Database"_s,
+                          u"Delete Song from Database"_s, u"Preview Song from Database"_s,
+                          u"Create New Song List"_s, u"Edit Song List"_s, u"Delete Song List"_s,
+                          u"Save Current Song List"_s, u"Song Editor"_s, u"Print Song List"_s}));
+    for (QAction *a : toolbar->actions())
+        QVERIFY2(!a->icon().isNull(), qPrintable(a->data().toString()));
+
+    QStringList menus;
+    for (QAction *a : m_window->menuBar()->actions()) {
+        menus << a->text() + u":"_s;
+        for (QAction *entry : a->menu()->actions())
+            menus << (entry->isSeparator() ? u"-"_s : entry->text());
+    }
+    QCOMPARE(menus, (QStringList{u"&File:"_s,
+                                 u"&Open Database..."_s,
+                                 u"&New Database..."_s,
+                                 u"-"_s,
+                                 u"&Import Songs..."_s,
+                                 u"&Export Songs..."_s,
+                                 u"-"_s,
+                                 u"Printer &Setup..."_s,
+                                 u"&Print..."_s,
+                                 u"-"_s,
+                                 u"E&xit"_s,
+                                 u"&Edit:"_s,
+                                 u"&Create New Song..."_s,
+                                 u"&Edit Song..."_s,
+                                 u"&Delete Song..."_s,
+                                 u"-"_s,
+                                 u"Song &Styles..."_s,
+                                 u"&Options:"_s,
+                                 u"Colour &Settings..."_s,
+                                 u"&Help:"_s,
+                                 u"&About..."_s}));
+    QCOMPARE(child<QAction>("mnEditDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
+    for (const char *name : {"mnbar3", "mnbar1", "mnbar4", "mnbar6", "mnContextBar10",
+                             "mnbarcontext2", "mnContextBar20"})
+        QVERIFY2(child<QAction>(name)->isSeparator(), name);
+
+    // The printer setup goes through the dialog seam.
+    m_prompter->answerPrinterSetup(false);
+    TRIGGER(m_window.get(), "mnFilePrintSetup");
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QCOMPARE(m_prompter->asked()[0].kind, ScriptedPrompter::Kind::PrinterSetup);
+}
+
+void TestMainWindow::layoutFollowsTheWindowSize()
+{
+    // A window too low for the bands keeps the widths it had.
+    MainLayout expected = designLayout();
+    for (const QSize size : {QSize(1100, 800), QSize(700, 500), QSize(300, 100)}) {
+        m_window->resize(size);
+        QWidget *inner = m_window->centralWidget();
+        QTRY_COMPARE(m_window->size(), size);
+        expected = arrangeMainWindow(expected, pixelsToTwipsX(inner->width()),
+                                     pixelsToTwipsY(inner->height()));
+        QCOMPARE(songs()->geometry(), twipsToPixels(expected.lvwSongs));
+        QCOMPARE(setList()->geometry(), twipsToPixels(expected.lvwSongList));
+        QCOMPARE(child<QPushButton>("cmdPerform")->geometry(),
+                 twipsToPixels(expected.rightButtons[4]));
+        QCOMPARE(child<ComboBox>("cboSongList")->geometry(), twipsToPixels(expected.cboSongList));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

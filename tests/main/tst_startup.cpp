@@ -1,0 +1,373 @@
+#include "ComboBox.h"
+#include "MainWindowHelpers.h"
+#include "ProgramValues.h"
+#include "ScriptedPrompter.h"
+#include "Settings.h"
+#include "SongDatabase.h"
+#include "TempDatabase.h"
+#include "frmAbout.h"
+#include "frmPerform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartMakesTheSampleLibrary();
+    void missingDatabaseAsksForAFileAndKeepsIt();
+    void cancelledFileDialogEndsTheProgram();
+    void failurePath_data();
+    void failurePath();
+    void storedValuesAreRestored_data();
+    void storedValuesAreRestored();
+    void shutdownStoresItsValues();
+    void exitAsksFirst();
+    void aboutBoxIsAnsweredInItsLoop();
+    void aboutBoxClosesOnAnyKey_data();
+    void aboutBoxClosesOnAnyKey();
+
+private:
+    frmPerform *newWindow();
+    QString songWords(const QString &title);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<frmPerform> m_window;
+};
+
+void TestStartUp::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("MELVANE_HOME", m_home->path().toUtf8());
+    clearSettings();
+    programValues() = ProgramValues{};
+    m_prompter = std::make_unique<ScriptedPrompter>();
+}
+
+void TestStartUp::cleanup()
+{
+    m_window.reset();
+    if (m_prompter->unusedAnswers() != 0)
+        qWarning("answers left over: %s", qPrintable(m_prompter->describe()));
+    m_prompter.reset();
+}
+
+frmPerform *TestStartUp::newWindow()
+{
+    m_window = std::make_unique<frmPerform>();
+    return m_window.get();
+}
+
+QString TestStartUp::songWords(const QString &title)
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    query.prepare(u"SELECT Words FROM Songs WHERE SongTitle = ?"_s);
+    query.addBindValue(title);
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
+void TestStartUp::firstStartMakesTheSampleLibrary()
+{
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+    QVERIFY2(m_prompter->asked().isEmpty(), qPrintable(m_prompter->describe()));
+
+    const QString path = dataFolder() + u"/melvane.mdb"_s;
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(w->windowTitle(), u"Melvane 1.0.30 ["_s + path + u"]"_s);
+    const ProgramValues &values = programValues();
+    QCOMPARE(values.DatabasePath, path);
+    QCOMPARE(values.ChordCol, 255);
+    QCOMPARE(values.BackCol, 16777215);
+    QCOMPARE(values.TextCol, 0);
+    QVERIFY(values.UsedMarks.isEmpty());
+    QVERIFY(values.SelectedMarks.isEmpty());
+    QVERIFY(values.LoadListOnSelect);
+
+    QCOMPARE(w->findChild<ComboBox *>(u"cboFontZoom"_s)->currentText(), u"+ 0 pt"_s);
+    QVERIFY(w->findChild<QCheckBox *>(u"chkAutoUsed"_s)->isChecked());
+    auto *styles = w->findChild<ComboBox *>(u"cboSongStyles"_s);
+    QCOMPARE(styles->currentText(), u"< ALL >"_s);
+    QCOMPARE(styles->count(), 3);
+    QCOMPARE(w->findChild<QTabBar *>(u"tabAlpha"_s)->currentIndex(), 0);
+    QCOMPARE(w->findChild<ComboBox *>(u"cboSongList"_s)->currentText(), u"< None >"_s);
+    QCOMPARE(w->findChild<SongListView *>(u"lvwSongList"_s)->rowCount(), 0);
+
+    auto *songs = w->findChild<SongListView *>(u"lvwSongs"_s);
+    QVERIFY(songs->rowCount() >= 4);
+    QVERIFY(titles(songs).contains(u"AMAZING GRACE"_s));
+    QCOMPARE(colours(songs), QList<int>(songs->rowCount(), 0));
+
+    // Chords red and bold, written as RTF; one song in two panes.
+    const QString words = songWords(u"BE THOU MY VISION"_s);
+    QVERIFY(words.startsWith(u"{\\rtf"_s));
+    QVERIFY(words.contains(u"\\red255\\green0\\blue0"_s));
+    QVERIFY(words.contains(u"\\b"_s));
+    QCOMPARE(songWords(u"AMAZING GRACE"_s).count(QChar(0xAC)), 1);
+
+    // Nothing is stored until the window is unloaded.
+    QVERIFY(storedKeys().isEmpty());
+}
+
+void TestStartUp::missingDatabaseAsksForAFileAndKeepsIt()
+{
+    TempDatabase chosen;
+    QVERIFY(chosen.isValid());
+    const QString missing = m_home->path() + u"/gone/songs.mdb"_s;
+    writeSetting(u"Database"_s, missing);
+
+    m_prompter->answerMessage(QMessageBox::Ok);
+    m_prompter->answerOpenFile(chosen.path());
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+
+    QCOMPARE(m_prompter->asked().size(), 2);
+    const ScriptedPrompter::Question &message = m_prompter->asked()[0];
+    QVERIFY(message.text.startsWith(u"Database could not be opened! Error Number: "_s));
+    QCOMPARE(message.title, u"Database Connection Error"_s);
+    QCOMPARE(message.icon, Prompter::Icon::Critical);
+    QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    const ScriptedPrompter::Question &dialog = m_prompter->asked()[1];
+    QCOMPARE(dialog.kind, ScriptedPrompter::Kind::OpenFile);
+    QCOMPARE(dialog.title, u"Open Melvane Database"_s);
+    QVERIFY(dialog.defaultText.isEmpty());
+    QCOMPARE(dialog.filter, u"Melvane DB (*.mdb)|*.mdb"_s);
+    QCOMPARE(dialog.folder, dataFolder());
+
+    QCOMPARE(w->windowTitle(), u"Melvane 1.0.30 ["_s + chosen.path() + u"]"_s);
+    QCOMPARE(readSetting(u"Database"_s), chosen.path());
+    // Not a first start: no sample library appears.
+    QVERIFY(!QFile::exists(dataFolder() + u"/melvane.mdb"_s));
+
+    // The next start opens the chosen file without asking.
+    m_prompter->reset();
+    QVERIFY(newWindow()->load(frmPerform::AboutBox::Skip));
+    QVERIFY(m_prompter->asked().isEmpty());
+    QCOMPARE(programValues().DatabasePath, chosen.path());
+}
+
+void TestStartUp::cancelledFileDialogEndsTheProgram()
+{
+    const QString missing = m_home->path() + u"/gone.mdb"_s;
+    writeSetting(u"Database"_s, missing);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    m_prompter->answerOpenFile({});
+    QVERIFY(!newWindow()->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(m_prompter->asked().size(), 2);
+    QVERIFY(!m_window->isVisible());
+    // Closing what is left stores nothing either.
+    m_window->close();
+    QCOMPARE(storedKeys(), QStringList{u"Settings/Database"_s});
+    QCOMPARE(readSetting(u"Database"_s), missing);
+
+    // So the next start asks again.
+    m_prompter->reset();
+    m_prompter->answerMessage(QMessageBox::Ok);
+    m_prompter->answerOpenFile({});
+    QVERIFY(!newWindow()->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(m_prompter->asked().size(), 2);
+}
+
+void TestStartUp::failurePath_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("chord colour not a number") << u"ChordCol"_s << u"red"_s;
+    QTest::newRow("background colour not a number") << u"BackCol"_s << u"12x"_s;
+    QTest::newRow("text colour empty") << u"TextCol"_s << QString();
+    QTest::newRow("zoom beyond the last entry") << u"Zoom"_s << u"6"_s;
+    QTest::newRow("zoom not a number") << u"Zoom"_s << u"big"_s;
+    QTest::newRow("automatic marking not 0 or 1") << u"AutoUsed"_s << u"yes"_s;
+}
+
+void TestStartUp::failurePath()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TempDatabase db;
+    writeSetting(u"Database"_s, db.path());
+    writeSetting(u"Used"_s, u"3,4"_s);
+    writeSetting(u"Zoom"_s, u"2"_s);
+    writeSetting(key, value);
+
+    m_prompter->answerMessage(QMessageBox::Ok);
+    QVERIFY(!newWindow()->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QVERIFY(m_prompter->askedMessage(u"Application not installed correctly!"_s,
+                                     Prompter::Icon::Critical, u"Application Error"_s,
+                                     QMessageBox::Ok));
+
+    // The window never finished loading: ending it must not overwrite the stored values.
+    m_window->close();
+    QCOMPARE(readSetting(u"Used"_s), u"3,4"_s);
+    QCOMPARE(readSetting(u"Zoom"_s), key == u"Zoom"_s ? value : u"2"_s);
+    QCOMPARE(readSetting(key), value);
+    QCOMPARE(hasSetting(u"AutoUsed"_s), key == u"AutoUsed"_s);
+}
+
+void TestStartUp::storedValuesAreRestored_data()
+{
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<int>("zoomEntry");
+    QTest::addColumn<QString>("autoUsed");
+    QTest::newRow("zoom 3, marking off") << u"3"_s << 3 << u"0"_s;
+    QTest::newRow("zoom 5, marking on") << u"5"_s << 5 << u"1"_s;
+    QTest::newRow("no zoom entry chosen falls back to the first") << u"-1"_s << 0 << u"1"_s;
+}
+
+void TestStartUp::storedValuesAreRestored()
+{
+    QFETCH(QString, zoom);
+    QFETCH(int, zoomEntry);
+    QFETCH(QString, autoUsed);
+    TempDatabase db;
+    QVERIFY(db.open());
+    for (const char *title : {"ONE", "TWO", "THREE"})
+        QVERIFY(SaveSong(QLatin1String(title), u"C Major"_s, {}, {}, 0, 0));
+    writeSetting(u"Database"_s, db.path());
+    writeSetting(u"ChordCol"_s, u"65280"_s);
+    writeSetting(u"BackCol"_s, u"0"_s);
+    writeSetting(u"TextCol"_s, u" 16777215 "_s);
+    writeSetting(u"Zoom"_s, zoom);
+    writeSetting(u"AutoUsed"_s, autoUsed);
+    writeSetting(u"Used"_s, u",1"_s);
+    writeSetting(u"Selected"_s, u"1,2"_s);
+
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(programValues().ChordCol, 65280);
+    QCOMPARE(programValues().BackCol, 0);
+    QCOMPARE(programValues().TextCol, 16777215);
+    QCOMPARE(programValues().UsedMarks, u",1"_s);
+    QCOMPARE(programValues().SelectedMarks, u"1,2"_s);
+    QCOMPARE(w->findChild<ComboBox *>(u"cboFontZoom"_s)->currentIndex(), zoomEntry);
+    QCOMPARE(w->findChild<QCheckBox *>(u"chkAutoUsed"_s)->isChecked(), autoUsed == u"1"_s);
+    // Used wins over selected.
+    QCOMPARE(colours(w->findChild<SongListView *>(u"lvwSongs"_s)), (QList<int>{255, 16711680, 0}));
+}
+
+void TestStartUp::shutdownStoresItsValues()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    QVERIFY(SaveSong(u"ONE"_s, u"C Major"_s, {}, {}, 0, 0));
+    writeSetting(u"Database"_s, db.path());
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+    w->show();
+
+    w->findChild<ComboBox *>(u"cboFontZoom"_s)->setCurrentIndex(3);
+    w->findChild<QCheckBox *>(u"chkAutoUsed"_s)->setChecked(false);
+    programValues().UsedMarks = u"7"_s;
+    programValues().SelectedMarks = u",8"_s;
+    // The close box asks nothing.
+    w->close();
+    QVERIFY(m_prompter->asked().isEmpty());
+    QCOMPARE(readSetting(u"Zoom"_s), u"3"_s);
+    QCOMPARE(readSetting(u"AutoUsed"_s), u"0"_s);
+    QCOMPARE(readSetting(u"Used"_s), u"7"_s);
+    QCOMPARE(readSetting(u"Selected"_s), u",8"_s);
+
+    // And the next start shows them again.
+    frmPerform *again = newWindow();
+    QVERIFY(again->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(again->findChild<ComboBox *>(u"cboFontZoom"_s)->currentText(), u"+ 3 pt"_s);
+    QVERIFY(!again->findChild<QCheckBox *>(u"chkAutoUsed"_s)->isChecked());
+    again->findChild<QCheckBox *>(u"chkAutoUsed"_s)->setChecked(true);
+    again->close();
+    QCOMPARE(readSetting(u"AutoUsed"_s), u"1"_s);
+}
+
+void TestStartUp::exitAsksFirst()
+{
+    TempDatabase db;
+    writeSetting(u"Database"_s, db.path());
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+    w->show();
+
+    m_prompter->answerMessage(QMessageBox::No);
+    TRIGGER(w, "mnFileExit");
+    QVERIFY(m_prompter->askedMessage(u"Exit - Are you sure?"_s, Prompter::Icon::Question,
+                                     u"Exit Melvane"_s, QMessageBox::Yes | QMessageBox::No));
+    QVERIFY(w->isVisible());
+    QVERIFY(!hasSetting(u"Zoom"_s));
+
+    m_prompter->answerMessage(QMessageBox::Yes);
+    TRIGGER(w, "mnFileExit");
+    QVERIFY(!w->isVisible());
+    QCOMPARE(readSetting(u"Zoom"_s), u"0"_s);
+    QCOMPARE(readSetting(u"AutoUsed"_s), u"1"_s);
+}
+
+void TestStartUp::aboutBoxIsAnsweredInItsLoop()
+{
+    TempDatabase db;
+    writeSetting(u"Database"_s, db.path());
+    frmPerform *w = newWindow();
+
+    QStringList seen;
+    const auto answer = [&seen, w] {
+        auto *about = qobject_cast<frmAbout *>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        // Shown before the main window.
+        QVERIFY(!w->isVisible());
+        QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
+        seen << about->findChild<QLabel *>(u"lblProductName"_s)->text()
+             << about->findChild<QLabel *>(u"lblVersion"_s)->text();
+        QTest::mouseClick(about->findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, this, answer);
+    QVERIFY(w->load());
+    QCOMPARE(seen, (QStringList{u"Melvane"_s, u"Version 1.0.30"_s}));
+
+    // The Help menu shows it again, over the main window.
+    w->show();
+    QTimer::singleShot(0, this, [] {
+        QWidget *about = QApplication::activeModalWidget();
+        QVERIFY(qobject_cast<frmAbout *>(about));
+        QTest::keyClick(about, Qt::Key_Return);
+    });
+    TRIGGER(w, "mnHelpAbout");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void TestStartUp::aboutBoxClosesOnAnyKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("a letter") << int(Qt::Key_Q);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestStartUp::aboutBoxClosesOnAnyKey()
+{
+    QFETCH(int, key);
+    frmAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    // The button has the focus, yet the window sees the key first.
+    QPushButton *ok = about.findChild<QPushButton *>(u"cmdOK"_s);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key(key));
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
