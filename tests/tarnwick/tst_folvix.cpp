@@ -36,6 +36,7 @@ private slots:
     void persistenceStoresOnlyChangedValues();
     void persistenceBadValues();
     void driveChangeRaisesFolderChangeFirst();
+    void driveWithoutMedium();
     void selectedFolderOnAnotherDriveStays();
     void selectedFolderMissing();
     void folderClicks();
@@ -322,6 +323,28 @@ void TestFolvix::driveChangeRaisesFolderChangeFirst()
     m_events.clear();
     f->findChild<QComboBox *>("Drive")->setCurrentIndex(0);
     QCOMPARE(m_events, QStringList({"FolderChange /", "DriveChange C: /|C:|"}));
+}
+
+// A drive whose volume went away: the control goes back to C: and says why in DriveChange.
+void TestFolvix::driveWithoutMedium()
+{
+    const QString gone = path("unmounted");
+    m_folvix = new Folvix(nullptr, &m_asker, [gone] {
+        return QList<Tarnwick::Volume>{{QStringLiteral("/"), {}}, {gone, {}}};
+    });
+    m_folvix->InitNew();
+    QSignalSpy drives(m_folvix, &Folvix::DriveChange);
+    m_folvix->findChild<QComboBox *>("Drive")->setCurrentIndex(1);
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "Drive Error");
+    const QString error = m_asker.asked.first().text;
+    QVERIFY(error.contains(gone));
+    QCOMPARE(drives.count(), 2);
+    QCOMPARE(drives.at(0), QVariantList({"C: /", "C:", ""}));
+    QCOMPARE(drives.at(1), QVariantList({"C: /", "C:", error}));
+    QCOMPARE(m_folvix->SelectedDrive(), "C:");
+    QCOMPARE(m_folvix->SelectedFolder(), "/");
+    QCOMPARE(m_folvix->findChild<QComboBox *>("Drive")->currentIndex(), 0);
 }
 
 // Setting a folder of another drive moves the drive list, never the folder.
