@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -468,15 +469,21 @@ void TestFolvix::layoutApplied()
 
 void TestFolvix::refreshTimer()
 {
+    for (int i = 0; i < 60; ++i)
+        touch(QStringLiteral("docs/z%1.txt").arg(i, 2, 10, QLatin1Char('0')));
     Folvix *f = make();
     f->setSelectedFolder(path("docs"));
     highlight("c.txt");
+    QScrollBar *scroll = fileList()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum());
     m_events.clear();
     touch("docs/b.txt");
     QVERIFY(QFile::remove(path("docs/d.txt")));
     f->RefreshTimer_Timer();
-    QCOMPARE(fileNames(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(fileNames().mid(0, 4), QStringList({"a.txt", "b.txt", "c.txt", "z00.txt"}));
     QCOMPARE(f->SelectedFile(), path("docs/c.txt"));
+    QCOMPARE(scroll->value(), scroll->maximum());
     QVERIFY(m_events.isEmpty());
     f->setAutoRefresh(false);
     QVERIFY(!f->findChild<QTimer *>("RefreshTimer")->isActive());
