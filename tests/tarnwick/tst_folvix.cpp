@@ -42,6 +42,8 @@ private slots:
     void selectedFolderMissing();
     void folderClicks();
     void fileClicks();
+    void fileFilters_data();
+    void fileFilters();
     void layoutFigures_data();
     void layoutFigures();
     void layoutApplied();
@@ -428,6 +430,44 @@ void TestFolvix::fileClicks()
     m_events.clear();
     QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, onC);
     QVERIFY(m_events.contains("FileDblClick c.txt " + path("docs")));
+}
+
+void TestFolvix::fileFilters_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<bool>("value");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("defaults") << "" << true << QStringList({"ro.txt", "t1.txt"});
+    QTest::newRow("hidden shown") << "ShowHidden" << true
+                                  << QStringList({".hidden", "ro.txt", "t1.txt"});
+    QTest::newRow("system shown") << "ShowSystem" << true
+                                  << QStringList({"broken", "ro.txt", "t1.txt"});
+    QTest::newRow("read-only left out") << "ShowReadOnly" << false << QStringList({"t1.txt"});
+    QTest::newRow("normal left out") << "ShowNormal" << false << QStringList({"ro.txt"});
+    QTest::newRow("archive has no files")
+        << "ShowArchive" << false << QStringList({"ro.txt", "t1.txt"});
+}
+
+void TestFolvix::fileFilters()
+{
+    QFETCH(QString, property);
+    QFETCH(bool, value);
+    QFETCH(QStringList, shown);
+    // A user who may write every file (root) has no read-only files.
+    touch("Temp/ro.txt");
+    QVERIFY(QFile::setPermissions(path("Temp/ro.txt"), QFile::ReadOwner | QFile::ReadUser));
+    if (QFileInfo(path("Temp/ro.txt")).isWritable()) {
+        if (property == "ShowReadOnly" || property == "ShowNormal")
+            QSKIP("Every file is writable for this user");
+        QVERIFY(QFile::remove(path("Temp/ro.txt")));
+        shown.removeAll("ro.txt");
+    }
+    QVERIFY(QFile::link(path("Temp/nowhere"), path("Temp/broken")));
+    Folvix *f = make();
+    f->setSelectedFolder(path("Temp"));
+    if (!property.isEmpty())
+        QVERIFY(f->setProperty(qPrintable(property), value));
+    QCOMPARE(fileNames(), shown);
 }
 
 void TestFolvix::layoutFigures_data()
