@@ -25,11 +25,13 @@ const QStringList TableNames = {QStringLiteral("Songs"), QStringLiteral("SongSty
                                 QStringLiteral("SongLists"), QStringLiteral("SongListItems")};
 
 // The schema of every song database. Text columns are never NULL; an empty text is stored as "".
+// The list fills read SongsForLists, a covering index in SongID order, and never the pages that
+// hold the words: ten thousand songs' words are some 30 MB.
 const QStringList SchemaStatements = {
     QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY AUTOINCREMENT,"
                    " SongTitle TEXT NOT NULL DEFAULT '', SongKey TEXT NOT NULL DEFAULT '',"
-                   " Words TEXT NOT NULL DEFAULT '', Notes TEXT NOT NULL DEFAULT '',"
-                   " SongStyleID INTEGER NOT NULL DEFAULT 0)"),
+                   " Notes TEXT NOT NULL DEFAULT '', SongStyleID INTEGER NOT NULL DEFAULT 0,"
+                   " Words TEXT NOT NULL DEFAULT '')"),
     QStringLiteral("CREATE TABLE SongStyles (SongStyleID INTEGER PRIMARY KEY AUTOINCREMENT,"
                    " Description TEXT NOT NULL DEFAULT '')"),
     QStringLiteral("CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -37,6 +39,8 @@ const QStringList SchemaStatements = {
     QStringLiteral("CREATE TABLE SongListItems (SongListItemID INTEGER PRIMARY KEY AUTOINCREMENT,"
                    " SongListID INTEGER NOT NULL, SongID INTEGER NOT NULL)"),
     QStringLiteral("CREATE INDEX SongListItemsByList ON SongListItems (SongListID)"),
+    QStringLiteral(
+        "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"),
 };
 
 void closeConnection(const QString &name)

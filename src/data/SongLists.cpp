@@ -50,13 +50,14 @@ bool SaveSongListItems(const SongListView *view, int songListId)
     });
 }
 
+// A list's order is its items' insertion order: the row id, which a file made elsewhere has too.
 bool FillSongListItems(SongListView *view, int songListId)
 {
     QSqlQuery query(mainDatabase());
     const QString sql = songRowSelect() +
                         QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID"
                                        " WHERE SongListItems.SongListID = ?"
-                                       " ORDER BY SongListItems.SongListItemID");
+                                       " ORDER BY SongListItems.rowid");
     if (!runQuery(query, sql, {songListId})) {
         view->clearRows();
         return false;

@@ -9,7 +9,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -31,6 +30,7 @@ constexpr int MaxWordLength = 32;
 constexpr int MaxDigits = 10;
 constexpr int MaxFallbackCount = 16;
 constexpr int DefaultHalfPoints = 24;
+constexpr size_t MaxDecoders = 16;
 
 enum class Dest : quint8
 {
@@ -175,69 +175,188 @@ int hexValue(char c)
     return -1;
 }
 
-// Destinations whose content is not document text, even when written without \*.
-bool isSkippedDestination(QByteArrayView word)
+enum class Kind : quint8
 {
-    static constexpr std::array<std::string_view, 56> words = {
-        "aftnsep",
-        "aftnsepc",
-        "annotation",
-        "atnauthor",
-        "atnid",
-        "background",
-        "bkmkend",
-        "bkmkstart",
-        "colorschememapping",
-        "datastore",
-        "docvar",
-        "falt",
-        "fchars",
-        "filetbl",
-        "fldinst",
-        "footer",
-        "footerf",
-        "footerl",
-        "footerr",
-        "footnote",
-        "ftnsep",
-        "ftnsepc",
-        "generator",
-        "header",
-        "headerf",
-        "headerl",
-        "headerr",
-        "info",
-        "latentstyles",
-        "lchars",
-        "listoverridetable",
-        "listtable",
-        "mmathPr",
-        "nonesttables",
-        "nonshppict",
-        "objclass",
-        "objdata",
-        "panose",
-        "pgdsctbl",
-        "pict",
-        "pn",
-        "pntxta",
-        "pntxtb",
-        "protusertbl",
-        "revtbl",
-        "rsidtbl",
-        "shpinst",
-        "stylesheet",
-        "tc",
-        "template",
-        "themedata",
-        "txe",
-        "userprops",
-        "xe",
-        "xmlnstbl",
-        "xmlopen",
-    };
-    const std::string_view w(word.data(), size_t(word.size()));
-    return std::binary_search(words.begin(), words.end(), w);
+    Unknown,
+    SkipDestination,
+    FontTable,
+    ColourTable,
+    UnicodeAlternative,
+    UnicodePair,
+    NestedTableProperties,
+    Binary,
+    Break,
+    Tab,
+    Cell,
+    Unicode,
+    FallbackCount,
+    Font,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Colour,
+    Plain,
+    DefaultFont,
+    CodePage,
+    MacCodePage,
+    PcCodePage,
+    PcaCodePage,
+    Charset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
+    Character
+};
+
+struct Keyword
+{
+    std::string_view name;
+    Kind kind;
+    char16_t character = 0; // what a Kind::Character word stands for
+};
+
+// The control words the reader acts on, sorted by name. Destinations whose content is not
+// document text are skipped even when written without \*.
+constexpr Keyword keywords[] = {
+    {"aftnsep", Kind::SkipDestination},
+    {"aftnsepc", Kind::SkipDestination},
+    {"annotation", Kind::SkipDestination},
+    {"ansicpg", Kind::CodePage},
+    {"atnauthor", Kind::SkipDestination},
+    {"atnid", Kind::SkipDestination},
+    {"b", Kind::Bold},
+    {"background", Kind::SkipDestination},
+    {"bin", Kind::Binary},
+    {"bkmkend", Kind::SkipDestination},
+    {"bkmkstart", Kind::SkipDestination},
+    {"blue", Kind::Blue},
+    {"bullet", Kind::Character, 0x2022},
+    {"cell", Kind::Cell},
+    {"cf", Kind::Colour},
+    {"colorschememapping", Kind::SkipDestination},
+    {"colortbl", Kind::ColourTable},
+    {"cpg", Kind::FontCodePage},
+    {"datastore", Kind::SkipDestination},
+    {"deff", Kind::DefaultFont},
+    {"docvar", Kind::SkipDestination},
+    {"emdash", Kind::Character, 0x2014},
+    {"emspace", Kind::Character, 0x2003},
+    {"endash", Kind::Character, 0x2013},
+    {"enspace", Kind::Character, 0x2002},
+    {"f", Kind::Font},
+    {"falt", Kind::SkipDestination},
+    {"fchars", Kind::SkipDestination},
+    {"fcharset", Kind::Charset},
+    {"filetbl", Kind::SkipDestination},
+    {"fldinst", Kind::SkipDestination},
+    {"fonttbl", Kind::FontTable},
+    {"footer", Kind::SkipDestination},
+    {"footerf", Kind::SkipDestination},
+    {"footerl", Kind::SkipDestination},
+    {"footerr", Kind::SkipDestination},
+    {"footnote", Kind::SkipDestination},
+    {"fs", Kind::FontSize},
+    {"ftnsep", Kind::SkipDestination},
+    {"ftnsepc", Kind::SkipDestination},
+    {"generator", Kind::SkipDestination},
+    {"green", Kind::Green},
+    {"header", Kind::SkipDestination},
+    {"headerf", Kind::SkipDestination},
+    {"headerl", Kind::SkipDestination},
+    {"headerr", Kind::SkipDestination},
+    {"i", Kind::Italic},
+    {"info", Kind::SkipDestination},
+    {"latentstyles", Kind::SkipDestination},
+    {"lchars", Kind::SkipDestination},
+    {"ldblquote", Kind::Character, 0x201C},
+    {"levelnumbers", Kind::SkipDestination},
+    {"leveltext", Kind::SkipDestination},
+    {"line", Kind::Break},
+    {"list", Kind::SkipDestination},
+    {"listlevel", Kind::SkipDestination},
+    {"listname", Kind::SkipDestination},
+    {"listoverridetable", Kind::SkipDestination},
+    {"listpicture", Kind::SkipDestination},
+    {"listtable", Kind::SkipDestination},
+    {"lquote", Kind::Character, 0x2018},
+    {"mac", Kind::MacCodePage},
+    {"mmathPr", Kind::SkipDestination},
+    {"nestcell", Kind::Cell},
+    {"nestrow", Kind::Break},
+    {"nesttableprops", Kind::NestedTableProperties},
+    {"nonesttables", Kind::SkipDestination},
+    {"nonshppict", Kind::SkipDestination},
+    {"objclass", Kind::SkipDestination},
+    {"objdata", Kind::SkipDestination},
+    {"page", Kind::Break},
+    {"panose", Kind::SkipDestination},
+    {"par", Kind::Break},
+    {"pc", Kind::PcCodePage},
+    {"pca", Kind::PcaCodePage},
+    {"pgdsctbl", Kind::SkipDestination},
+    {"pict", Kind::SkipDestination},
+    {"plain", Kind::Plain},
+    {"pn", Kind::SkipDestination},
+    {"pntxta", Kind::SkipDestination},
+    {"pntxtb", Kind::SkipDestination},
+    {"protusertbl", Kind::SkipDestination},
+    {"qmspace", Kind::Character, 0x2005},
+    {"rdblquote", Kind::Character, 0x201D},
+    {"red", Kind::Red},
+    {"revtbl", Kind::SkipDestination},
+    {"row", Kind::Break},
+    {"rquote", Kind::Character, 0x2019},
+    {"rsidtbl", Kind::SkipDestination},
+    {"sect", Kind::Break},
+    {"shpinst", Kind::SkipDestination},
+    {"stylesheet", Kind::SkipDestination},
+    {"tab", Kind::Tab},
+    {"tc", Kind::SkipDestination},
+    {"template", Kind::SkipDestination},
+    {"themedata", Kind::SkipDestination},
+    {"txe", Kind::SkipDestination},
+    {"u", Kind::Unicode},
+    {"uc", Kind::FallbackCount},
+    {"ud", Kind::UnicodeAlternative},
+    {"ul", Kind::Underline},
+    {"uld", Kind::Underline},
+    {"uldash", Kind::Underline},
+    {"uldashd", Kind::Underline},
+    {"uldashdd", Kind::Underline},
+    {"uldb", Kind::Underline},
+    {"ulhwave", Kind::Underline},
+    {"ulldash", Kind::Underline},
+    {"ulnone", Kind::UnderlineNone},
+    {"ulth", Kind::Underline},
+    {"ulthd", Kind::Underline},
+    {"ulthdash", Kind::Underline},
+    {"ulthdashd", Kind::Underline},
+    {"ulthdashdd", Kind::Underline},
+    {"ulthldash", Kind::Underline},
+    {"ululdbwave", Kind::Underline},
+    {"ulw", Kind::Underline},
+    {"ulwave", Kind::Underline},
+    {"upr", Kind::UnicodePair},
+    {"userprops", Kind::SkipDestination},
+    {"xe", Kind::SkipDestination},
+    {"xmlnstbl", Kind::SkipDestination},
+    {"xmlopen", Kind::SkipDestination},
+};
+static_assert(std::is_sorted(std::begin(keywords), std::end(keywords),
+                             [](const Keyword &a, const Keyword &b) { return a.name < b.name; }));
+
+Keyword lookup(QByteArrayView word)
+{
+    const std::string_view name(word.data(), size_t(word.size()));
+    const auto it =
+        std::lower_bound(std::begin(keywords), std::end(keywords), name,
+                         [](const Keyword &k, std::string_view n) { return k.name < n; });
+    if (it != std::end(keywords) && it->name == name)
+        return *it;
+    return {name, Kind::Unknown};
 }
 
 class Reader
@@ -250,7 +369,7 @@ private:
     Group &top() { return m_stack.back(); }
     void openGroup();
     void closeGroup();
-    void controlWord(QByteArrayView word, bool hasParam, int param);
+    void controlWord(const Keyword &word, bool hasParam, int param);
     void controlSymbol(char c);
     void textByte(char c);
     void hexByte(uchar b);
@@ -305,6 +424,9 @@ int Reader::codePage() const
 
 QStringDecoder &Reader::decoder(int codePage)
 {
+    // A handful of code pages is all a real document uses; past that, broken input gets Western.
+    if (m_decoders.size() >= MaxDecoders && !m_decoders.contains(codePage))
+        codePage = 1252;
     auto it = m_decoders.find(codePage);
     if (it == m_decoders.end()) {
         QStringDecoder d(converterName(codePage).constData(), QStringConverter::Flag::Stateless);
@@ -317,6 +439,8 @@ QStringDecoder &Reader::decoder(int codePage)
 
 void Reader::run(qsizetype start)
 {
+    // One edit block: the document settles its layout and signals once, not once per run.
+    m_cursor.beginEditBlock();
     m_stack.reserve(MaxDepth);
     m_stack.append(Group{});
     m_lastMarkup = std::max(m_in.lastIndexOf('{'), m_in.lastIndexOf('\\'));
@@ -365,13 +489,14 @@ void Reader::run(qsizetype start)
                     ++i;
                 value = std::min<qint64>(value, std::numeric_limits<int>::max());
                 const int param = int(negative ? -value : value);
-                if (word == "bin") {
+                const Keyword keyword = lookup(word);
+                if (keyword.kind == Kind::Binary) {
                     flushBytes();
                     const qsizetype skip = hasParam && param > 0 ? param : 0;
                     i += std::min(skip, n - i);
                     continue;
                 }
-                controlWord(word, hasParam, param);
+                controlWord(keyword, hasParam, param);
             } else if (d == '\'') {
                 ++i;
                 const int hi = i < n ? hexValue(data[i]) : -1;
@@ -401,6 +526,7 @@ void Reader::run(qsizetype start)
     }
     flushBytes();
     flushRun();
+    m_cursor.endEditBlock();
 }
 
 void Reader::openGroup()
@@ -469,61 +595,63 @@ void Reader::controlSymbol(char c)
     }
 }
 
-void Reader::controlWord(QByteArrayView word, bool hasParam, int param)
+void Reader::controlWord(const Keyword &word, bool hasParam, int param)
 {
     flushBytes();
     const bool ignorable = m_ignorable;
     m_ignorable = false;
     Group &g = top();
 
-    // A new destination: only at the start of a group, decided before anything else.
-    if (word == "fonttbl") {
+    // Destinations come first: they decide what the rest of the group is.
+    switch (word.kind) {
+    case Kind::FontTable:
         g.dest = Dest::FontTable;
         m_fontNumber = -1;
         m_fontName.clear();
         m_fontNameText.clear();
         return;
-    }
-    if (word == "colortbl") {
+    case Kind::ColourTable:
         g.dest = Dest::ColourTable;
         m_red = m_green = m_blue = -1;
         return;
-    }
-    if (word == "ud") {
+    case Kind::UnicodeAlternative:
         // The Unicode alternative of an \upr group: read it in place of the ANSI text.
         if (m_stack.size() > 2 && m_stack.at(m_stack.size() - 2).upr)
             g.dest = m_stack.at(m_stack.size() - 3).dest;
         return;
+    default:
+        break;
     }
     if (g.dest == Dest::Skip)
         return;
-    // Nested table rows end inside this group, which holds no text.
-    if (word == "nesttableprops")
-        return;
-    if (word == "upr") {
+    switch (word.kind) {
+    case Kind::NestedTableProperties:
+        return; // nested table rows end inside this group, which holds no text
+    case Kind::UnicodePair:
         g.upr = true;
         g.dest = Dest::Skip;
         return;
-    }
-    if (isSkippedDestination(word)) {
+    case Kind::SkipDestination:
         g.dest = Dest::Skip;
         return;
+    default:
+        break;
     }
 
     if (g.dest == Dest::FontTable) {
-        if (word == "f") {
+        if (word.kind == Kind::Font) {
             commitFont();
             m_fontNumber = param;
             m_fontCodePage = 0;
-        } else if (word == "fcharset") {
+        } else if (word.kind == Kind::Charset) {
             m_fontCodePage = codePageOfCharset(param);
-        } else if (word == "cpg" && hasParam && param > 0) {
+        } else if (word.kind == Kind::FontCodePage && hasParam && param > 0) {
             m_fontCodePage = param;
-        } else if (word == "u") {
+        } else if (word.kind == Kind::Unicode) {
             flushFontName();
             m_fontNameText += QChar(char16_t(param < 0 ? param + 65536 : param));
             m_fallbackLeft = g.uc;
-        } else if (word == "uc") {
+        } else if (word.kind == Kind::FallbackCount) {
             g.uc = std::clamp(param, 0, MaxFallbackCount);
         } else if (ignorable) {
             g.dest = Dest::Skip;
@@ -531,11 +659,11 @@ void Reader::controlWord(QByteArrayView word, bool hasParam, int param)
         return;
     }
     if (g.dest == Dest::ColourTable) {
-        if (word == "red")
+        if (word.kind == Kind::Red)
             m_red = std::clamp(param, 0, 255);
-        else if (word == "green")
+        else if (word.kind == Kind::Green)
             m_green = std::clamp(param, 0, 255);
-        else if (word == "blue")
+        else if (word.kind == Kind::Blue)
             m_blue = std::clamp(param, 0, 255);
         else if (ignorable)
             g.dest = Dest::Skip;
@@ -543,81 +671,80 @@ void Reader::controlWord(QByteArrayView word, bool hasParam, int param)
     }
 
     // Fallback characters of a \u count control words as one character each.
-    if (m_fallbackLeft > 0 && word != "u" && word != "uc") {
+    if (m_fallbackLeft > 0 && word.kind != Kind::Unicode && word.kind != Kind::FallbackCount) {
         --m_fallbackLeft;
         return;
     }
 
     CharState &chr = g.chr;
     const bool on = !hasParam || param != 0;
-    if (word == "par" || word == "line" || word == "sect" || word == "page" || word == "row" ||
-        word == "nestrow") {
+    switch (word.kind) {
+    case Kind::Break:
         m_cellPending = false;
         endParagraph();
-    } else if (word == "tab") {
+        break;
+    case Kind::Tab:
         put(QLatin1Char('\t'));
-    } else if (word == "cell" || word == "nestcell") {
+        break;
+    case Kind::Cell:
         m_cellPending = true;
-    } else if (word == "u") {
+        break;
+    case Kind::Character:
+        put(QChar(word.character));
+        break;
+    case Kind::Unicode:
         unicodeChar(param);
-    } else if (word == "uc") {
+        break;
+    case Kind::FallbackCount:
         g.uc = std::clamp(param, 0, MaxFallbackCount);
-    } else if (word == "f") {
+        break;
+    case Kind::Font:
         chr.font = param;
-    } else if (word == "fs") {
+        break;
+    case Kind::FontSize:
         if (param > 0)
             chr.halfPoints = std::min(param, 3276);
-    } else if (word == "b") {
+        break;
+    case Kind::Bold:
         chr.bold = on;
-    } else if (word == "i") {
+        break;
+    case Kind::Italic:
         chr.italic = on;
-    } else if (word == "ul" || word == "ulw" || word == "uld" || word == "uldb" || word == "ulth" ||
-               word == "uldash" || word == "uldashd" || word == "uldashdd" || word == "ulwave" ||
-               word == "ulhwave" || word == "ululdbwave" || word == "ulthd" || word == "ulthdash" ||
-               word == "ulldash" || word == "ulthldash" || word == "ulthdashd" ||
-               word == "ulthdashdd") {
+        break;
+    case Kind::Underline:
         chr.underline = on;
-    } else if (word == "ulnone") {
+        break;
+    case Kind::UnderlineNone:
         chr.underline = false;
-    } else if (word == "cf") {
+        break;
+    case Kind::Colour:
         chr.colour = param;
-    } else if (word == "plain") {
+        break;
+    case Kind::Plain:
         chr = CharState{};
         chr.font = m_defaultFont;
-    } else if (word == "deff") {
+        break;
+    case Kind::DefaultFont:
         m_defaultFont = param;
         chr.font = param;
-    } else if (word == "ansicpg") {
+        break;
+    case Kind::CodePage:
         if (param > 0)
             m_docCodePage = param;
-    } else if (word == "mac") {
+        break;
+    case Kind::MacCodePage:
         m_docCodePage = 10000;
-    } else if (word == "pc") {
+        break;
+    case Kind::PcCodePage:
         m_docCodePage = 437;
-    } else if (word == "pca") {
+        break;
+    case Kind::PcaCodePage:
         m_docCodePage = 850;
-    } else if (word == "emdash") {
-        put(QChar(0x2014));
-    } else if (word == "endash") {
-        put(QChar(0x2013));
-    } else if (word == "emspace") {
-        put(QChar(0x2003));
-    } else if (word == "enspace") {
-        put(QChar(0x2002));
-    } else if (word == "qmspace") {
-        put(QChar(0x2005));
-    } else if (word == "bullet") {
-        put(QChar(0x2022));
-    } else if (word == "lquote") {
-        put(QChar(0x2018));
-    } else if (word == "rquote") {
-        put(QChar(0x2019));
-    } else if (word == "ldblquote") {
-        put(QChar(0x201C));
-    } else if (word == "rdblquote") {
-        put(QChar(0x201D));
-    } else if (ignorable) {
-        g.dest = Dest::Skip;
+        break;
+    default:
+        if (ignorable)
+            g.dest = Dest::Skip;
+        break;
     }
 }
 
@@ -767,7 +894,11 @@ void Reader::flushRun()
     }
     if (m_run.isEmpty())
         return;
-    m_cursor.insertText(m_run, charFormat(m_runFormat));
+    const QTextCharFormat format = charFormat(m_runFormat);
+    // The first block takes the first text's format, as the blocks after it take theirs.
+    if (m_cursor.position() == 0)
+        m_cursor.setBlockCharFormat(format);
+    m_cursor.insertText(m_run, format);
     m_run.clear();
 }
 
@@ -825,13 +956,24 @@ qsizetype rtfStart(const QByteArray &rtf)
     return at >= 0 && at <= MaxNoise ? at : -1;
 }
 
+// Text that is not RTF: UTF-8 when it is valid UTF-8, else the Windows Western code page. Control
+// characters other than tabs and line ends are dropped, as the reader drops them from RTF.
 QString plainText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QStringDecoder("windows-1252")(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252")(bytes);
+    text.removeIf([](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+               c != QLatin1Char('\r');
+    });
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
 }
 
 struct Style

@@ -5,9 +5,16 @@
 class QTextDocument;
 
 // The project's own Rich Text Format reader and writer.
+//
+// Each paragraph becomes one block; \line (and \row, \sect, \page) end a block just as \par does,
+// so the document's plain text is its blocks joined by line breaks and nothing else: one line per
+// block. Every character read carries its font (when the font table names it), point size, bold,
+// italic and underline; its colour is set unless it is the automatic colour.
 
-// Replaces doc's content by the document in rtf. Broken input gives the best text it can;
-// returns false only when rtf holds no RTF at all (the text is then read as plain text).
+// Replaces doc's content by the document in rtf, with undo history cleared. Broken input gives
+// the best text it can; returns false only when rtf holds no RTF at all (the text is then read as
+// plain text: UTF-8, or else Windows-1252).
 bool readRtf(const QByteArray &rtf, QTextDocument *doc);
-// Writes doc as RTF in 7-bit ASCII: every other character is escaped.
+// Writes doc as RTF in 7-bit ASCII: every other character is escaped. Characters without a font
+// or size are written in the document's default font.
 QByteArray writeRtf(const QTextDocument *doc);

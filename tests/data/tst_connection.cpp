@@ -1,5 +1,6 @@
 #include "Settings.h"
 #include "SongDatabase.h"
+#include "SongListView.h"
 #include "TempDatabase.h"
 
 #include <QDir>
@@ -79,6 +80,7 @@ private slots:
     void readOnlyFileRefusesWrites();
     void operationsWithoutADatabaseFail();
     void transferConnectionOpensAndCloses();
+    void databaseMadeElsewhereWorks();
 };
 
 void TestConnection::cleanup()
@@ -260,6 +262,35 @@ void TestConnection::transferConnectionOpensAndCloses()
     QVERIFY(!OpenTransferDatabase(db.folder() + QStringLiteral("/none.mdb")));
     QCOMPARE(LastErrorNumber(), 14);
     QVERIFY(!QSqlDatabase::contains(transferConnectionName()));
+}
+
+// The four tables with other column orders and types, no index: every operation names its columns.
+void TestConnection::databaseMadeElsewhereWorks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.mdb"));
+    QVERIFY(runElsewhere(
+        path,
+        {QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY, Words, Notes, "
+                        "SongStyleID, SongKey, SongTitle)"),
+         QStringLiteral("CREATE TABLE SongStyles (Description, SongStyleID INTEGER PRIMARY KEY)"),
+         QStringLiteral("CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY, Description)"),
+         QStringLiteral("CREATE TABLE SongListItems (SongListID, SongID)"),
+         QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, SongStyleID) "
+                        "VALUES ('OLD', 'C', 'w', NULL, 1)"),
+         QStringLiteral("INSERT INTO SongStyles (Description) VALUES ('HYMN')")}));
+    QVERIFY2(OpenDatabase(path), qPrintable(LastErrorDescription()));
+    QVERIFY(SaveSong(QStringLiteral("NEW"), QStringLiteral("D"), {}, {}, 0, 0));
+    SongListView view;
+    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
+    QCOMPARE(view.rowCount(), 2);
+    QCOMPARE(view.text(1), QStringLiteral("OLD"));
+    QCOMPARE(view.subItem(1, 2), QStringLiteral("HYMN"));
+    QCOMPARE(view.subItem(1, 3), QString()); // a NULL read as empty text
+    QVERIFY(AddSongList(QStringLiteral("L")));
+    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(FillSongListItems(&view, 1));
+    QCOMPARE(view.rowCount(), 2);
 }
 
 QTEST_MAIN(TestConnection)

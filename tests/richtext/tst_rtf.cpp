@@ -19,6 +19,7 @@ class TestRtf : public QObject
 private slots:
     void reads_data();
     void reads();
+    void emptyLinesKeepTheirFormat();
     void roundTrip_data();
     void roundTrip();
     void roundTripOfEditedDocument();
@@ -30,6 +31,7 @@ private slots:
     void deepNesting();
     void hugeTokens();
     void randomGarbage();
+    void fuzzFindings();
 };
 
 // Each row: an RTF document in the style of one writer, the plain text it must give (blocks
@@ -195,6 +197,21 @@ void TestRtf::reads()
         QCOMPARE(describeRuns(doc), runs);
 }
 
+// Typing into an empty line uses the line's own format: it must be the document's, not the
+// editor's default.
+void TestRtf::emptyLinesKeepTheirFormat()
+{
+    QTextDocument doc;
+    readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs40\\b\\par a\\par\\par b}", &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("\na\n\nb"));
+    for (const int line : {0, 2}) {
+        const QTextCharFormat format = doc.findBlockByNumber(line).charFormat();
+        QCOMPARE(format.fontPointSize(), 20.0);
+        QCOMPARE(format.fontWeight(), int(QFont::Bold));
+        QCOMPARE(format.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    }
+}
+
 void TestRtf::roundTrip_data()
 {
     reads_data();
@@ -262,8 +279,8 @@ void TestRtf::plainTextFallback()
     QTextDocument doc;
     QVERIFY(!readRtf(QByteArray("just words\nsecond \xc3\xa9"), &doc));
     QCOMPARE(doc.toPlainText(), QStringLiteral("just words\nsecond \u00e9"));
-    QVERIFY(!readRtf(QByteArray("caf\xe9"), &doc));
-    QCOMPARE(doc.toPlainText(), QStringLiteral("caf\u00e9"));
+    QVERIFY(!readRtf(QByteArray("caf\xe9\x01\tx\r\n"), &doc));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("caf\u00e9\tx\n"));
     QVERIFY(!readRtf(QByteArray(), &doc));
     QCOMPARE(doc.toPlainText(), QString());
 }
@@ -377,6 +394,23 @@ void TestRtf::randomGarbage()
         QTextDocument back;
         readRtf(writeRtf(&doc), &back);
         QCOMPARE(back.toPlainText(), doc.toPlainText());
+    }
+}
+
+// Inputs the fuzzer found faults with: each reads, and its written form reads back the same.
+void TestRtf::fuzzFindings()
+{
+    const QDir dir(QFINDTESTDATA("fixtures/fuzz"));
+    const QStringList names = dir.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument doc;
+        readRtf(file.readAll(), &doc);
+        QTextDocument back;
+        readRtf(writeRtf(&doc), &back);
+        QVERIFY2(back.toPlainText() == doc.toPlainText(), qPrintable(name));
     }
 }
 

@@ -1,0 +1,89 @@
+#include "ComponentLoader.h"
+
+#include "Tarnwick.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QSettings>
+#include <QStringList>
+
+bool ComponentLoader::load(const QString &classId)
+{
+    m_factory = nullptr;
+    m_libraryPath.clear();
+    m_error.clear();
+    QStringList reasons;
+    QString reason;
+
+    const QSettings registry(Tarnwick::registryFile(), QSettings::IniFormat);
+    const QString registered = registry.value(Tarnwick::registryLibraryKey(classId)).toString();
+    if (registered.isEmpty())
+        reasons.append(QStringLiteral("%1 is not registered in %2")
+                           .arg(classId, QDir::toNativeSeparators(Tarnwick::registryFile())));
+    else if (tryLibrary(registered, classId, &reason))
+        return true;
+    else
+        reasons.append(reason);
+
+    const QString libraryName = classId.section(QLatin1Char('.'), 0, 0).toLower();
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(libraryName);
+    if (tryLibrary(beside, classId, &reason))
+        return true;
+    reasons.append(reason);
+    m_error = reasons.join(QLatin1Char('\n'));
+    return false;
+}
+
+bool ComponentLoader::tryLibrary(const QString &path, const QString &classId, QString *reason)
+{
+    QLibrary library(path);
+    if (!library.load()) {
+        *reason = library.errorString();
+        return false;
+    }
+    const char *entryPoints[] = {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject",
+                                 "DllCanUnloadNow"};
+    for (const char *name : entryPoints) {
+        if (!library.resolve(name)) {
+            *reason = QStringLiteral("%1 has no entry point %2")
+                          .arg(library.fileName(), QString::fromLatin1(name));
+            return false;
+        }
+    }
+    auto getClassObject =
+        reinterpret_cast<Tarnwick::DllGetClassObjectFn>(library.resolve("DllGetClassObject"));
+    Tarnwick::ClassFactory *factory = nullptr;
+    const long result = getClassObject(classId.toLatin1().constData(), &factory);
+    if (result != Tarnwick::ResultOk || !factory) {
+        *reason =
+            QStringLiteral("%1 does not serve %2 (result 0x%3)")
+                .arg(library.fileName(), classId)
+                .arg(static_cast<unsigned long>(result) & 0xFFFFFFFFul, 8, 16, QLatin1Char('0'));
+        return false;
+    }
+    // The library stays loaded: its controls live on after this loader.
+    m_factory = factory;
+    m_libraryPath = QFileInfo(library.fileName()).absoluteFilePath();
+    return true;
+}
+
+QWidget *ComponentLoader::create(QWidget *parent, const Tarnwick::PropertyStore *store)
+{
+    if (!m_factory) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("No component library is loaded");
+        return nullptr;
+    }
+    QWidget *control = m_factory->CreateInstance(parent, store);
+    if (!control)
+        m_error = QStringLiteral("%1 could not create its control").arg(m_libraryPath);
+    return control;
+}
+
+void ComponentLoader::save(const QWidget *control, Tarnwick::PropertyStore *store)
+{
+    if (m_factory)
+        m_factory->SaveInstance(control, store);
+}

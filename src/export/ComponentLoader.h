@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Tarnwick {
+class ClassFactory;
+class PropertyStore;
+} // namespace Tarnwick
+
+// The host side of the component layer: finds the library that serves a class identifier and
+// creates its control, known only as a QWidget with named properties, methods and signals.
+class ComponentLoader
+{
+public:
+    // Loads the library of classId: the one the per-user component registry names, else the
+    // library named after the identifier's first part ("Tarnwick.Folvix": libtarnwick.so) beside
+    // the program. On failure errorString() says why each place failed.
+    bool load(const QString &classId);
+    // A new control, read from store or placed new without one; nullptr when it failed.
+    QWidget *create(QWidget *parent, const Tarnwick::PropertyStore *store = nullptr);
+    void save(const QWidget *control, Tarnwick::PropertyStore *store);
+
+    QString errorString() const { return m_error; }
+    // The file the control came from.
+    QString libraryPath() const { return m_libraryPath; }
+
+private:
+    bool tryLibrary(const QString &path, const QString &classId, QString *reason);
+
+    Tarnwick::ClassFactory *m_factory = nullptr;
+    QString m_libraryPath;
+    QString m_error;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class RichTextBox;
+class SongListView;
+
+// The export dialog "Export Songs": the songs selected in the library list lvwSongs go out as
+// rich-text files, plain-text files or into a new song database, into the folder picked with the
+// folder picker (the data folder when none is picked).
+//
+//     frmExport dialog(lvwSongs, this);
+//     dialog.exec();
+class frmExport : public QDialog
+{
+    Q_OBJECT
+public:
+    // lvwSongs is read when OK is pressed; it must outlive the dialog.
+    explicit frmExport(const SongListView *lvwSongs, QWidget *parent = nullptr);
+
+    QRadioButton *optExport(int index) const { return m_optExport[index]; }
+
+    void optExport_Click(int index);
+    void cmdSearch_Click();
+    void cmdOK_Click();
+
+private:
+    // The new-database export; false when it failed and the dialog stays open.
+    bool exportDatabase(const QString &folder, int *count);
+    void showExportError(int number, const QString &description);
+
+    const SongListView *m_lvwSongs;
+    QGroupBox *m_frame1;
+    QRadioButton *m_optExport[3];
+    QLineEdit *m_txtNewDatabase;
+    QGroupBox *m_frame2;
+    QLineEdit *m_txtExportPath;
+    QLabel *m_label1;
+    QPushButton *m_cmdSearch;
+    QPushButton *m_cmdOK;
+    QPushButton *m_cmdCancel;
+    RichTextBox *m_rtfWords;
+};

@@ -1,0 +1,62 @@
+#include "frmJumpToSong.h"
+
+#include "Marks.h"
+#include "Performance.h"
+#include "SongListView.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmJumpToSong::frmJumpToSong(const SongListView *setList, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmJumpToSong"));
+    setWindowTitle(QStringLiteral("Song List"));
+
+    m_lvwSongList = new SongListView(this);
+    m_lvwSongList->setObjectName(QStringLiteral("lvwSongList"));
+    m_lvwSongList->setHeadings({QStringLiteral("Title"), QStringLiteral("Key"),
+                                QStringLiteral("Style"), QStringLiteral("Notes")},
+                               {3000, 0, 2000, 0});
+    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_lvwSongList);
+    layout->addLayout(buttons);
+    resize(480, 360);
+
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmJumpToSong::cmdOKClick);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmJumpToSong::reject);
+    connect(m_lvwSongList, &SongListView::doubleClicked, this, &frmJumpToSong::cmdOKClick);
+
+    if (setList) {
+        QList<SongListView::Row> rows;
+        const int count = setList->rowCount();
+        rows.reserve(count);
+        for (int i = 1; i <= count; ++i)
+            rows.append({setList->tag(i), setList->text(i), {}, setList->subItem(i, 2), {}});
+        m_lvwSongList->setRows(rows);
+    }
+    ShowMarks(m_lvwSongList);
+    const int current = performanceValues().CurrentSongIndex;
+    if (current >= 1 && current <= m_lvwSongList->rowCount())
+        m_lvwSongList->setCurrentRow(current);
+}
+
+void frmJumpToSong::cmdOKClick()
+{
+    // With no row chosen, OK is no jump.
+    const int row = m_lvwSongList->currentRow();
+    if (row >= 1)
+        performanceValues().JumpTarget = row;
+    accept();
+}

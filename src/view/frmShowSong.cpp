@@ -1,0 +1,287 @@
+#include "frmShowSong.h"
+
+#include "Colours.h"
+#include "Performance.h"
+#include "ProgramValues.h"
+#include "Rtf.h"
+#include "SongListView.h"
+#include "SongViewLayout.h"
+#include "SongWords.h"
+#include "Twips.h"
+#include "frmJumpToSong.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+const QString NextSongCaption = QStringLiteral("Next Song >>");
+
+QFont labelFont(qreal points, bool underline = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    font.setUnderline(underline);
+    return font;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QFont &font)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    return label;
+}
+
+QTextEdit *makePane(QWidget *parent, const char *name)
+{
+    auto *pane = new QTextEdit(parent);
+    pane->setObjectName(QLatin1String(name));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    pane->setFont(font);
+    pane->setReadOnly(true);
+    pane->setUndoRedoEnabled(false);
+    pane->setAutoFillBackground(true);
+    return pane;
+}
+
+void place(QWidget *widget, const QRectF &twips)
+{
+    widget->setGeometry(twipsToPixels(twips.toRect()));
+}
+
+void loadPane(QTextEdit *pane, const QString &rtf, int fontZoom)
+{
+    readRtf(rtf.toUtf8(), pane->document());
+    if (fontZoom > 0)
+        zoomDocument(pane->document(), fontZoom);
+    pane->moveCursor(QTextCursor::Start);
+}
+
+QString timeOfDay()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace
+
+frmShowSong::frmShowSong(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmShowSong"));
+    setWindowTitle(QStringLiteral("Song View"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    // Close sits under the left pane: it is there for Escape, not to be seen.
+    m_cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    m_cmdClose->setAutoDefault(false);
+
+    m_lblTitle = makeLabel(this, "lblTitle", QStringLiteral("Song Title"), labelFont(13.5, true));
+    m_lblClock = makeLabel(this, "lblClock", QStringLiteral("00:00"), labelFont(13.5));
+    m_rtfWords = makePane(this, "rtfWords");
+    m_rtfWords2 = makePane(this, "rtfWords2");
+    m_lblNotes = makeLabel(this, "lblNotes", QStringLiteral("Notes:"), labelFont(12));
+    m_lblNextSong = makeLabel(this, "lblNextSong", QStringLiteral("Next Song:"), labelFont(12));
+
+    m_cmdJump = new QPushButton(QStringLiteral("..."), this);
+    m_cmdJump->setObjectName(QStringLiteral("cmdJump"));
+    m_cmdJump->setToolTip(QStringLiteral("Show Song List"));
+    m_cmdJump->setAutoDefault(false);
+
+    m_cmdNext = new QPushButton(NextSongCaption, this);
+    m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    m_cmdNext->setDefault(true);
+
+    // Next first in the tab order, so it has the focus when the view opens.
+    setTabOrder(m_cmdNext, m_cmdJump);
+    setTabOrder(m_cmdJump, m_rtfWords);
+    setTabOrder(m_rtfWords, m_rtfWords2);
+    setTabOrder(m_rtfWords2, m_cmdClose);
+    m_cmdNext->setFocus();
+
+    m_tmrClock = new QTimer(this);
+    m_tmrClock->setObjectName(QStringLiteral("tmrClock"));
+    m_tmrClock->setInterval(1000);
+    m_tmrUsed = new QTimer(this);
+    m_tmrUsed->setObjectName(QStringLiteral("tmrUsed"));
+    m_tmrUsed->setInterval(1000);
+
+    connect(m_cmdNext, &QPushButton::clicked, this, &frmShowSong::cmdNextClick);
+    connect(m_cmdClose, &QPushButton::clicked, this, &frmShowSong::cmdCloseClick);
+    connect(m_cmdJump, &QPushButton::clicked, this, &frmShowSong::cmdJumpClick);
+    connect(m_tmrClock, &QTimer::timeout, this, &frmShowSong::tmrClockTimer);
+    connect(m_tmrUsed, &QTimer::timeout, this, &frmShowSong::tmrUsedTimer);
+    m_tmrClock->start();
+
+    // Key preview: the view sees every key before the control that has the focus.
+    installEventFilter(this);
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->installEventFilter(this);
+}
+
+void frmShowSong::fill(const QString &songTitle, const QString &songKey, const QString &songStyle,
+                       const QString &songWords, const QString &songNotes, const QString &nextSong,
+                       int nextSongId, int fontZoom, bool enableJump)
+{
+    PerformanceValues &values = performanceValues();
+    const SongPanes panes = splitSongWords(songWords);
+    const bool twoPanes = !panes.right.isEmpty();
+
+    const QColor back = fromWinColour(programValues().BackCol);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, back);
+    setPalette(palette);
+    for (QTextEdit *pane : {m_rtfWords, m_rtfWords2}) {
+        QPalette panePalette = pane->palette();
+        panePalette.setColor(QPalette::Base, back);
+        pane->setPalette(panePalette);
+    }
+
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen->geometry().size();
+    const SongViewLayout layout = songViewLayout(pixelsToTwipsX(screenSize.width()),
+                                                 pixelsToTwipsY(screenSize.height()), twoPanes);
+    place(m_rtfWords, layout.rtfWords);
+    place(m_rtfWords2, layout.rtfWords2);
+    m_rtfWords2->setVisible(twoPanes);
+    place(m_lblTitle, layout.lblTitle);
+    place(m_lblClock, layout.lblClock);
+    place(m_lblNotes, layout.lblNotes);
+    place(m_lblNextSong, layout.lblNextSong);
+    place(m_cmdNext, layout.cmdNext);
+    place(m_cmdJump, layout.cmdJump);
+    place(m_cmdClose, layout.cmdClose);
+    m_cmdJump->raise();
+
+    m_cmdJump->setVisible(enableJump);
+
+    // Every song of a performance, the last one too, counts as used only after ten seconds.
+    m_tmrUsed->stop();
+    values.UsedCountdown = 10;
+    m_showCountdown = nextSongId > 0;
+    if (m_showCountdown)
+        m_cmdNext->setText(QString::number(values.UsedCountdown) + QStringLiteral(" >>"));
+    m_tmrUsed->start();
+
+    m_lblClock->setText(timeOfDay());
+    m_lblTitle->setText(songTitle + QStringLiteral(" (in ") + songKey + QStringLiteral(" - ") +
+                        songStyle + QStringLiteral(" style)"));
+
+    const int zoom = qMax(0, fontZoom);
+    loadPane(m_rtfWords, panes.left, zoom);
+    if (twoPanes)
+        loadPane(m_rtfWords2, panes.right, zoom);
+
+    m_lblNotes->setText(QStringLiteral("Notes: ") + songNotes);
+    if (nextSongId != 0) {
+        m_lblNextSong->setText(QStringLiteral("Next Song: ") + nextSong);
+    } else {
+        m_lblNextSong->setText(QStringLiteral("Next Song: None"));
+        m_cmdNext->setText(QStringLiteral("Close"));
+    }
+
+    // Maximised; without a window manager to honour that, fill the screen's free area.
+    setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmShowSong::cmdNextClick()
+{
+    PerformanceValues &values = performanceValues();
+    values.ViewResult = values.UsedCountdown + 1;
+    accept();
+}
+
+void frmShowSong::cmdCloseClick()
+{
+    reject();
+}
+
+void frmShowSong::reject()
+{
+    performanceValues().ViewResult = 0;
+    QDialog::reject();
+}
+
+void frmShowSong::cmdJumpClick()
+{
+    PerformanceValues &values = performanceValues();
+    // A jump chosen in an earlier preview must not be taken for this one.
+    values.JumpTarget = -1;
+    frmJumpToSong jump(values.SongList, this);
+    jump.exec();
+    if (values.JumpTarget < 0) {
+        m_cmdNext->setFocus();
+        return;
+    }
+    values.ViewResult = values.UsedCountdown + 1;
+    accept();
+}
+
+void frmShowSong::tmrUsedTimer()
+{
+    PerformanceValues &values = performanceValues();
+    if (values.UsedCountdown > 0)
+        --values.UsedCountdown;
+    if (values.UsedCountdown > 0) {
+        if (m_showCountdown)
+            m_cmdNext->setText(QString::number(values.UsedCountdown) + QStringLiteral(" >>"));
+        return;
+    }
+    m_tmrUsed->stop();
+    if (m_showCountdown)
+        m_cmdNext->setText(NextSongCaption);
+}
+
+void frmShowSong::tmrClockTimer()
+{
+    m_lblClock->setText(timeOfDay());
+}
+
+bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_cmdNext->click();
+        return true;
+    case Qt::Key_Escape:
+        m_cmdClose->click();
+        return true;
+    case Qt::Key_L:
+        if (key->text() == QLatin1String("L") || key->text() == QLatin1String("l")) {
+            cmdJumpClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ViewSong(const QString &songTitle, const QString &songKey, const QString &songStyle,
+              const QString &songWords, const QString &songNotes, const QString &nextSong,
+              int nextSongId, int fontZoom, bool enableJump, QWidget *parent)
+{
+    frmShowSong view(parent);
+    view.fill(songTitle, songKey, songStyle, songWords, songNotes, nextSong, nextSongId, fontZoom,
+              enableJump);
+    view.exec();
+}

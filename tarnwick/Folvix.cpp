@@ -1,0 +1,820 @@
+#include "Folvix.h"
+
+#include "FolvixLayout.h"
+#include "QtAsker.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tarnwick {
+
+namespace {
+
+std::atomic<int> s_liveInstances{0};
+
+const QString RootFolder = QStringLiteral("/");
+const QString DefaultDrive = QStringLiteral("C:");
+const QString AllFiles = QStringLiteral("*.*");
+constexpr int DefaultPeriod = 60000;
+constexpr int PathRole = Qt::UserRole;
+
+const QString FolderError = QStringLiteral("Folder Error");
+const QString FileError = QStringLiteral("File Error");
+const QString DriveError = QStringLiteral("Drive Error");
+
+int twipsToPixels(int twips, int dpi)
+{
+    return twips * dpi / 1440;
+}
+
+int pixelsToTwips(int pixels, int dpi)
+{
+    return pixels * 1440 / dpi;
+}
+
+int buttonCode(Qt::MouseButton button)
+{
+    return button == Qt::RightButton ? 2 : 1;
+}
+
+// The system's text for the last failed call.
+QString lastSystemError()
+{
+    return systemErrorText(errno);
+}
+
+// rename() that never replaces an existing file or folder. Returns the failure's text.
+QString renamePath(const QString &from, const QString &to)
+{
+    const QByteArray target = QFile::encodeName(to);
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return systemErrorText(EEXIST);
+    if (std::rename(QFile::encodeName(from).constData(), target.constData()) != 0)
+        return lastSystemError();
+    return {};
+}
+
+} // namespace
+
+Folvix::Folvix(QWidget *parent, Asker *asker, VolumeSource volumes)
+    : QWidget(parent), m_asker(asker), m_volumes(std::move(volumes)), m_drive(new QComboBox(this)),
+      m_folder(new QTreeWidget(this)), m_file(new QListWidget(this)),
+      m_refreshTimer(new QTimer(this)), m_fileMenu(new QMenu(QStringLiteral("FileEdit"), this)),
+      m_folderMenu(new QMenu(QStringLiteral("FolderEdit"), this)), m_driveLetter(DefaultDrive),
+      m_folderPath(RootFolder), m_filePath(RootFolder)
+{
+    ++s_liveInstances;
+    if (!m_asker) {
+        m_ownAsker = std::make_unique<QtAsker>(this);
+        m_asker = m_ownAsker.get();
+    }
+    if (!m_volumes)
+        m_volumes = mountedVolumes;
+
+    m_drive->setObjectName(QStringLiteral("Drive"));
+    m_folder->setObjectName(QStringLiteral("Folder"));
+    m_folder->setHeaderHidden(true);
+    m_folder->setRootIsDecorated(false);
+    m_folder->setItemsExpandable(false);
+    // The tree is always open: no expand and collapse arrows.
+    m_folder->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
+    m_folder->setContextMenuPolicy(Qt::NoContextMenu);
+    m_file->setObjectName(QStringLiteral("File"));
+    m_file->setContextMenuPolicy(Qt::NoContextMenu);
+    m_folder->viewport()->installEventFilter(this);
+    m_file->viewport()->installEventFilter(this);
+
+    m_refreshTimer->setObjectName(QStringLiteral("RefreshTimer"));
+    m_refreshTimer->setInterval(DefaultPeriod);
+    connect(m_refreshTimer, &QTimer::timeout, this, &Folvix::RefreshTimer_Timer);
+
+    m_fileMenu->setObjectName(QStringLiteral("mnuFileEdit"));
+    m_folderMenu->setObjectName(QStringLiteral("mnuFolderEdit"));
+    auto addItem = [this](QMenu *menu, const char *name, const QString &caption, auto handler) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    addItem(m_fileMenu, "mnuFileEditEditFile", QStringLiteral("&Rename File"),
+            &Folvix::mnuFileEditEditFile_Click);
+    addItem(m_fileMenu, "mnuFileEditDeleteFile", QStringLiteral("&Delete File"),
+            &Folvix::mnuFileEditDeleteFile_Click);
+    addItem(m_folderMenu, "mnuFolderEditAddFolder", QStringLiteral("&Add Folder"),
+            &Folvix::mnuFolderEditAddFolder_Click);
+    addItem(m_folderMenu, "mnuFolderEditEditFolder", QStringLiteral("&Rename Folder"),
+            &Folvix::mnuFolderEditEditFolder_Click);
+    addItem(m_folderMenu, "mnuFolderEditDeleteFolder", QStringLiteral("&Delete Folder"),
+            &Folvix::mnuFolderEditDeleteFolder_Click);
+
+    connect(m_drive, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling || index < 0 || index >= m_drives.size() ||
+            m_drives.at(index).letter == m_driveLetter)
+            return;
+        m_driveLetter = m_drives.at(index).letter;
+        Drive_Change();
+    });
+    connect(m_folder, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        // Opening rebuilds the list, so it waits until the list has finished with the click.
+        const QString path = item->data(0, PathRole).toString();
+        QMetaObject::invokeMethod(
+            this, [this, path] { Folder_DblClick(path); }, Qt::QueuedConnection);
+    });
+    connect(m_file, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling)
+            File_Click();
+    });
+    connect(m_file, &QListWidget::itemDoubleClicked, this, &Folvix::File_DblClick);
+
+    fillDrives();
+    fillFolders(true);
+    fillFiles();
+    UpdateSelection();
+    resize(twipsToPixels(6015, logicalDpiX()), twipsToPixels(6225, logicalDpiY()));
+}
+
+Folvix::~Folvix()
+{
+    --s_liveInstances;
+}
+
+int Folvix::liveInstances()
+{
+    return s_liveInstances;
+}
+
+void Folvix::InitNew()
+{
+    ReadProperties(MemoryPropertyStore());
+    setRememberLast(false);
+}
+
+void Folvix::ReadProperties(const PropertyStore &store)
+{
+    auto text = [&](const char *name, const QString &def) {
+        return store.read(QString::fromLatin1(name), def).toString();
+    };
+    auto flag = [&](const char *name, bool def) {
+        return store.read(QString::fromLatin1(name), def).toBool();
+    };
+    setSelectedDrive(text("SelectedDrive", DefaultDrive));
+    setSelectedFolder(text("SelectedFolder", RootFolder));
+    setFilePattern(text("FilePattern", AllFiles));
+    setAutoRefresh(flag("AutoRefresh", true));
+    setAutoRefreshPeriod(store.read(QStringLiteral("AutoRefreshPeriod"), DefaultPeriod).toInt());
+    setMenuEnabled(flag("MenuEnabled", false));
+    setShowArchive(flag("ShowArchive", true));
+    setShowHidden(flag("ShowHidden", false));
+    setShowNormal(flag("ShowNormal", true));
+    setShowReadOnly(flag("ShowReadOnly", true));
+    setShowSystem(flag("ShowSystem", false));
+}
+
+void Folvix::WriteProperties(PropertyStore &store) const
+{
+    auto put = [&](const char *name, const QVariant &value, const QVariant &def) {
+        store.write(QString::fromLatin1(name), value, def);
+    };
+    put("SelectedDrive", SelectedDrive(), DefaultDrive);
+    put("SelectedFolder", SelectedFolder(), RootFolder);
+    put("FilePattern", FilePattern(), AllFiles);
+    put("AutoRefresh", AutoRefresh(), true);
+    put("AutoRefreshPeriod", AutoRefreshPeriod(), DefaultPeriod);
+    put("MenuEnabled", MenuEnabled(), false);
+    put("ShowArchive", ShowArchive(), true);
+    put("ShowHidden", ShowHidden(), false);
+    put("ShowNormal", ShowNormal(), true);
+    put("ShowReadOnly", ShowReadOnly(), true);
+    put("ShowSystem", ShowSystem(), false);
+}
+
+// Properties
+
+bool Folvix::AutoRefresh() const
+{
+    return m_refreshTimer->isActive();
+}
+
+void Folvix::setAutoRefresh(bool on)
+{
+    if (on)
+        m_refreshTimer->start();
+    else
+        m_refreshTimer->stop();
+    emit PropertyChanged(QStringLiteral("AutoRefresh"));
+}
+
+int Folvix::AutoRefreshPeriod() const
+{
+    return m_refreshTimer->interval();
+}
+
+void Folvix::setAutoRefreshPeriod(int milliseconds)
+{
+    if (milliseconds < 1 || milliseconds > DefaultPeriod) {
+        warn(QStringLiteral("You must enter a value between 0 and 60000 (in milliseconds)!"),
+             QStringLiteral("AutoRefreshPeriod Error"));
+        return;
+    }
+    m_refreshTimer->setInterval(milliseconds);
+    emit PropertyChanged(QStringLiteral("AutoRefreshPeriod"));
+}
+
+void Folvix::setMenuEnabled(bool on)
+{
+    m_menuEnabled = on;
+    emit PropertyChanged(QStringLiteral("MenuEnabled"));
+}
+
+void Folvix::setSelectedDrive(const QString &drive)
+{
+    if (!isValidDriveLetter(drive)) {
+        warn(QStringLiteral("Invalid drive letter! Please enter in the format 'C:'"),
+             QStringLiteral("Invalid Drive Letter"));
+        return;
+    }
+    try {
+        setDriveList(drive.toUpper());
+        UpdateSelection();
+        emit PropertyChanged(QStringLiteral("SelectedDrive"));
+    } catch (const Failure &f) {
+        warn(f.text, DriveError);
+        resetToRoot();
+    }
+}
+
+void Folvix::setSelectedFolder(const QString &folder)
+{
+    try {
+        setFolderList(folder);
+        // The drive list follows the folder; the folder stays where it was set.
+        if (const Drive *d = driveOfPath(m_drives, m_folderPath))
+            setDriveList(d->letter);
+        m_selectedFolder = m_folderPath;
+        emit PropertyChanged(QStringLiteral("SelectedFolder"));
+    } catch (const Failure &f) {
+        warn(f.text, FolderError);
+        resetToRoot();
+    }
+}
+
+QString Folvix::FilePattern() const
+{
+    return AllFiles;
+}
+
+void Folvix::setFilePattern(const QString &)
+{
+    // Writing the pattern has no effect: the file list always shows every file.
+}
+
+void Folvix::changeFilter(bool FileFilter::*field, bool on, const QString &name)
+{
+    m_filter.*field = on;
+    fillFiles();
+    emit PropertyChanged(name);
+}
+
+void Folvix::setShowReadOnly(bool on)
+{
+    changeFilter(&FileFilter::readOnly, on, QStringLiteral("ShowReadOnly"));
+}
+
+void Folvix::setShowHidden(bool on)
+{
+    changeFilter(&FileFilter::hidden, on, QStringLiteral("ShowHidden"));
+}
+
+void Folvix::setShowSystem(bool on)
+{
+    changeFilter(&FileFilter::system, on, QStringLiteral("ShowSystem"));
+}
+
+void Folvix::setShowArchive(bool on)
+{
+    changeFilter(&FileFilter::archive, on, QStringLiteral("ShowArchive"));
+}
+
+void Folvix::setShowNormal(bool on)
+{
+    changeFilter(&FileFilter::normal, on, QStringLiteral("ShowNormal"));
+}
+
+void Folvix::setRememberLast(bool on)
+{
+    m_rememberLast = on;
+    emit PropertyChanged(QStringLiteral("RememberLast"));
+}
+
+// Selection and navigation
+
+void Folvix::UpdateSelection()
+{
+    const QString name = currentFileName();
+    m_selectedFile = name.isEmpty() ? QString() : joinPath(m_filePath, name);
+    m_selectedDrive = m_driveLetter.left(2).toUpper();
+    m_selectedFolder = m_folderPath;
+}
+
+void Folvix::Drive_Change()
+{
+    try {
+        const Drive *drive = currentDrive();
+        if (!drive)
+            throw Failure{systemErrorText(ENODEV)};
+        // A folder already on the new drive (set together with it) stays open.
+        const Drive *folderDrive = driveOfPath(m_drives, m_folderPath);
+        if (!folderDrive || folderDrive->letter != drive->letter)
+            setFolderList(drive->rootPath);
+        UpdateSelection();
+        emit DriveChange(drive->fullText, drive->letter, QString());
+    } catch (const Failure &f) {
+        warn(f.text, DriveError);
+        resetToRoot();
+        emit DriveChange(m_drives.first().fullText, DefaultDrive, f.text);
+    }
+}
+
+void Folvix::Folder_Change()
+{
+    try {
+        setFileList(m_folderPath);
+        UpdateSelection();
+        emit FolderChange(m_folderPath);
+    } catch (const Failure &f) {
+        warn(f.text, FolderError);
+        resetToRoot();
+    }
+}
+
+void Folvix::resetToRoot()
+{
+    // The root folder on drive C: is always there.
+    try {
+        setDriveList(DefaultDrive);
+        setFolderList(RootFolder);
+        setFileList(RootFolder);
+    } catch (const Failure &) {
+    }
+    UpdateSelection();
+}
+
+void Folvix::File_Click()
+{
+    UpdateSelection();
+    emit FileClick(currentFileName(), m_filePath, 1);
+}
+
+void Folvix::File_DblClick()
+{
+    UpdateSelection();
+    emit FileDblClick(currentFileName(), m_filePath);
+}
+
+void Folvix::File_MouseUp(Qt::MouseButton button, const QPoint &globalPos)
+{
+    UpdateSelection();
+    if (button != Qt::RightButton)
+        return;
+    if (m_menuEnabled)
+        m_fileMenu->exec(globalPos);
+    emit FileClick(currentFileName(), m_filePath, 2);
+}
+
+void Folvix::Folder_MouseUp(Qt::MouseButton button, const QPoint &globalPos)
+{
+    UpdateSelection();
+    if (button == Qt::RightButton && m_menuEnabled)
+        m_folderMenu->exec(globalPos);
+    emit FolderClick(m_folderPath, buttonCode(button));
+}
+
+void Folvix::Folder_DblClick(const QString &path)
+{
+    try {
+        setFolderList(path);
+    } catch (const Failure &) {
+        // A folder that cannot be opened simply stays closed.
+    }
+}
+
+bool Folvix::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool folder = watched == m_folder->viewport();
+    const bool file = watched == m_file->viewport();
+    if (!folder && !file)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // The right button opens the menus; it does not move the highlight.
+    if (event->type() == QEvent::MouseButtonPress)
+        return mouse->button() == Qt::RightButton;
+    const QPoint globalPos = mouse->globalPosition().toPoint();
+    if (folder)
+        Folder_MouseUp(mouse->button(), globalPos);
+    else
+        File_MouseUp(mouse->button(), globalPos);
+    return mouse->button() == Qt::RightButton;
+}
+
+// The lists
+
+const Drive *Folvix::currentDrive() const
+{
+    for (const Drive &d : m_drives) {
+        if (d.letter == m_driveLetter)
+            return &d;
+    }
+    return nullptr;
+}
+
+void Folvix::setDriveList(const QString &letter)
+{
+    const auto found = std::find_if(m_drives.cbegin(), m_drives.cend(),
+                                    [&](const Drive &d) { return d.letter == letter; });
+    if (found == m_drives.cend())
+        throw Failure{systemErrorText(ENODEV)};
+    if (letter == m_driveLetter)
+        return;
+    m_driveLetter = letter;
+    ++m_filling;
+    m_drive->setCurrentIndex(int(found - m_drives.cbegin()));
+    --m_filling;
+    Drive_Change();
+}
+
+void Folvix::setFolderList(const QString &path)
+{
+    const QString folder = cleanFolderPath(path);
+    const QFileInfo info(folder);
+    if (!QDir::isAbsolutePath(folder) || !info.isDir())
+        throw Failure{systemErrorText(ENOENT) + QStringLiteral(": ") + path};
+    if (!info.isReadable() || !info.isExecutable())
+        throw Failure{systemErrorText(EACCES) + QStringLiteral(": ") + path};
+    if (folder == m_folderPath) {
+        fillFolders(true);
+        return;
+    }
+    m_folderPath = folder;
+    fillFolders(false);
+    Folder_Change();
+}
+
+void Folvix::setFileList(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable())
+        throw Failure{systemErrorText(EACCES) + QStringLiteral(": ") + path};
+    if (path != m_filePath) {
+        m_filePath = path;
+        ++m_filling;
+        m_file->clear();
+        --m_filling;
+    }
+    fillFiles();
+}
+
+void Folvix::fillDrives()
+{
+    m_drives = drivesOf(m_volumes());
+    ++m_filling;
+    m_drive->clear();
+    for (const Drive &d : std::as_const(m_drives))
+        m_drive->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), d.fullText);
+    const Drive *current = currentDrive();
+    m_drive->setCurrentIndex(current ? int(current - m_drives.data()) : -1);
+    --m_filling;
+}
+
+void Folvix::fillFolders(bool keepHighlight)
+{
+    const QString highlighted = keepHighlight ? highlightedFolder() : QString();
+    const Drive *drive = driveOfPath(m_drives, m_folderPath);
+    const QString root = drive ? drive->rootPath : RootFolder;
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    ++m_filling;
+    m_folder->clear();
+    auto *item = new QTreeWidgetItem(m_folder, {root});
+    item->setData(0, PathRole, root);
+    item->setIcon(0, open);
+    QString path = root;
+    const QStringList parts =
+        m_folderPath.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        path = joinPath(path, part);
+        item = new QTreeWidgetItem(item, {part});
+        item->setData(0, PathRole, path);
+        item->setIcon(0, open);
+    }
+    QTreeWidgetItem *openItem = item;
+    for (const QString &name : subFolders(m_folderPath)) {
+        auto *child = new QTreeWidgetItem(openItem, {name});
+        child->setData(0, PathRole, joinPath(m_folderPath, name));
+        child->setIcon(0, closed);
+    }
+    m_folder->expandAll();
+    m_folder->setCurrentItem(openItem);
+    m_folder->scrollToItem(openItem);
+    if (!highlighted.isEmpty()) {
+        for (QTreeWidgetItemIterator it(m_folder); *it; ++it) {
+            if ((*it)->data(0, PathRole).toString() == highlighted)
+                m_folder->setCurrentItem(*it);
+        }
+    }
+    --m_filling;
+}
+
+void Folvix::fillFiles()
+{
+    const QString keep = currentFileName();
+    ++m_filling;
+    m_file->clear();
+    m_file->addItems(filesOf(m_filePath, m_filter));
+    if (!keep.isEmpty()) {
+        const QList<QListWidgetItem *> found = m_file->findItems(keep, Qt::MatchExactly);
+        if (!found.isEmpty())
+            m_file->setCurrentItem(found.first());
+    }
+    --m_filling;
+}
+
+QString Folvix::currentFileName() const
+{
+    const QList<QListWidgetItem *> selected = m_file->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+QString Folvix::highlightedFolder() const
+{
+    const QList<QTreeWidgetItem *> selected = m_folder->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->data(0, PathRole).toString();
+}
+
+QString Folvix::fullPath(const QString &name, const QString &base) const
+{
+    return QDir::isAbsolutePath(name) ? cleanFolderPath(name) : joinPath(base, name);
+}
+
+// Methods
+
+void Folvix::Refresh()
+{
+    fillDrives();
+    fillFolders(true);
+    fillFiles();
+}
+
+void Folvix::RefreshTimer_Timer()
+{
+    Refresh();
+    UpdateSelection();
+}
+
+void Folvix::AddFolder(const QString &NewFolder, QString *ErrMsg, bool ShowErrorMsg)
+{
+    try {
+        const QString name = NewFolder.trimmed();
+        if (name.isEmpty())
+            throw Failure{QStringLiteral("Folder name cannot be blank!")};
+        const QString path = joinPath(m_folderPath, name);
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+            throw Failure{lastSystemError()};
+        fillFolders(true);
+        fillFiles();
+        emit FolderAdd(path);
+    } catch (const Failure &f) {
+        fail(FolderError, f.text, ErrMsg, ShowErrorMsg);
+    }
+}
+
+void Folvix::RenameFolder(const QString &NewFolder, const QString &OldFolder, QString *ErrMsg,
+                          bool ShowErrorMsg)
+{
+    try {
+        const QString oldPath =
+            OldFolder.isEmpty() ? m_folderPath : fullPath(OldFolder.trimmed(), m_folderPath);
+        const QString newPath = fullPath(NewFolder.trimmed(), QFileInfo(oldPath).absolutePath());
+        if (const QString error = renamePath(oldPath, newPath); !error.isEmpty())
+            throw Failure{error};
+        setFolderList(newPath);
+        fillFiles();
+        emit FolderRename(oldPath, newPath);
+    } catch (const Failure &f) {
+        fail(FolderError, f.text, ErrMsg, ShowErrorMsg);
+    }
+}
+
+void Folvix::DeleteFolder(const QString &FolderName, QString *ErrMsg, bool ShowErrorMsg,
+                          bool ShowConfirm)
+{
+    const QString target =
+        FolderName.isEmpty() ? m_folderPath : fullPath(FolderName.trimmed(), m_folderPath);
+    if (ShowConfirm && !confirm(QStringLiteral("Delete the folder '") + target +
+                                    QStringLiteral("' and all the files in it - Are you sure?"),
+                                QStringLiteral("Delete Folder")))
+        return;
+    try {
+        const QFileInfo info(target);
+        // A link to a folder is not the folder: its target's files are never touched.
+        if (info.isSymLink() || (info.exists() && !info.isDir()))
+            throw Failure{systemErrorText(ENOTDIR)};
+        const QDir dir(target);
+        const QStringList files =
+            dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : files)
+            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+        if (::rmdir(QFile::encodeName(target).constData()) != 0)
+            throw Failure{lastSystemError()};
+        // The open folder moves up only when it was the deleted folder or inside it.
+        if (m_folderPath == target || m_folderPath.startsWith(joinPath(target, QString()))) {
+            const Drive *drive = driveOfPath(m_drives, target);
+            const QString parent = QFileInfo(target).absolutePath();
+            setFolderList(drive && target == drive->rootPath ? target : parent);
+        } else {
+            fillFolders(true);
+        }
+        fillFiles();
+        emit FolderDelete(target);
+    } catch (const Failure &f) {
+        fail(FolderError, f.text, ErrMsg, ShowErrorMsg);
+    }
+}
+
+void Folvix::RenameFile(const QString &NewFile, const QString &OldFile, QString *ErrMsg,
+                        bool ShowErrorMsg)
+{
+    try {
+        QString oldPath;
+        QString newPath;
+        if (!OldFile.isEmpty()) {
+            oldPath = fullPath(OldFile.trimmed(), m_filePath);
+            newPath = fullPath(NewFile.trimmed(), QFileInfo(oldPath).absolutePath());
+        } else {
+            const QString name = currentFileName();
+            if (name.isEmpty())
+                throw Failure{QStringLiteral("You must select a file to rename first!")};
+            oldPath = joinPath(m_filePath, name);
+            newPath = joinPath(m_filePath, NewFile.trimmed());
+        }
+        if (const QString error = renamePath(oldPath, newPath); !error.isEmpty())
+            throw Failure{error};
+        fillFiles();
+        emit FileRename(oldPath, newPath);
+    } catch (const Failure &f) {
+        fail(FileError, f.text, ErrMsg, ShowErrorMsg);
+    }
+}
+
+void Folvix::DeleteFile(const QString &FileName, QString *ErrMsg, bool ShowErrorMsg,
+                        bool ShowConfirm)
+{
+    QString path;
+    if (!FileName.isEmpty()) {
+        path = fullPath(FileName.trimmed(), m_filePath);
+    } else {
+        const QString name = currentFileName();
+        if (name.isEmpty()) {
+            fail(FileError, QStringLiteral("You must select a file to delete first!"), ErrMsg,
+                 ShowErrorMsg);
+            return;
+        }
+        path = joinPath(m_filePath, name);
+    }
+    if (ShowConfirm &&
+        !confirm(QStringLiteral("Delete the file '") + path + QStringLiteral("' - Are you sure?"),
+                 QStringLiteral("Delete File")))
+        return;
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        fail(FileError, lastSystemError(), ErrMsg, ShowErrorMsg);
+        return;
+    }
+    fillFiles();
+    emit FileDelete(path);
+}
+
+void Folvix::IncrementFile(bool Reset)
+{
+    const int highlighted = m_file->selectedItems().isEmpty() ? -1 : m_file->currentRow();
+    m_fileIndex = qint16(highlighted);
+    if (Reset) {
+        m_fileIndex = -1;
+        m_file->clearSelection();
+        m_file->setCurrentRow(-1);
+        return;
+    }
+    if (highlighted < m_file->count() - 1) {
+        ++m_fileIndex;
+        m_file->setCurrentRow(m_fileIndex);
+    }
+}
+
+// Menus
+
+void Folvix::mnuFolderEditAddFolder_Click()
+{
+    const QString answer = m_asker->input(QStringLiteral("Enter the new folder name"),
+                                          QStringLiteral("Add Folder"), QString());
+    if (!answer.trimmed().isEmpty())
+        AddFolder(answer, nullptr, true);
+}
+
+void Folvix::mnuFolderEditEditFolder_Click()
+{
+    // The folder proposed is the one renamed.
+    QString current = highlightedFolder();
+    if (current.isEmpty())
+        current = m_folderPath;
+    const QString answer = m_asker->input(QStringLiteral("Enter the new folder name"),
+                                          QStringLiteral("Rename Folder"), current);
+    if (!answer.trimmed().isEmpty() && answer.trimmed() != current)
+        RenameFolder(answer, current, nullptr, true);
+}
+
+void Folvix::mnuFolderEditDeleteFolder_Click()
+{
+    DeleteFolder(QString(), nullptr, true, true);
+}
+
+void Folvix::mnuFileEditEditFile_Click()
+{
+    const QString current = currentFileName();
+    if (current.isEmpty()) {
+        warn(QStringLiteral("You must select a file to rename first!"),
+             QStringLiteral("Select File"));
+        return;
+    }
+    const QString answer = m_asker->input(QStringLiteral("Enter the new file name"),
+                                          QStringLiteral("Rename File"), current);
+    if (!answer.trimmed().isEmpty() && answer.trimmed() != current)
+        RenameFile(answer, QString(), nullptr, true);
+}
+
+void Folvix::mnuFileEditDeleteFile_Click()
+{
+    if (currentFileName().isEmpty()) {
+        warn(QStringLiteral("You must select a file to delete first!"),
+             QStringLiteral("Select File"));
+        return;
+    }
+    DeleteFile(QString(), nullptr, true, true);
+}
+
+// Messages and layout
+
+void Folvix::fail(const QString &title, const QString &text, QString *errMsg, bool show)
+{
+    if (errMsg)
+        *errMsg = text;
+    if (show)
+        warn(text, title);
+}
+
+void Folvix::warn(const QString &text, const QString &title)
+{
+    m_asker->message(text, QMessageBox::Ok, QMessageBox::Warning, title);
+}
+
+bool Folvix::confirm(const QString &text, const QString &title)
+{
+    return m_asker->message(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                            title) == QMessageBox::Yes;
+}
+
+void Folvix::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int dpiX = logicalDpiX();
+    const int dpiY = logicalDpiY();
+    const int driveHeight =
+        std::max(DesignDriveHeight, pixelsToTwips(m_drive->sizeHint().height(), dpiY));
+    const FolvixLayout layout =
+        folvixLayout(pixelsToTwips(width(), dpiX), pixelsToTwips(height(), dpiY), driveHeight);
+    auto place = [&](QWidget *w, const QRect &r) {
+        w->setGeometry(twipsToPixels(r.x(), dpiX), twipsToPixels(r.y(), dpiY),
+                       twipsToPixels(r.width(), dpiX), twipsToPixels(r.height(), dpiY));
+    };
+    place(m_drive, layout.drive);
+    place(m_folder, layout.folder);
+    place(m_file, layout.file);
+}
+
+} // namespace Tarnwick

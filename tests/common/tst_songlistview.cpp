@@ -1,0 +1,161 @@
+#include "SongListView.h"
+#include "Twips.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+
+namespace {
+
+QList<int> tagsOf(const SongListView &view)
+{
+    QList<int> tags;
+    for (int row = 1; row <= view.rowCount(); ++row)
+        tags.append(view.tag(row));
+    return tags;
+}
+
+QList<SongRow> numberedRows(int count)
+{
+    QList<SongRow> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append({i,
+                     QStringLiteral("SONG %1").arg(i),
+                     QStringLiteral("C"),
+                     QStringLiteral("< None >"),
+                     {},
+                     0});
+    return rows;
+}
+
+} // namespace
+
+class TestSongListView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modelPassesTheTesterThroughEveryChange();
+    void rowsAreNumberedFromOne();
+    void moveRow_data();
+    void moveRow();
+    void selection();
+    void headingsAndHiddenColumns();
+};
+
+void TestSongListView::modelPassesTheTesterThroughEveryChange()
+{
+    SongListView view;
+    QAbstractItemModelTester tester(view.songModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view.setRows(numberedRows(50));
+    view.addRow(51, QStringLiteral("LAST"), {}, {}, {});
+    view.removeRow(1);
+    view.removeRow(50);
+    view.moveRow(1, 10);
+    view.moveRow(10, 1);
+    view.setRowColour(3, 255);
+    view.setRowColours(QList<int>(49, 16711680));
+    view.setHeadings({QStringLiteral("Title")}, {});
+    view.clearRows();
+    QCOMPARE(view.rowCount(), 0);
+}
+
+void TestSongListView::rowsAreNumberedFromOne()
+{
+    SongListView view;
+    QCOMPARE(view.addRow(7, QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("HYMN"),
+                         QStringLiteral("n")),
+             1);
+    QCOMPARE(view.addRow(8, QStringLiteral("B"), {}, {}, {}), 2);
+    QCOMPARE(view.tag(1), 7);
+    QCOMPARE(view.text(1), QStringLiteral("A"));
+    QCOMPARE(view.subItem(1, 1), QStringLiteral("G"));
+    QCOMPARE(view.subItem(1, 2), QStringLiteral("HYMN"));
+    QCOMPARE(view.subItem(1, 3), QStringLiteral("n"));
+    QCOMPARE(view.rowColour(2), 0);
+
+    const QModelIndex title = view.songModel()->index(0, 0);
+    QCOMPARE(title.data(Qt::UserRole).toInt(), 7);
+    QCOMPARE(view.songModel()->index(0, 2).data().toString(), QStringLiteral("HYMN"));
+
+    view.removeRow(1);
+    QCOMPARE(tagsOf(view), QList<int>{8});
+    view.removeRow(5); // no such row: nothing happens
+    QCOMPARE(view.rowCount(), 1);
+}
+
+void TestSongListView::moveRow_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("tags");
+
+    QTest::newRow("down one") << 2 << 3 << QList<int>{1, 3, 2, 4};
+    QTest::newRow("up one") << 3 << 2 << QList<int>{1, 3, 2, 4};
+    QTest::newRow("first to last") << 1 << 4 << QList<int>{2, 3, 4, 1};
+    QTest::newRow("last to first") << 4 << 1 << QList<int>{4, 1, 2, 3};
+    QTest::newRow("onto itself") << 2 << 2 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("beyond the end") << 2 << 5 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("row 0") << 0 << 2 << QList<int>{1, 2, 3, 4};
+}
+
+void TestSongListView::moveRow()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, tags);
+    SongListView view;
+    view.setRows(numberedRows(4));
+    view.moveRow(from, to);
+    QCOMPARE(tagsOf(view), tags);
+}
+
+void TestSongListView::selection()
+{
+    SongListView view;
+    view.setRows(numberedRows(5));
+    QCOMPARE(view.currentRow(), 0);
+    QVERIFY(view.selectedRows().isEmpty());
+
+    view.setCurrentRow(2);
+    QCOMPARE(view.currentRow(), 2);
+    QCOMPARE(view.selectedRows(), QList<int>{2});
+
+    // Several rows at once, as a user's Ctrl-click would.
+    view.selectionModel()->select(view.songModel()->index(4, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->select(view.songModel()->index(0, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(view.selectedRows(), (QList<int>{1, 2, 5}));
+    QVERIFY(view.isRowSelected(5));
+    QVERIFY(!view.isRowSelected(3));
+    QVERIFY(!view.isRowSelected(0));
+
+    view.setCurrentRow(0);
+    QCOMPARE(view.currentRow(), 0);
+    QVERIFY(view.selectedRows().isEmpty());
+
+    // A refill selects nothing.
+    view.setCurrentRow(3);
+    view.setRows(numberedRows(3));
+    QCOMPARE(view.currentRow(), 0);
+    QVERIFY(view.selectedRows().isEmpty());
+}
+
+void TestSongListView::headingsAndHiddenColumns()
+{
+    SongListView view;
+    view.setHeadings({QStringLiteral("Title"), QStringLiteral("Key"), QStringLiteral("Style"),
+                      QStringLiteral("Notes")},
+                     {3000, 0, 2000, 0});
+    QCOMPARE(view.songModel()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Style"));
+    QVERIFY(!view.isColumnHidden(0));
+    QVERIFY(view.isColumnHidden(1));
+    QVERIFY(view.isColumnHidden(3));
+    QCOMPARE(view.columnWidth(0), twipsToPixelsX(3000));
+    QCOMPARE(view.columnWidth(2), twipsToPixelsX(2000));
+}
+
+QTEST_MAIN(TestSongListView)
+#include "tst_songlistview.moc"

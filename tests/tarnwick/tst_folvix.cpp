@@ -1,0 +1,745 @@
+#include "Folvix.h"
+#include "FolvixLayout.h"
+#include "ScriptedAsker.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+using Tarnwick::Folvix;
+
+class TestFolvix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newInstanceDefaults();
+    void selectedDrive_data();
+    void selectedDrive();
+    void autoRefreshPeriod_data();
+    void autoRefreshPeriod();
+    void persistenceRoundTrip_data();
+    void persistenceRoundTrip();
+    void persistenceStoresOnlyChangedValues();
+    void persistenceBadValues();
+    void driveChangeRaisesFolderChangeFirst();
+    void selectedFolderOnAnotherDriveStays();
+    void selectedFolderMissing();
+    void folderClicks();
+    void fileClicks();
+    void layoutFigures_data();
+    void layoutFigures();
+    void layoutApplied();
+    void refreshTimer();
+
+    void addFolder();
+    void addFolderBlank();
+    void renameFolder();
+    void deleteFolderAnsweredNo();
+    void deleteFolderByNameLeavesLookAlikes();
+    void deleteFolderWithSubFolder();
+    void deleteOpenFolder();
+    void renameFile();
+    void renameFileNeedsHighlight();
+    void renameFileNeverOverwrites();
+    void deleteFile();
+    void deleteFileNeedsHighlight();
+    void incrementFile();
+    void menus();
+
+private:
+    Folvix *make();
+    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+    void touch(const QString &relative);
+    void highlight(const QString &name);
+    QListWidget *fileList() const { return m_folvix->findChild<QListWidget *>("File"); }
+    QStringList fileNames() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedAsker m_asker;
+    Folvix *m_folvix = nullptr;
+    QStringList m_events;
+};
+
+void TestFolvix::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir root(m_dir->path());
+    for (const char *folder : {"music/rock", "docs", "Temp"})
+        QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+    for (const char *file : {"docs/a.txt", "docs/c.txt", "docs/d.txt", "music/song.rtf",
+                             "Temp/t1.txt", "Temp/.hidden", "TempX.txt"})
+        touch(QString::fromLatin1(file));
+    m_asker = ScriptedAsker();
+    m_events.clear();
+}
+
+void TestFolvix::cleanup()
+{
+    delete m_folvix;
+    m_folvix = nullptr;
+    m_dir.reset();
+}
+
+void TestFolvix::touch(const QString &relative)
+{
+    QFile f(path(relative));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+// A control whose drive C: is "/" and D: the temporary tree, placed new, with every event
+// recorded in order.
+Folvix *TestFolvix::make()
+{
+    const QString root = m_dir->path();
+    m_folvix = new Folvix(nullptr, &m_asker, [root] {
+        return QList<Tarnwick::Volume>{{QStringLiteral("/"), {}}, {root, QStringLiteral("DATA")}};
+    });
+    m_folvix->InitNew();
+    m_folvix->show();
+    auto log = [this](const QString &event) { m_events.append(event); };
+    Folvix *f = m_folvix;
+    connect(f, &Folvix::FolderChange, this, [=](const QString &p) { log("FolderChange " + p); });
+    connect(f, &Folvix::FolderClick, this,
+            [=](const QString &p, int b) { log("FolderClick " + p + " " + QString::number(b)); });
+    connect(f, &Folvix::FileClick, this, [=](const QString &n, const QString &p, int b) {
+        log("FileClick " + n + " " + p + " " + QString::number(b));
+    });
+    connect(f, &Folvix::FileDblClick, this,
+            [=](const QString &n, const QString &p) { log("FileDblClick " + n + " " + p); });
+    connect(f, &Folvix::DriveChange, this,
+            [=](const QString &full, const QString &shortDrive, const QString &error) {
+                log("DriveChange " + full + "|" + shortDrive + "|" + error);
+            });
+    connect(f, &Folvix::FolderAdd, this, [=](const QString &p) { log("FolderAdd " + p); });
+    connect(f, &Folvix::FolderRename, this,
+            [=](const QString &o, const QString &n) { log("FolderRename " + o + " " + n); });
+    connect(f, &Folvix::FolderDelete, this, [=](const QString &p) { log("FolderDelete " + p); });
+    connect(f, &Folvix::FileRename, this,
+            [=](const QString &o, const QString &n) { log("FileRename " + o + " " + n); });
+    connect(f, &Folvix::FileDelete, this, [=](const QString &p) { log("FileDelete " + p); });
+    return f;
+}
+
+void TestFolvix::highlight(const QString &name)
+{
+    const QList<QListWidgetItem *> found = fileList()->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    fileList()->setCurrentItem(found.first());
+}
+
+QStringList TestFolvix::fileNames() const
+{
+    QStringList names;
+    for (int i = 0; i < fileList()->count(); ++i)
+        names.append(fileList()->item(i)->text());
+    return names;
+}
+
+void TestFolvix::newInstanceDefaults()
+{
+    Folvix *f = make();
+    QCOMPARE(f->SelectedDrive(), "C:");
+    QCOMPARE(f->SelectedFolder(), "/");
+    QCOMPARE(f->SelectedFile(), QString());
+    QCOMPARE(f->FilePattern(), "*.*");
+    QVERIFY(f->AutoRefresh());
+    QCOMPARE(f->AutoRefreshPeriod(), 60000);
+    QVERIFY(!f->MenuEnabled());
+    QVERIFY(f->ShowArchive() && f->ShowNormal() && f->ShowReadOnly());
+    QVERIFY(!f->ShowHidden() && !f->ShowSystem() && !f->RememberLast());
+    QVERIFY(m_asker.asked.isEmpty());
+    const auto *drives = f->findChild<QComboBox *>("Drive");
+    QCOMPARE(drives->count(), 2);
+    QCOMPARE(drives->itemText(0), "C: /");
+    QCOMPARE(drives->itemText(1), "D: [DATA]");
+}
+
+void TestFolvix::selectedDrive_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("lower case accepted") << "d:"
+                                         << "D:"
+                                         << "" << true;
+    QTest::newRow("one character") << "D"
+                                   << "C:"
+                                   << "Invalid Drive Letter" << false;
+    QTest::newRow("no colon") << "DD"
+                              << "C:"
+                              << "Invalid Drive Letter" << false;
+    QTest::newRow("digit") << "1:"
+                           << "C:"
+                           << "Invalid Drive Letter" << false;
+    QTest::newRow("no such drive") << "Q:"
+                                   << "C:"
+                                   << "Drive Error" << false;
+}
+
+void TestFolvix::selectedDrive()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, drive);
+    QFETCH(QString, title);
+    QFETCH(bool, reported);
+    Folvix *f = make();
+    QSignalSpy changed(f, &Folvix::PropertyChanged);
+    f->setSelectedDrive(value);
+    QCOMPARE(f->SelectedDrive(), drive);
+    QCOMPARE(f->SelectedFolder(), drive == "D:" ? m_dir->path() : "/");
+    QCOMPARE(changed.count(), reported ? 1 : 0);
+    if (title.isEmpty()) {
+        QVERIFY(m_asker.asked.isEmpty());
+        return;
+    }
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, title);
+    QCOMPARE(m_asker.asked.first().icon, QMessageBox::Warning);
+    if (title == "Invalid Drive Letter")
+        QCOMPARE(m_asker.asked.first().text,
+                 "Invalid drive letter! Please enter in the format 'C:'");
+}
+
+void TestFolvix::autoRefreshPeriod_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("60001") << 60001 << false;
+    QTest::newRow("negative") << -5 << false;
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("60000") << 60000 << true;
+}
+
+void TestFolvix::autoRefreshPeriod()
+{
+    QFETCH(int, value);
+    QFETCH(bool, accepted);
+    Folvix *f = make();
+    f->setAutoRefreshPeriod(1234);
+    QSignalSpy changed(f, &Folvix::PropertyChanged);
+    f->setAutoRefreshPeriod(value);
+    QCOMPARE(f->AutoRefreshPeriod(), accepted ? value : 1234);
+    QCOMPARE(f->findChild<QTimer *>("RefreshTimer")->interval(), accepted ? value : 1234);
+    QCOMPARE(changed.count(), accepted ? 1 : 0);
+    QCOMPARE(m_asker.asked.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(m_asker.asked.first().text,
+                 "You must enter a value between 0 and 60000 (in milliseconds)!");
+        QCOMPARE(m_asker.asked.first().title, "AutoRefreshPeriod Error");
+    }
+}
+
+void TestFolvix::persistenceRoundTrip_data()
+{
+    QTest::addColumn<bool>("showSystem");
+    QTest::newRow("ShowSystem false") << false;
+    QTest::newRow("ShowSystem true") << true;
+}
+
+void TestFolvix::persistenceRoundTrip()
+{
+    QFETCH(bool, showSystem);
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    f->setShowSystem(showSystem);
+    f->setAutoRefreshPeriod(500);
+    f->setMenuEnabled(true);
+    f->setShowHidden(true);
+    f->setAutoRefresh(false);
+    Tarnwick::MemoryPropertyStore store;
+    f->WriteProperties(store);
+
+    Folvix again(nullptr, &m_asker, [this] {
+        return QList<Tarnwick::Volume>{{QStringLiteral("/"), {}}, {m_dir->path(), {}}};
+    });
+    again.ReadProperties(store);
+    QCOMPARE(again.ShowSystem(), showSystem);
+    QCOMPARE(again.SelectedDrive(), "D:");
+    QCOMPARE(again.SelectedFolder(), path("music"));
+    QCOMPARE(again.AutoRefreshPeriod(), 500);
+    QVERIFY(again.MenuEnabled());
+    QVERIFY(again.ShowHidden());
+    QVERIFY(!again.AutoRefresh());
+    QVERIFY(m_asker.asked.isEmpty());
+}
+
+void TestFolvix::persistenceStoresOnlyChangedValues()
+{
+    Folvix *f = make();
+    Tarnwick::MemoryPropertyStore store(
+        {{"ShowSystem", true}, {"AutoRefreshPeriod", 10}, {"SelectedDrive", "D:"}});
+    f->WriteProperties(store);
+    QVERIFY2(store.values().isEmpty(), qPrintable(store.values().keys().join(',')));
+    f->setShowSystem(true);
+    f->setRememberLast(true);
+    f->WriteProperties(store);
+    QCOMPARE(store.values().keys(), QStringList{"ShowSystem"});
+}
+
+void TestFolvix::persistenceBadValues()
+{
+    Folvix *f = make();
+    Tarnwick::MemoryPropertyStore store({{"SelectedDrive", "Q:"},
+                                         {"SelectedFolder", "/no/such/folder"},
+                                         {"AutoRefreshPeriod", "abc"}});
+    f->ReadProperties(store);
+    QCOMPARE(f->SelectedDrive(), "C:");
+    QCOMPARE(f->SelectedFolder(), "/");
+    QCOMPARE(f->AutoRefreshPeriod(), 60000);
+    QStringList titles;
+    for (const auto &a : std::as_const(m_asker.asked))
+        titles.append(a.title);
+    QCOMPARE(titles, QStringList({"Drive Error", "Folder Error", "AutoRefreshPeriod Error"}));
+}
+
+void TestFolvix::driveChangeRaisesFolderChangeFirst()
+{
+    Folvix *f = make();
+    f->findChild<QComboBox *>("Drive")->setCurrentIndex(1);
+    QCOMPARE(m_events, QStringList({"FolderChange " + m_dir->path(), "DriveChange D: [DATA]|D:|"}));
+    QCOMPARE(f->SelectedDrive(), "D:");
+    QCOMPARE(f->SelectedFolder(), m_dir->path());
+    QCOMPARE(fileNames(), QStringList{"TempX.txt"});
+
+    m_events.clear();
+    f->findChild<QComboBox *>("Drive")->setCurrentIndex(0);
+    QCOMPARE(m_events, QStringList({"FolderChange /", "DriveChange C: /|C:|"}));
+}
+
+// Setting a folder of another drive moves the drive list, never the folder.
+void TestFolvix::selectedFolderOnAnotherDriveStays()
+{
+    Folvix *f = make();
+    QSignalSpy changed(f, &Folvix::PropertyChanged);
+    f->setSelectedFolder(path("docs") + "/");
+    QCOMPARE(f->SelectedFolder(), path("docs"));
+    QCOMPARE(f->SelectedDrive(), "D:");
+    QCOMPARE(m_events, QStringList({"FolderChange " + path("docs"), "DriveChange D: [DATA]|D:|"}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(fileNames(), QStringList({"a.txt", "c.txt", "d.txt"}));
+}
+
+void TestFolvix::selectedFolderMissing()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    m_events.clear();
+    QSignalSpy changed(f, &Folvix::PropertyChanged);
+    f->setSelectedFolder(path("nothing"));
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "Folder Error");
+    QVERIFY(m_asker.asked.first().text.contains(path("nothing")));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(f->SelectedDrive(), "C:");
+    QCOMPARE(f->SelectedFolder(), "/");
+    QCOMPARE(m_events, QStringList({"FolderChange /", "DriveChange C: /|C:|"}));
+}
+
+void TestFolvix::folderClicks()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    auto *folders = f->findChild<QTreeWidget *>("Folder");
+    QTreeWidgetItem *rock = folders->findItems("rock", Qt::MatchExactly | Qt::MatchRecursive)[0];
+    const QPoint at = folders->visualItemRect(rock).center();
+    m_events.clear();
+
+    // A single click only highlights; the open folder stays.
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(folders->currentItem(), rock);
+    QCOMPARE(f->SelectedFolder(), path("music"));
+    QCOMPARE(m_events, QStringList{"FolderClick " + path("music") + " 1"});
+
+    m_events.clear();
+    QTest::mouseRelease(folders->viewport(), Qt::MiddleButton, {}, at);
+    QTest::mouseRelease(folders->viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(m_events, QStringList({"FolderClick " + path("music") + " 1",
+                                    "FolderClick " + path("music") + " 2"}));
+
+    m_events.clear();
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(f->SelectedFolder(), path("music/rock"));
+    QVERIFY(m_events.contains("FolderChange " + path("music/rock")));
+}
+
+void TestFolvix::fileClicks()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    QListWidget *files = fileList();
+    const QPoint onC = files->visualItemRect(files->item(1)).center();
+    m_events.clear();
+
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, onC);
+    QCOMPARE(f->SelectedFile(), path("docs/c.txt"));
+    QCOMPARE(m_events.first(), "FileClick c.txt " + path("docs") + " 1");
+
+    // The right button with menus off: a FileClick with button 2, no menu, highlight kept.
+    m_events.clear();
+    const QPoint onA = files->visualItemRect(files->item(0)).center();
+    QTest::mousePress(files->viewport(), Qt::RightButton, {}, onA);
+    QTest::mouseRelease(files->viewport(), Qt::RightButton, {}, onA);
+    QCOMPARE(m_events, QStringList{"FileClick c.txt " + path("docs") + " 2"});
+    QCOMPARE(f->SelectedFile(), path("docs/c.txt"));
+    QVERIFY(m_asker.asked.isEmpty());
+
+    m_events.clear();
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, onC);
+    QVERIFY(m_events.contains("FileDblClick c.txt " + path("docs")));
+}
+
+void TestFolvix::layoutFigures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("folder");
+    QTest::addColumn<QRect>("file");
+    QTest::newRow("design size") << QSize(6015, 6225) << QRect(120, 480, 5795, 2955)
+                                 << QRect(120, 3485, 5795, 2620);
+    QTest::newRow("picker size") << QSize(5055, 4380) << QRect(120, 480, 4835, 2032)
+                                 << QRect(120, 2562, 4835, 1698);
+    QTest::newRow("low: the file list ends inside the control")
+        << QSize(6015, 1000) << QRect(120, 480, 5795, 342) << QRect(120, 872, 5795, 8);
+    QTest::newRow("too narrow") << QSize(200, 6225) << QRect(120, 480, 100, 100)
+                                << QRect(120, 630, 100, 100);
+    QTest::newRow("too low") << QSize(6015, 300) << QRect(120, 480, 100, 100)
+                             << QRect(120, 630, 100, 100);
+}
+
+void TestFolvix::layoutFigures()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, folder);
+    QFETCH(QRect, file);
+    const Tarnwick::FolvixLayout layout = Tarnwick::folvixLayout(size.width(), size.height());
+    QCOMPARE(layout.drive, QRect(120, 120, folder.width(), 315));
+    QCOMPARE(layout.folder, folder);
+    QCOMPARE(layout.file, file);
+}
+
+void TestFolvix::layoutApplied()
+{
+    Folvix *f = make();
+    f->resize(600, 500);
+    const int dpi = f->logicalDpiX();
+    QCOMPARE(fileList()->width(), (600 * 1440 / dpi - 220) * dpi / 1440);
+    QVERIFY(f->findChild<QTreeWidget *>("Folder")->geometry().bottom() < fileList()->y());
+}
+
+void TestFolvix::refreshTimer()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    highlight("c.txt");
+    m_events.clear();
+    touch("docs/b.txt");
+    QVERIFY(QFile::remove(path("docs/d.txt")));
+    f->RefreshTimer_Timer();
+    QCOMPARE(fileNames(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(f->SelectedFile(), path("docs/c.txt"));
+    QVERIFY(m_events.isEmpty());
+    f->setAutoRefresh(false);
+    QVERIFY(!f->findChild<QTimer *>("RefreshTimer")->isActive());
+}
+
+void TestFolvix::addFolder()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    m_events.clear();
+    QString error = "untouched";
+    f->AddFolder(" New ", &error);
+    QVERIFY(QFileInfo(path("music/New")).isDir());
+    QCOMPARE(error, "untouched");
+    QCOMPARE(m_events, QStringList{"FolderAdd " + path("music/New")});
+    QCOMPARE(f->SelectedFolder(), path("music"));
+    QVERIFY(!f->findChild<QTreeWidget *>("Folder")->findItems("New", Qt::MatchRecursive).isEmpty());
+
+    // At the drive's root the new folder goes right under it.
+    f->setSelectedDrive("D:");
+    f->setSelectedFolder(m_dir->path());
+    m_events.clear();
+    f->AddFolder("Top");
+    QVERIFY(QFileInfo(path("Top")).isDir());
+    QCOMPARE(m_events, QStringList{"FolderAdd " + path("Top")});
+
+    f->AddFolder("Top", &error, false);
+    QCOMPARE(error, Tarnwick::systemErrorText(EEXIST));
+    QVERIFY(m_asker.asked.isEmpty());
+}
+
+void TestFolvix::addFolderBlank()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(m_dir->path());
+    const QStringList before = QDir(m_dir->path()).entryList();
+    m_events.clear();
+    QString error;
+    f->AddFolder("   ", &error, true);
+    QCOMPARE(error, "Folder name cannot be blank!");
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().text, "Folder name cannot be blank!");
+    QCOMPARE(m_asker.asked.first().title, "Folder Error");
+    QCOMPARE(QDir(m_dir->path()).entryList(), before);
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestFolvix::renameFolder()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    m_events.clear();
+    f->RenameFolder("tunes");
+    QVERIFY(QFileInfo(path("tunes/rock")).isDir());
+    QCOMPARE(f->SelectedFolder(), path("tunes"));
+    QCOMPARE(m_events, QStringList({"FolderChange " + path("tunes"),
+                                    "FolderRename " + path("music") + " " + path("tunes")}));
+
+    QString error;
+    f->RenameFolder(path("docs"), path("Temp"), &error, false);
+    QCOMPARE(error, Tarnwick::systemErrorText(EEXIST));
+    QVERIFY(QFileInfo(path("Temp/t1.txt")).exists());
+}
+
+void TestFolvix::deleteFolderAnsweredNo()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("Temp"));
+    m_events.clear();
+    m_asker.buttonAnswers.enqueue(QMessageBox::No);
+    f->DeleteFolder();
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().text,
+             "Delete the folder '" + path("Temp") + "' and all the files in it - Are you sure?");
+    QCOMPARE(m_asker.asked.first().title, "Delete Folder");
+    QCOMPARE(m_asker.asked.first().icon, QMessageBox::Question);
+    QVERIFY(QFile::exists(path("Temp/t1.txt")));
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestFolvix::deleteFolderByNameLeavesLookAlikes()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(m_dir->path());
+    m_events.clear();
+    m_asker.buttonAnswers.enqueue(QMessageBox::Yes);
+    f->DeleteFolder(" " + path("Temp") + " ");
+    QVERIFY(!QFileInfo::exists(path("Temp")));
+    QVERIFY(QFile::exists(path("TempX.txt")));
+    QCOMPARE(f->SelectedFolder(), m_dir->path());
+    QCOMPARE(m_events, QStringList{"FolderDelete " + path("Temp")});
+}
+
+void TestFolvix::deleteFolderWithSubFolder()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    m_events.clear();
+    QString error;
+    f->DeleteFolder({}, &error, true, false);
+    QCOMPARE(error, Tarnwick::systemErrorText(ENOTEMPTY));
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "Folder Error");
+    QVERIFY(!QFile::exists(path("music/song.rtf")));
+    QVERIFY(QFileInfo(path("music/rock")).isDir());
+    QCOMPARE(f->SelectedFolder(), path("music"));
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestFolvix::deleteOpenFolder()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("Temp"));
+    m_events.clear();
+    f->DeleteFolder({}, nullptr, true, false);
+    QVERIFY(!QFileInfo::exists(path("Temp")));
+    QCOMPARE(f->SelectedFolder(), m_dir->path());
+    QCOMPARE(m_events,
+             QStringList({"FolderChange " + m_dir->path(), "FolderDelete " + path("Temp")}));
+
+    // A link to a folder is refused before any file behind it is touched.
+    QVERIFY(QFile::link(path("docs"), path("link")));
+    QString error;
+    f->DeleteFolder(path("link"), &error, false, false);
+    QCOMPARE(error, Tarnwick::systemErrorText(ENOTDIR));
+    QVERIFY(QFile::exists(path("docs/a.txt")));
+}
+
+void TestFolvix::renameFile()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    highlight("a.txt");
+    m_events.clear();
+    f->RenameFile(" b.txt ");
+    QVERIFY(QFile::exists(path("docs/b.txt")) && !QFile::exists(path("docs/a.txt")));
+    QCOMPARE(m_events, QStringList{"FileRename " + path("docs/a.txt") + " " + path("docs/b.txt")});
+    QCOMPARE(fileNames(), QStringList({"b.txt", "c.txt", "d.txt"}));
+
+    // With OldFile given, a plain new name stays beside the old file.
+    m_events.clear();
+    f->RenameFile("e.txt", path("docs/c.txt"));
+    QVERIFY(QFile::exists(path("docs/e.txt")));
+    QCOMPARE(m_events, QStringList{"FileRename " + path("docs/c.txt") + " " + path("docs/e.txt")});
+}
+
+void TestFolvix::renameFileNeedsHighlight()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    m_events.clear();
+    QString error;
+    f->RenameFile("b.txt", {}, &error);
+    QCOMPARE(error, "You must select a file to rename first!");
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "File Error");
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestFolvix::renameFileNeverOverwrites()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    highlight("a.txt");
+    QString error;
+    f->RenameFile("c.txt", {}, &error, false);
+    QCOMPARE(error, Tarnwick::systemErrorText(EEXIST));
+    QVERIFY(QFile::exists(path("docs/a.txt")) && QFile::exists(path("docs/c.txt")));
+}
+
+void TestFolvix::deleteFile()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    highlight("c.txt");
+    m_events.clear();
+
+    m_asker.buttonAnswers.enqueue(QMessageBox::No);
+    f->DeleteFile();
+    QCOMPARE(m_asker.asked.first().text,
+             "Delete the file '" + path("docs/c.txt") + "' - Are you sure?");
+    QCOMPARE(m_asker.asked.first().title, "Delete File");
+    QVERIFY(QFile::exists(path("docs/c.txt")));
+
+    f->DeleteFile({}, nullptr, true, false);
+    QVERIFY(!QFile::exists(path("docs/c.txt")));
+    QCOMPARE(m_events, QStringList{"FileDelete " + path("docs/c.txt")});
+
+    m_events.clear();
+    f->DeleteFile("a.txt", nullptr, true, false);
+    QVERIFY(!QFile::exists(path("docs/a.txt")));
+    QCOMPARE(m_events, QStringList{"FileDelete " + path("docs/a.txt")});
+    QCOMPARE(fileNames(), QStringList{"d.txt"});
+
+    QString error;
+    f->DeleteFile("a.txt", &error, false, false);
+    QCOMPARE(error, Tarnwick::systemErrorText(ENOENT));
+}
+
+void TestFolvix::deleteFileNeedsHighlight()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    QString error;
+    f->DeleteFile({}, &error, false);
+    QCOMPARE(error, "You must select a file to delete first!");
+    QVERIFY(m_asker.asked.isEmpty());
+    QCOMPARE(fileNames().size(), 3);
+}
+
+void TestFolvix::incrementFile()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    m_events.clear();
+    f->IncrementFile();
+    QCOMPARE(f->SelectedFile(), path("docs/a.txt"));
+    f->IncrementFile();
+    f->IncrementFile();
+    QCOMPARE(f->SelectedFile(), path("docs/d.txt"));
+    QCOMPARE(m_events.size(), 3);
+    QCOMPARE(m_events.last(), "FileClick d.txt " + path("docs") + " 1");
+
+    // At the last file nothing changes.
+    f->IncrementFile();
+    QCOMPARE(f->SelectedFile(), path("docs/d.txt"));
+    QCOMPARE(m_events.size(), 3);
+
+    f->IncrementFile(true);
+    QVERIFY(fileList()->selectedItems().isEmpty());
+    QCOMPARE(f->SelectedFile(), QString());
+    f->IncrementFile();
+    QCOMPARE(f->SelectedFile(), path("docs/a.txt"));
+}
+
+void TestFolvix::menus()
+{
+    Folvix *f = make();
+    f->setMenuEnabled(true);
+    f->setSelectedFolder(path("docs"));
+    auto trigger = [f](const char *name) {
+        QAction *action = f->findChild<QAction *>(QString::fromLatin1(name));
+        QVERIFY2(action && action->isEnabled(), name);
+        action->trigger();
+    };
+
+    m_asker.textAnswers.enqueue("  ");
+    trigger("mnuFolderEditAddFolder");
+    QCOMPARE(m_asker.asked.first().text, "Enter the new folder name");
+    QCOMPARE(m_asker.asked.first().title, "Add Folder");
+    QCOMPARE(QDir(path("docs")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    m_asker.textAnswers.enqueue(" sub ");
+    trigger("mnuFolderEditAddFolder");
+    QVERIFY(QFileInfo(path("docs/sub")).isDir());
+
+    m_asker.asked.clear();
+    trigger("mnuFileEditEditFile");
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().text, "You must select a file to rename first!");
+    QCOMPARE(m_asker.asked.first().title, "Select File");
+
+    highlight("a.txt");
+    m_asker.asked.clear();
+    m_asker.textAnswers.enqueue("z.txt");
+    trigger("mnuFileEditEditFile");
+    QCOMPARE(m_asker.asked.first().defaultText, "a.txt");
+    QVERIFY(QFile::exists(path("docs/z.txt")));
+
+    // The folder proposed for renaming is the highlighted one, and it is the one renamed.
+    auto *folders = f->findChild<QTreeWidget *>("Folder");
+    folders->setCurrentItem(folders->findItems("sub", Qt::MatchRecursive)[0]);
+    m_asker.asked.clear();
+    m_asker.textAnswers.enqueue(path("docs/renamed"));
+    trigger("mnuFolderEditEditFolder");
+    QCOMPARE(m_asker.asked.first().defaultText, path("docs/sub"));
+    QVERIFY(QFileInfo(path("docs/renamed")).isDir());
+
+    // A right-click with menus on shows the menu and raises the click once it has closed.
+    m_events.clear();
+    QTimer::singleShot(0, f, [f] {
+        if (auto *menu = f->findChild<QMenu *>("mnuFolderEdit"); menu && menu->isVisible())
+            menu->close();
+    });
+    QTest::mouseRelease(folders->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(m_events, QStringList{"FolderClick " + path("docs/renamed") + " 2"});
+}
+
+QTEST_MAIN(TestFolvix)
+#include "tst_folvix.moc"

@@ -1,0 +1,446 @@
+#include "ComboBox.h"
+#include "Marks.h"
+#include "ModalDriver.h"
+#include "Performance.h"
+#include "ProgramValues.h"
+#include "ScriptedPrompter.h"
+#include "SongDatabase.h"
+#include "SongListView.h"
+#include "SongPreview.h"
+#include "TempDatabase.h"
+#include "frmJumpToSong.h"
+#include "frmShowSong.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QString words(int n)
+{
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Words of song %1\\par}")
+        .arg(n);
+}
+
+frmShowSong *asView(QWidget *w)
+{
+    auto *view = qobject_cast<frmShowSong *>(w);
+    if (!view)
+        qWarning("expected the song view, got %s", qPrintable(w->objectName()));
+    return view;
+}
+
+QString titleOf(QWidget *view)
+{
+    return view->findChild<QLabel *>(QStringLiteral("lblTitle"))->text();
+}
+
+QString nextLineOf(QWidget *view)
+{
+    return view->findChild<QLabel *>(QStringLiteral("lblNextSong"))->text();
+}
+
+QPushButton *button(QWidget *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestPerformance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void zoomFromText_data();
+    void zoomFromText();
+    void emptySetList();
+    void oneSong();
+    void threeSongsMarkedAndCleared();
+    void nextAfterFourTicksIsNotUsed();
+    void lastSongUsedOnlyAfterTenSeconds();
+    void escapeOnSongTwoOfFive();
+    void jumpFromOneToFourOfSix();
+    void jumpOnLastSongGoesOn();
+    void cancelledJumpStays();
+    void startFromSelectedRow();
+    void zoomFourPoints();
+    void missingSongIsSkipped();
+    void previewShowsTheCurrentLibrarySong();
+    void previewOfAMissingSong();
+
+private:
+    // Fills the set list with songs 1..count (ids equal to their numbers).
+    void setList(int count);
+    // Step: records the view's title, ticks the countdown, then presses Next.
+    ModalDriver::Step next(int ticks);
+    PerformanceControls controls() const;
+
+    TempDatabase m_db;
+    QWidget *m_main = nullptr;
+    SongListView *m_lvwSongList = nullptr;
+    SongListView *m_lvwSongs = nullptr;
+    QCheckBox *m_chkStartFrom = nullptr;
+    QCheckBox *m_chkAutoUsed = nullptr;
+    ComboBox *m_cboFontZoom = nullptr;
+    QStringList m_shown;
+};
+
+void TestPerformance::initTestCase()
+{
+    QVERIFY(m_db.isValid());
+    QVERIFY(m_db.open());
+    for (int n = 1; n <= 6; ++n)
+        QVERIFY(SaveSong(QStringLiteral("SONG %1").arg(n), QStringLiteral("G Major"), words(n),
+                         QStringLiteral("Notes %1").arg(n), 0, 0));
+    Song song;
+    QCOMPARE(FindSong(6, song), 1);
+    QCOMPARE(song.SongTitle, QStringLiteral("SONG 6"));
+}
+
+void TestPerformance::init()
+{
+    performanceValues() = PerformanceValues();
+    ClearMarks();
+    m_shown.clear();
+    m_main = new QWidget;
+    m_lvwSongList = new SongListView(m_main);
+    m_lvwSongs = new SongListView(m_main);
+    for (int n = 1; n <= 6; ++n)
+        m_lvwSongs->addRow(n, QStringLiteral("SONG %1").arg(n), "G Major", "Hymn", {});
+    m_chkStartFrom = new QCheckBox(m_main);
+    m_chkAutoUsed = new QCheckBox(m_main);
+    m_chkAutoUsed->setChecked(true);
+    m_cboFontZoom = new ComboBox(m_main);
+    for (int z = 0; z <= 5; ++z)
+        m_cboFontZoom->addEntry(QStringLiteral("+ %1 pt").arg(z));
+    m_cboFontZoom->selectEntry(0);
+}
+
+void TestPerformance::cleanup()
+{
+    delete m_main;
+}
+
+void TestPerformance::setList(int count)
+{
+    for (int n = 1; n <= count; ++n)
+        m_lvwSongList->addRow(n, QStringLiteral("SONG %1").arg(n), {},
+                              QStringLiteral("Style %1").arg(n), {});
+}
+
+ModalDriver::Step TestPerformance::next(int ticks)
+{
+    return [this, ticks](QWidget *w) {
+        frmShowSong *view = asView(w);
+        QVERIFY(view);
+        m_shown << titleOf(view);
+        for (int t = 0; t < ticks; ++t)
+            view->tmrUsedTimer();
+        button(view, "cmdNext")->click();
+    };
+}
+
+PerformanceControls TestPerformance::controls() const
+{
+    return {m_lvwSongList, m_lvwSongs, m_chkStartFrom, m_chkAutoUsed, m_cboFontZoom, m_main};
+}
+
+void TestPerformance::zoomFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("+ 0 pt") << "+ 0 pt" << 0;
+    QTest::newRow("+ 4 pt") << "+ 4 pt" << 4;
+    QTest::newRow("+ 5 pt") << "+ 5 pt" << 5;
+    QTest::newRow("unreadable") << "big" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestPerformance::zoomFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, zoom);
+    QCOMPARE(fontZoomFromText(text), zoom);
+}
+
+void TestPerformance::emptySetList()
+{
+    performanceValues().JumpTarget = 3; // left by a preview
+    ModalDriver driver({});
+    PerformSetList(controls());
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(performanceValues().JumpTarget, -1);
+}
+
+void TestPerformance::oneSong()
+{
+    setList(1);
+    QString nextLine, caption;
+    ModalDriver driver({[&](QWidget *w) {
+        nextLine = nextLineOf(w);
+        caption = button(w, "cmdNext")->text();
+        button(w, "cmdNext")->click();
+    }});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(nextLine, QStringLiteral("Next Song: None"));
+    QCOMPARE(caption, QStringLiteral("Close"));
+    // The end was reached: the list is cleared; the song was not on screen long enough.
+    QCOMPARE(m_lvwSongList->rowCount(), 0);
+    QVERIFY(!marksContain(programValues().UsedMarks, 1));
+}
+
+void TestPerformance::threeSongsMarkedAndCleared()
+{
+    setList(3);
+    QStringList nextLines;
+    auto step = next(12);
+    auto recordingStep = [&, step](QWidget *w) {
+        nextLines << nextLineOf(w);
+        step(w);
+    };
+    ModalDriver driver({recordingStep, recordingStep, recordingStep});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(m_shown, QStringList({"SONG 1 (in G Major - Style 1 style)",
+                                   "SONG 2 (in G Major - Style 2 style)",
+                                   "SONG 3 (in G Major - Style 3 style)"}));
+    QCOMPARE(nextLines, QStringList({"Next Song: SONG 2", "Next Song: SONG 3", "Next Song: None"}));
+    for (int id = 1; id <= 3; ++id)
+        QVERIFY(marksContain(programValues().UsedMarks, id));
+    QCOMPARE(m_lvwSongList->rowCount(), 0);
+    for (int row = 1; row <= 3; ++row)
+        QCOMPARE(m_lvwSongs->rowColour(row), UsedColour);
+    QCOMPARE(m_lvwSongs->rowColour(4), NoMarkColour);
+}
+
+void TestPerformance::nextAfterFourTicksIsNotUsed()
+{
+    setList(2);
+    int resultAfterFirst = -1;
+    ModalDriver driver({next(4), [&](QWidget *w) {
+                            resultAfterFirst = performanceValues().ViewResult;
+                            next(10)(w);
+                        }});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(resultAfterFirst, 7);
+    QCOMPARE(m_shown.size(), 2);
+    QVERIFY(!marksContain(programValues().UsedMarks, 1));
+    QVERIFY(marksContain(programValues().UsedMarks, 2));
+}
+
+void TestPerformance::lastSongUsedOnlyAfterTenSeconds()
+{
+    // The first song ran its countdown out; the last one is left at once and is not used,
+    // though the end was reached.
+    setList(2);
+    ModalDriver driver({next(10), next(0)});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(performanceValues().ViewResult, 11);
+    QVERIFY(marksContain(programValues().UsedMarks, 1));
+    QVERIFY(!marksContain(programValues().UsedMarks, 2));
+    QCOMPARE(m_lvwSongList->rowCount(), 0);
+}
+
+void TestPerformance::escapeOnSongTwoOfFive()
+{
+    setList(5);
+    ModalDriver driver({next(10), [&](QWidget *w) {
+                            m_shown << titleOf(w);
+                            QTest::keyClick(asView(w)->rtfWords(), Qt::Key_Escape);
+                        }});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(performanceValues().ViewResult, 0);
+    QCOMPARE(m_lvwSongList->rowCount(), 5);
+    QCOMPARE(m_lvwSongs->rowColour(1), UsedColour);
+    QCOMPARE(m_lvwSongs->rowColour(2), NoMarkColour);
+}
+
+void TestPerformance::jumpFromOneToFourOfSix()
+{
+    setList(6);
+    int selectedOnOpen = 0;
+    ModalDriver driver({
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            button(w, "cmdJump")->click();
+        },
+        [&](QWidget *w) {
+            auto *jump = qobject_cast<frmJumpToSong *>(w);
+            QVERIFY(jump);
+            selectedOnOpen = jump->lvwSongList()->currentRow();
+            jump->lvwSongList()->setCurrentRow(4);
+            button(w, "cmdOK")->click();
+        },
+        next(10),
+        next(10),
+        next(10),
+    });
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(selectedOnOpen, 1);
+    QCOMPARE(m_shown,
+             QStringList(
+                 {"SONG 1 (in G Major - Style 1 style)", "SONG 4 (in G Major - Style 4 style)",
+                  "SONG 5 (in G Major - Style 5 style)", "SONG 6 (in G Major - Style 6 style)"}));
+    QVERIFY(!marksContain(programValues().UsedMarks, 1));
+    QCOMPARE(m_lvwSongList->rowCount(), 0);
+}
+
+void TestPerformance::jumpOnLastSongGoesOn()
+{
+    setList(3);
+    auto jumpTo = [this](int row) {
+        return [row](QWidget *w) {
+            auto *jump = qobject_cast<frmJumpToSong *>(w);
+            QVERIFY(jump);
+            jump->lvwSongList()->setCurrentRow(row);
+            button(w, "cmdOK")->click();
+        };
+    };
+    ModalDriver driver({
+        next(10),
+        next(10),
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            QTest::keyClick(asView(w)->rtfWords(), Qt::Key_L);
+        },
+        jumpTo(2),
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            QTest::keyClick(asView(w)->rtfWords(), Qt::Key_Escape);
+        },
+    });
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(m_shown.size(), 4);
+    QCOMPARE(m_shown.at(3), QStringLiteral("SONG 2 (in G Major - Style 2 style)"));
+    QCOMPARE(performanceValues().JumpTarget, -1);
+    // Closed on the song jumped back to: the end was not reached, the list stays.
+    QCOMPARE(m_lvwSongList->rowCount(), 3);
+}
+
+void TestPerformance::cancelledJumpStays()
+{
+    setList(2);
+    ModalDriver driver({
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            button(w, "cmdJump")->click();
+            // Back from the dialog: the view is still up and goes on normally.
+            QVERIFY(w->isVisible());
+            asView(w)->tmrUsedTimer();
+            button(w, "cmdNext")->click();
+        },
+        [](QWidget *w) { button(w, "cmdCancel")->click(); },
+        next(0),
+    });
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown.at(1), QStringLiteral("SONG 2 (in G Major - Style 2 style)"));
+}
+
+void TestPerformance::startFromSelectedRow()
+{
+    setList(5);
+    m_lvwSongList->setCurrentRow(3);
+    m_chkStartFrom->setChecked(true);
+    ModalDriver driver({next(10), next(10), next(10)});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(m_shown, QStringList({"SONG 3 (in G Major - Style 3 style)",
+                                   "SONG 4 (in G Major - Style 4 style)",
+                                   "SONG 5 (in G Major - Style 5 style)"}));
+    QVERIFY(!marksContain(programValues().UsedMarks, 1));
+}
+
+void TestPerformance::zoomFourPoints()
+{
+    setList(1);
+    m_cboFontZoom->selectEntry(4);
+    qreal size = 0;
+    ModalDriver driver({[&](QWidget *w) {
+        QTextCursor c(asView(w)->rtfWords()->document());
+        c.setPosition(1);
+        size = c.charFormat().fontPointSize();
+        button(w, "cmdNext")->click();
+    }});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(size, 14.0);
+}
+
+void TestPerformance::missingSongIsSkipped()
+{
+    m_lvwSongList->addRow(1, "SONG 1", {}, "Hymn", {});
+    m_lvwSongList->addRow(999, "GONE", {}, "Hymn", {});
+    m_lvwSongList->addRow(3, "SONG 3", {}, "Hymn", {});
+    QStringList nextLines;
+    auto step = [&](QWidget *w) {
+        nextLines << nextLineOf(w);
+        next(10)(w);
+    };
+    ModalDriver driver({step, step});
+    PerformSetList(controls());
+    QVERIFY(driver.done());
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(nextLines, QStringList({"Next Song: GONE", "Next Song: None"}));
+    QCOMPARE(m_lvwSongList->rowCount(), 0);
+}
+
+void TestPerformance::previewShowsTheCurrentLibrarySong()
+{
+    m_cboFontZoom->selectEntry(5); // the preview ignores the zoom choice
+    m_lvwSongs->setCurrentRow(2);
+    QString title, nextLine;
+    bool jumpShown = true;
+    qreal size = 0;
+    ModalDriver driver({[&](QWidget *w) {
+        title = titleOf(w);
+        nextLine = nextLineOf(w);
+        jumpShown = button(w, "cmdJump")->isVisible();
+        QTextCursor c(asView(w)->rtfWords()->document());
+        c.setPosition(1);
+        size = c.charFormat().fontPointSize();
+        next(10)(w);
+    }});
+    PreviewSong(m_lvwSongs, m_main);
+    QVERIFY(driver.done());
+    QCOMPARE(title, QStringLiteral("SONG 2 (in G Major - Hymn style)"));
+    QCOMPARE(nextLine, QStringLiteral("Next Song: None"));
+    QVERIFY(!jumpShown);
+    QCOMPARE(size, 10.0);
+    QVERIFY(!marksContain(programValues().UsedMarks, 2));
+}
+
+void TestPerformance::previewOfAMissingSong()
+{
+    ScriptedPrompter prompter;
+    prompter.answerMessage(QMessageBox::Ok);
+    m_lvwSongs->addRow(999, "GONE", {}, "Hymn", {});
+    m_lvwSongs->setCurrentRow(7);
+    ModalDriver driver({});
+    PreviewSong(m_lvwSongs, m_main);
+    QVERIFY(prompter.askedMessage("Could not find selected song!", Prompter::Icon::Exclamation,
+                                  QStringLiteral("Song Not Found")));
+    QCOMPARE(driver.unexpected(), 0);
+
+    // No current row: nothing at all.
+    SongListView empty;
+    PreviewSong(&empty, m_main);
+    QCOMPARE(prompter.asked().size(), 1);
+}
+
+QTEST_MAIN(TestPerformance)
+#include "tst_performance.moc"

@@ -1,0 +1,277 @@
+#include "ModalDriver.h"
+#include "Performance.h"
+#include "ProgramValues.h"
+#include "SongListView.h"
+#include "frmJumpToSong.h"
+#include "frmShowSong.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+// Chords 12 pt in red and bold, words 10 pt.
+const QString LeftDoc =
+    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 "
+                   "Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"
+                   "\\f0\\cf1\\b\\fs24 G    D\\cf2\\b0\\fs20\\par Amazing grace\\par}");
+const QString RightDoc =
+    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs28 Verse two\\par}");
+const QChar Sep(0x00AC);
+
+qreal sizeAt(QTextEdit *pane, int position)
+{
+    QTextCursor c(pane->document());
+    c.setPosition(position + 1);
+    return c.charFormat().fontPointSize();
+}
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestShowSong : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void panes_data();
+    void panes();
+    void lines();
+    void zoomBothPanes_data();
+    void zoomBothPanes();
+    void lastSongShowsCloseAndCountsSilently();
+    void nextSongCountsDown();
+    void enterAndEscapeFromAPane();
+    void jumpKeyWithJumpButtonHidden();
+    void jumpDialogOkWithoutRowIsNoJump();
+
+private:
+    frmShowSong *m_view = nullptr;
+    SongListView *m_setList = nullptr;
+};
+
+void TestShowSong::init()
+{
+    performanceValues() = PerformanceValues();
+    m_view = new frmShowSong;
+    m_setList = new SongListView;
+    for (int i = 1; i <= 3; ++i)
+        m_setList->addRow(i, QStringLiteral("Song %1").arg(i), {}, QStringLiteral("Hymn"), {});
+    performanceValues().SongList = m_setList;
+}
+
+void TestShowSong::cleanup()
+{
+    delete m_view;
+    delete m_setList;
+}
+
+void TestShowSong::panes_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("twoPanes");
+    QTest::addColumn<QString>("rightText");
+    QTest::newRow("one document") << LeftDoc << false << "";
+    QTest::newRow("empty right document") << LeftDoc + Sep << false << "";
+    QTest::newRow("two documents") << LeftDoc + Sep + RightDoc << true << "Verse two";
+    QTest::newRow("third document ignored")
+        << LeftDoc + Sep + RightDoc + Sep + QStringLiteral("{\\rtf1 Not shown\\par}") << true
+        << "Verse two";
+}
+
+void TestShowSong::panes()
+{
+    QFETCH(QString, words);
+    QFETCH(bool, twoPanes);
+    QFETCH(QString, rightText);
+    m_view->fill("T", "G Major", "Hymn", words, {}, {}, 0, 0, true);
+    QTextEdit *left = m_view->rtfWords();
+    QTextEdit *right = m_view->rtfWords2();
+    QCOMPARE(left->toPlainText().trimmed(), QStringLiteral("G    D\nAmazing grace"));
+    QCOMPARE(right->isVisibleTo(m_view), twoPanes);
+    QVERIFY(left->isReadOnly());
+    const int screenWidth = m_view->screen()->geometry().width();
+    if (twoPanes) {
+        QCOMPARE(right->toPlainText().trimmed(), rightText);
+        QVERIFY(right->x() > left->geometry().right());
+        QVERIFY(left->width() < screenWidth / 2 && right->width() == left->width());
+    } else {
+        QVERIFY(left->width() > screenWidth * 9 / 10);
+    }
+}
+
+void TestShowSong::lines()
+{
+    programValues().BackCol = 0x00FFFF; // yellow
+    m_view->fill("Amazing Grace", "G Major", "Hymn", LeftDoc, "Slowly", "Be Still", 17, 0, true);
+    QCOMPARE(child<QLabel>(m_view, "lblTitle")->text(),
+             QStringLiteral("Amazing Grace (in G Major - Hymn style)"));
+    QCOMPARE(child<QLabel>(m_view, "lblNotes")->text(), QStringLiteral("Notes: Slowly"));
+    QCOMPARE(child<QLabel>(m_view, "lblNextSong")->text(), QStringLiteral("Next Song: Be Still"));
+    const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    QVERIFY(clock.match(child<QLabel>(m_view, "lblClock")->text()).hasMatch());
+    m_view->tmrClockTimer();
+    QVERIFY(clock.match(child<QLabel>(m_view, "lblClock")->text()).hasMatch());
+    QCOMPARE(m_view->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(m_view->rtfWords()->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QVERIFY(child<QPushButton>(m_view, "cmdJump")->isVisibleTo(m_view));
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("Song View"));
+    QVERIFY(m_view->windowState() & Qt::WindowMaximized);
+
+    frmShowSong empty;
+    empty.fill("Untitled", {}, {}, LeftDoc, {}, {}, 0, 0, false);
+    QCOMPARE(child<QLabel>(&empty, "lblTitle")->text(), QStringLiteral("Untitled (in  -  style)"));
+    QVERIFY(!child<QPushButton>(&empty, "cmdJump")->isVisibleTo(&empty));
+}
+
+void TestShowSong::zoomBothPanes_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("added");
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("2") << 2 << 2;
+    QTest::newRow("negative is none") << -3 << 0;
+}
+
+void TestShowSong::zoomBothPanes()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, added);
+    m_view->fill("T", "G Major", "Hymn", LeftDoc + Sep + RightDoc, {}, {}, 0, zoom, true);
+    QTextEdit *left = m_view->rtfWords();
+    QCOMPARE(sizeAt(left, 0), 12.0 + added); // chord
+    QCOMPARE(sizeAt(left, 5), 12.0 + added);
+    QCOMPARE(sizeAt(left, 7), 10.0 + added); // words
+    QCOMPARE(sizeAt(m_view->rtfWords2(), 0), 14.0 + added);
+    // The chord keeps its colour and weight.
+    QTextCursor c(left->document());
+    c.setPosition(1);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(left->textCursor().position(), 0);
+}
+
+void TestShowSong::lastSongShowsCloseAndCountsSilently()
+{
+    performanceValues().UsedCountdown = 1; // left by an earlier song: must not carry over
+    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Ignored", 0, 0, true);
+    auto *next = child<QPushButton>(m_view, "cmdNext");
+    QCOMPARE(child<QLabel>(m_view, "lblNextSong")->text(), QStringLiteral("Next Song: None"));
+    QCOMPARE(next->text(), QStringLiteral("Close"));
+    QCOMPARE(performanceValues().UsedCountdown, 10);
+    QVERIFY(child<QTimer>(m_view, "tmrUsed")->isActive());
+    for (int tick = 0; tick < 9; ++tick)
+        m_view->tmrUsedTimer();
+    QCOMPARE(next->text(), QStringLiteral("Close"));
+    m_view->tmrUsedTimer();
+    QCOMPARE(performanceValues().UsedCountdown, 0);
+    QCOMPARE(next->text(), QStringLiteral("Close"));
+    QVERIFY(!child<QTimer>(m_view, "tmrUsed")->isActive());
+    next->click();
+    QCOMPARE(performanceValues().ViewResult, 1);
+}
+
+void TestShowSong::nextSongCountsDown()
+{
+    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Be Still", 17, 0, true);
+    auto *next = child<QPushButton>(m_view, "cmdNext");
+    QCOMPARE(next->text(), QStringLiteral("10 >>"));
+    QStringList captions;
+    for (int tick = 0; tick < 11; ++tick) {
+        m_view->tmrUsedTimer();
+        captions << next->text();
+    }
+    QCOMPARE(captions, QStringList({"9 >>", "8 >>", "7 >>", "6 >>", "5 >>", "4 >>", "3 >>", "2 >>",
+                                    "1 >>", "Next Song >>", "Next Song >>"}));
+    // A tick too many never takes the countdown below zero (a result of 0 would mean Close).
+    QCOMPARE(performanceValues().UsedCountdown, 0);
+    next->click();
+    QCOMPARE(performanceValues().ViewResult, 1);
+    QCOMPARE(m_view->result(), int(QDialog::Accepted));
+}
+
+void TestShowSong::enterAndEscapeFromAPane()
+{
+    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Be Still", 17, 0, true);
+    m_view->show();
+    for (int tick = 0; tick < 4; ++tick)
+        m_view->tmrUsedTimer();
+    m_view->rtfWords()->setFocus();
+    QTest::keyClick(m_view->rtfWords(), Qt::Key_Return);
+    QCOMPARE(performanceValues().ViewResult, 7);
+    QVERIFY(!m_view->isVisible());
+
+    frmShowSong second;
+    second.fill("T", "G Major", "Hymn", LeftDoc, {}, "Be Still", 17, 0, true);
+    second.show();
+    QTest::keyClick(second.rtfWords(), Qt::Key_Escape);
+    QCOMPARE(performanceValues().ViewResult, 0);
+    QCOMPARE(second.result(), int(QDialog::Rejected));
+    QVERIFY(!second.isVisible());
+}
+
+void TestShowSong::jumpKeyWithJumpButtonHidden()
+{
+    performanceValues().CurrentSongIndex = 2;
+    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Song 3", 3, 0, false);
+    m_view->show();
+    int initialRow = 0;
+    ModalDriver driver({
+        [&](QWidget *w) {
+            // Cancel: the view stays.
+            auto *jump = qobject_cast<frmJumpToSong *>(w);
+            QVERIFY(jump);
+            QCOMPARE(jump->windowTitle(), QStringLiteral("Song List"));
+            QCOMPARE(jump->lvwSongList()->rowCount(), 3);
+            QCOMPARE(jump->lvwSongList()->text(3), QStringLiteral("Song 3"));
+            QCOMPARE(jump->lvwSongList()->subItem(3, 2), QStringLiteral("Hymn"));
+            initialRow = jump->lvwSongList()->currentRow();
+            child<QPushButton>(w, "cmdCancel")->click();
+        },
+        [&](QWidget *w) {
+            auto *jump = qobject_cast<frmJumpToSong *>(w);
+            QVERIFY(jump);
+            jump->lvwSongList()->setCurrentRow(3);
+            child<QPushButton>(w, "cmdOK")->click();
+        },
+    });
+    QTest::keyClick(m_view->rtfWords(), Qt::Key_L);
+    QCOMPARE(initialRow, 2);
+    QVERIFY(m_view->isVisible());
+    QCOMPARE(performanceValues().JumpTarget, -1);
+
+    m_view->tmrUsedTimer();
+    QTest::keyClick(m_view->rtfWords(), Qt::Key_L, Qt::ShiftModifier);
+    QVERIFY(driver.done());
+    QCOMPARE(performanceValues().JumpTarget, 3);
+    QCOMPARE(performanceValues().ViewResult, 10);
+    QVERIFY(!m_view->isVisible());
+}
+
+void TestShowSong::jumpDialogOkWithoutRowIsNoJump()
+{
+    performanceValues().CurrentSongIndex = 0;
+    frmJumpToSong jump(m_setList);
+    QCOMPARE(jump.lvwSongList()->currentRow(), 0);
+    jump.cmdOKClick();
+    QCOMPARE(performanceValues().JumpTarget, -1);
+    QCOMPARE(jump.result(), int(QDialog::Accepted));
+
+    // Without a set list the dialog is empty and OK still does nothing harmful.
+    frmJumpToSong none(nullptr);
+    QCOMPARE(none.lvwSongList()->rowCount(), 0);
+    none.cmdOKClick();
+    QCOMPARE(performanceValues().JumpTarget, -1);
+}
+
+QTEST_MAIN(TestShowSong)
+#include "tst_showsong.moc"
