@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 #include "Performance.h"
 #include "ProgramValues.h"
+#include "RichTextBox.h"
 #include "SongListView.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
