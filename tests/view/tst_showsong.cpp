@@ -63,6 +63,7 @@ private:
 void TestShowSong::init()
 {
     performanceValues() = PerformanceValues();
+    programValues() = ProgramValues();
     m_view = new frmShowSong;
     m_setList = new SongListView;
     for (int i = 1; i <= 3; ++i)
