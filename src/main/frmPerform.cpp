@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongPreview.h"
 #include "ToolbarIcons.h"
 #include "Twips.h"
 #include "WrapCheckBox.h"
@@ -191,7 +192,7 @@ void frmPerform::buildToolbar(QWidget *inner)
         {"add", QStringLiteral("Add Song"), QStringLiteral("Add New Song to Database"), false},
         {"edit", QStringLiteral("Edit Song"), QStringLiteral("Edit Song in Database"), false},
         {"delete", QStringLiteral("Del Song"), QStringLiteral("Delete Song from Database"), true},
-        {"view", QStringLiteral("Preview"), QStringLiteral("Preview Song from Database"), false},
+        {"view", QStringLiteral("Preview"), QStringLiteral("Preview Song from Database"), true},
         {"addsonglist", QStringLiteral("Add List"), QStringLiteral("Create New Song List"), true},
         {"editsonglist", QStringLiteral("Edit List"), QStringLiteral("Edit Song List"), true},
         {"deletesonglist", QStringLiteral("Del List"), QStringLiteral("Delete Song List"), true},
@@ -475,6 +476,8 @@ void frmPerform::tbButtons_ButtonClick(const QString &key)
         deleteSongList();
     else if (key == u"save")
         saveSongList();
+    else if (key == u"view")
+        PreviewSong(m_lvwSongs, this);
 }
 
 // Library browser.

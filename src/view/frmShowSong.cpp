@@ -3,7 +3,7 @@
 #include "Colours.h"
 #include "Performance.h"
 #include "ProgramValues.h"
-#include "Rtf.h"
+#include "RichTextBox.h"
 #include "SongListView.h"
 #include "SongViewLayout.h"
 #include "SongWords.h"
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
 #include <QTime>
 #include <QTimer>
 
@@ -39,9 +38,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, con
     return label;
 }
 
-QTextEdit *makePane(QWidget *parent, const char *name)
+RichTextBox *makePane(QWidget *parent, const char *name)
 {
-    auto *pane = new QTextEdit(parent);
+    auto *pane = new RichTextBox(parent);
     pane->setObjectName(QLatin1String(name));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
@@ -57,12 +56,13 @@ void place(QWidget *widget, const QRectF &twips)
     widget->setGeometry(twipsToPixels(twips.toRect()));
 }
 
-void loadPane(QTextEdit *pane, const QString &rtf, int fontZoom)
+void loadPane(RichTextBox *pane, const QString &rtf, int fontZoom)
 {
-    readRtf(rtf.toUtf8(), pane->document());
+    pane->setTextRTF(rtf.toUtf8());
     if (fontZoom > 0)
         zoomDocument(pane->document(), fontZoom);
-    pane->moveCursor(QTextCursor::Start);
+    // Opens at the top.
+    pane->setSelStart(0);
 }
 
 QString timeOfDay()
@@ -142,11 +142,8 @@ void frmShowSong::fill(const QString &songTitle, const QString &songKey, const Q
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, back);
     setPalette(palette);
-    for (QTextEdit *pane : {m_rtfWords, m_rtfWords2}) {
-        QPalette panePalette = pane->palette();
-        panePalette.setColor(QPalette::Base, back);
-        pane->setPalette(panePalette);
-    }
+    m_rtfWords->setBackColor(programValues().BackCol);
+    m_rtfWords2->setBackColor(programValues().BackCol);
 
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (!screen)

@@ -4,8 +4,8 @@
 
 class QLabel;
 class QPushButton;
-class QTextEdit;
 class QTimer;
+class RichTextBox;
 
 // The song view: one song's words in one or two panes, with title, clock, notes and next-song
 // lines, and the buttons that move a performance on. Modal; every song gets a fresh window.
@@ -20,8 +20,8 @@ public:
               const QString &songWords, const QString &songNotes, const QString &nextSong,
               int nextSongId, int fontZoom, bool enableJump);
 
-    QTextEdit *rtfWords() const { return m_rtfWords; }
-    QTextEdit *rtfWords2() const { return m_rtfWords2; }
+    RichTextBox *rtfWords() const { return m_rtfWords; }
+    RichTextBox *rtfWords2() const { return m_rtfWords2; }
 
 public slots:
     void cmdNextClick();
@@ -38,8 +38,8 @@ private:
     QLabel *m_lblTitle;
     QLabel *m_lblClock;
     QPushButton *m_cmdClose;
-    QTextEdit *m_rtfWords;
-    QTextEdit *m_rtfWords2;
+    RichTextBox *m_rtfWords;
+    RichTextBox *m_rtfWords2;
     QLabel *m_lblNotes;
     QLabel *m_lblNextSong;
     QPushButton *m_cmdJump;

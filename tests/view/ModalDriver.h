@@ -44,6 +44,9 @@ private:
         QTimer::singleShot(0, w, [step, target] {
             if (target)
                 step(target);
+            // A step that failed half-way must not leave its window waiting for ever.
+            if (target && target->isVisible() && QTest::currentTestFailed())
+                target->close();
         });
     }
 

@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "Performance.h"
 #include "ProgramValues.h"
+#include "RichTextBox.h"
 #include "ScriptedPrompter.h"
 #include "SongDatabase.h"
 #include "SongListView.h"

@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 #include "Performance.h"
 #include "ProgramValues.h"
+#include "RichTextBox.h"
 #include "SongListView.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
@@ -62,6 +63,7 @@ private:
 void TestShowSong::init()
 {
     performanceValues() = PerformanceValues();
+    programValues() = ProgramValues();
     m_view = new frmShowSong;
     m_setList = new SongListView;
     for (int i = 1; i <= 3; ++i)
