@@ -31,6 +31,7 @@ constexpr int MaxDigits = 10;
 constexpr int MaxFallbackCount = 16;
 constexpr int DefaultHalfPoints = 24;
 constexpr size_t MaxDecoders = 16;
+constexpr qsizetype MaxFormats = 32;
 
 enum class Dest : quint8
 {
@@ -389,7 +390,7 @@ private:
     void commitColour();
     int codePage() const;
     QStringDecoder &decoder(int codePage);
-    QTextCharFormat charFormat(const CharState &chr) const;
+    const QTextCharFormat &charFormat(const CharState &chr);
 
     const QByteArray &m_in;
     QTextCursor m_cursor;
@@ -406,6 +407,7 @@ private:
     QHash<int, Font> m_fonts;
     QList<std::optional<QColor>> m_colours;
     std::map<int, QStringDecoder> m_decoders;
+    QList<std::pair<CharState, QTextCharFormat>> m_formats;
 
     int m_fontNumber = -1;
     int m_fontCodePage = 0;
@@ -929,16 +931,23 @@ void Reader::flushRun()
     }
     if (m_run.isEmpty())
         return;
-    const QTextCharFormat format = charFormat(m_runFormat);
+    const QTextCharFormat &format = charFormat(m_runFormat);
     // The first block takes the first text's format, as the blocks after it take theirs.
     if (m_cursor.position() == 0)
         m_cursor.setBlockCharFormat(format);
     m_cursor.insertText(m_run, format);
-    m_run.clear();
+    m_run.resize(0);
 }
 
-QTextCharFormat Reader::charFormat(const CharState &chr) const
+// A song switches between a few formats many times: each is made once.
+const QTextCharFormat &Reader::charFormat(const CharState &chr)
 {
+    for (const auto &[state, format] : std::as_const(m_formats)) {
+        if (state == chr)
+            return format;
+    }
+    if (m_formats.size() >= MaxFormats)
+        m_formats.removeFirst();
     QTextCharFormat f;
     const auto font = m_fonts.constFind(chr.font);
     if (font != m_fonts.constEnd() && !font->name.isEmpty())
@@ -949,7 +958,8 @@ QTextCharFormat Reader::charFormat(const CharState &chr) const
     f.setFontUnderline(chr.underline);
     if (chr.colour >= 0 && chr.colour < m_colours.size() && m_colours.at(chr.colour))
         f.setForeground(*m_colours.at(chr.colour));
-    return f;
+    m_formats.append({chr, f});
+    return m_formats.constLast().second;
 }
 
 void Reader::flushFontName()
@@ -962,6 +972,7 @@ void Reader::flushFontName()
 
 void Reader::commitFont()
 {
+    m_formats.clear();
     flushFontName();
     if (m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber)) {
         Font font;
@@ -977,6 +988,7 @@ void Reader::commitFont()
 
 void Reader::commitColour()
 {
+    m_formats.clear();
     if (m_red < 0 && m_green < 0 && m_blue < 0)
         m_colours.append(std::nullopt);
     else
