@@ -976,7 +976,10 @@ void Reader::commitFont()
     flushFontName();
     if (m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber)) {
         Font font;
-        m_fontNameText.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        m_fontNameText.removeIf([](QChar c) {
+            return c.unicode() < 0x20 || c == QChar::LineSeparator ||
+                   c == QChar::ParagraphSeparator;
+        });
         font.name = m_fontNameText.trimmed();
         font.codePage = m_fontCodePage;
         m_fonts.insert(m_fontNumber, font);

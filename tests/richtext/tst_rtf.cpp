@@ -431,7 +431,8 @@ void TestRtf::randomGarbage()
     }
 }
 
-// Inputs the fuzzer found faults with: each reads, and its written form reads back the same.
+// Inputs the fuzzer found faults with: each reads, and its written form reads back the same text
+// and formatting.
 void TestRtf::fuzzFindings()
 {
     const QDir dir(QFINDTESTDATA("fixtures/fuzz"));
@@ -445,6 +446,7 @@ void TestRtf::fuzzFindings()
         QTextDocument back;
         readRtf(writeRtf(&doc), &back);
         QVERIFY2(back.toPlainText() == doc.toPlainText(), qPrintable(name));
+        QVERIFY2(describeRuns(back) == describeRuns(doc), qPrintable(name));
     }
 }
 
