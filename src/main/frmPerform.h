@@ -78,6 +78,7 @@ private:
     void tbButtons_ButtonClick(const QString &key);
     void mnFileExit_Click();
     void mnFilePrintSetup_Click();
+    void mnFileExport_Click();
 
     QToolBar *m_tbButtons;
     QFrame *m_frmBorder;
