@@ -644,12 +644,8 @@ void frmPerform::saveSongList()
         QStringLiteral("Song List Description"), QStringLiteral("Add Song List")));
     if (name.isEmpty())
         return;
-    if (!AddSongList(name)) {
-        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
+    if (!addAndChooseSongList(name))
         return;
-    }
-    chooseNewSongList(name);
     const int chosen = m_cboSongList->currentIndex();
     if (chosen >= 1)
         reportSave(SaveSongListItems(m_lvwSongList, m_cboSongList->entryData(chosen)));
@@ -702,18 +698,24 @@ void frmPerform::chooseNewSongList(const QString &name)
     programValues().LoadListOnSelect = true;
 }
 
+bool frmPerform::addAndChooseSongList(const QString &name)
+{
+    if (!AddSongList(name)) {
+        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
+             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
+        return false;
+    }
+    chooseNewSongList(name);
+    return true;
+}
+
 void frmPerform::addSongList()
 {
     const QString name = normaliseSongListName(Prompter::current().input(
         QStringLiteral("Song List Name"), QStringLiteral("Create Song List")));
     if (name.isEmpty())
         return;
-    if (!AddSongList(name)) {
-        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
-        return;
-    }
-    chooseNewSongList(name);
+    addAndChooseSongList(name);
 }
 
 void frmPerform::editSongList()
