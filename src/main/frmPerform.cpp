@@ -16,6 +16,7 @@
 #include "Twips.h"
 #include "WrapCheckBox.h"
 #include "frmAbout.h"
+#include "frmExport.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -218,6 +219,12 @@ QAction *frmPerform::addMenuEntry(QMenu *menu, const char *name, const QString &
     return action;
 }
 
+void frmPerform::mnFileExport_Click()
+{
+    frmExport dialog(m_lvwSongs, this);
+    dialog.exec();
+}
+
 void frmPerform::addSeparator(QMenu *menu, const char *name)
 {
     menu->addSeparator()->setObjectName(QLatin1String(name));
@@ -232,7 +239,8 @@ void frmPerform::buildMenus()
     addMenuEntry(mnFile, "mnFileNew", QStringLiteral("&New Database..."))->setEnabled(false);
     addSeparator(mnFile, "mnbar3");
     addMenuEntry(mnFile, "mnFileImport", QStringLiteral("&Import Songs..."))->setEnabled(false);
-    addMenuEntry(mnFile, "mnFileExport", QStringLiteral("&Export Songs..."))->setEnabled(false);
+    connect(addMenuEntry(mnFile, "mnFileExport", QStringLiteral("&Export Songs...")),
+            &QAction::triggered, this, &frmPerform::mnFileExport_Click);
     addSeparator(mnFile, "mnbar1");
     connect(addMenuEntry(mnFile, "mnFilePrintSetup", QStringLiteral("Printer &Setup...")),
             &QAction::triggered, this, &frmPerform::mnFilePrintSetup_Click);
@@ -636,12 +644,8 @@ void frmPerform::saveSongList()
         QStringLiteral("Song List Description"), QStringLiteral("Add Song List")));
     if (name.isEmpty())
         return;
-    if (!AddSongList(name)) {
-        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
+    if (!addAndChooseSongList(name))
         return;
-    }
-    chooseNewSongList(name);
     const int chosen = m_cboSongList->currentIndex();
     if (chosen >= 1)
         reportSave(SaveSongListItems(m_lvwSongList, m_cboSongList->entryData(chosen)));
@@ -694,18 +698,24 @@ void frmPerform::chooseNewSongList(const QString &name)
     programValues().LoadListOnSelect = true;
 }
 
+bool frmPerform::addAndChooseSongList(const QString &name)
+{
+    if (!AddSongList(name)) {
+        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
+             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
+        return false;
+    }
+    chooseNewSongList(name);
+    return true;
+}
+
 void frmPerform::addSongList()
 {
     const QString name = normaliseSongListName(Prompter::current().input(
         QStringLiteral("Song List Name"), QStringLiteral("Create Song List")));
     if (name.isEmpty())
         return;
-    if (!AddSongList(name)) {
-        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
-        return;
-    }
-    chooseNewSongList(name);
+    addAndChooseSongList(name);
 }
 
 void frmPerform::editSongList()

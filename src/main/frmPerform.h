@@ -74,10 +74,13 @@ private:
     void editSongList();
     void deleteSongList();
     void chooseNewSongList(const QString &name);
+    // Adds a stored list and chooses it; false, after telling the user, when adding failed.
+    bool addAndChooseSongList(const QString &name);
 
     void tbButtons_ButtonClick(const QString &key);
     void mnFileExit_Click();
     void mnFilePrintSetup_Click();
+    void mnFileExport_Click();
 
     QToolBar *m_tbButtons;
     QFrame *m_frmBorder;

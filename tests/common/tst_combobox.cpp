@@ -1,19 +1,8 @@
 #include "ComboBox.h"
+#include "ListContents.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-QStringList entriesOf(const ComboBox &combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo.count(); ++i)
-        entries.append(combo.itemText(i));
-    return entries;
-}
-
-} // namespace
 
 class TestComboBox : public QObject
 {

@@ -1,3 +1,4 @@
+#include "ListContents.h"
 #include "SongListView.h"
 #include "Twips.h"
 
@@ -6,14 +7,6 @@
 #include <QTest>
 
 namespace {
-
-QList<int> tagsOf(const SongListView &view)
-{
-    QList<int> tags;
-    for (int row = 1; row <= view.rowCount(); ++row)
-        tags.append(view.tag(row));
-    return tags;
-}
 
 QList<SongRow> numberedRows(int count)
 {

@@ -1,4 +1,5 @@
 #include "ComboBox.h"
+#include "ListContents.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "TempDatabase.h"
@@ -9,14 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QList<int> tagsOf(const SongListView &view)
-{
-    QList<int> tags;
-    for (int row = 1; row <= view.rowCount(); ++row)
-        tags.append(view.tag(row));
-    return tags;
-}
 
 void setTags(SongListView &view, const QList<int> &tags)
 {

@@ -1,22 +1,11 @@
 #include "ComboBox.h"
+#include "ListContents.h"
 #include "SongDatabase.h"
 #include "TempDatabase.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-QStringList entriesOf(const ComboBox &combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo.count(); ++i)
-        entries.append(combo.itemText(i));
-    return entries;
-}
-
-} // namespace
 
 class TestStyles : public QObject
 {

@@ -7,13 +7,17 @@
 #include "SongDatabase.h"
 #include "TempDatabase.h"
 #include "Twips.h"
+#include "frmExport.h"
 #include "frmPerform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -55,6 +59,7 @@ private slots:
     void markColours();
     void resetClearsEveryMark();
     void performShowsTheSetList();
+    void exportOpensOnTheSelectedSongs();
     void contextMenuOpensOverRows();
     void toolbarAndMenus();
     void layoutFollowsTheWindowSize();
@@ -685,6 +690,28 @@ void TestMainWindow::performShowsTheSetList()
     QCOMPARE(shown, (QStringList{u"ABIDE WITH ME"_s, u"ZION"_s}));
     // With automatic marking on, a run that reached the end clears the set list.
     QCOMPARE(setList()->rowCount(), 0);
+}
+
+void TestMainWindow::exportOpensOnTheSelectedSongs()
+{
+    selectRows(songs(), {2});
+    QTemporaryDir exportDir;
+    QString caption;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<frmExport *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        caption = dialog->windowTitle();
+        // Plain text into a folder of the test's own.
+        dialog->optExport(1)->click();
+        dialog->findChild<QLineEdit *>(u"txtExportPath"_s)->setText(exportDir.path());
+        m_prompter->answerMessage(QMessageBox::Ok);
+        dialog->cmdOK_Click();
+    });
+    TRIGGER(m_window.get(), "mnFileExport");
+    QCOMPARE(caption, u"Export Songs"_s);
+    const QStringList written = QDir(exportDir.path()).entryList(QDir::Files);
+    QCOMPARE(written, QStringList{songs()->text(2) + u".txt"_s});
 }
 
 void TestMainWindow::contextMenuOpensOverRows()
