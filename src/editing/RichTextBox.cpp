@@ -46,6 +46,16 @@ QByteArray RichTextBox::TextRTF() const
 
 bool RichTextBox::setTextRTF(const QByteArray &rtf)
 {
+    return loadRtf(rtf);
+}
+
+bool RichTextBox::setTextRTF(const QString &rtf)
+{
+    return loadRtf(rtf);
+}
+
+template <typename Rtf> bool RichTextBox::loadRtf(const Rtf &rtf)
+{
     // One selection change for the load, after it: the caret's formats changed even when its
     // place did not.
     m_loading = true;

@@ -26,6 +26,8 @@ public:
     QByteArray TextRTF() const;
     // Returns false when the bytes held no RTF at all; they are then shown as plain text.
     bool setTextRTF(const QByteArray &rtf);
+    // The same for RTF kept as text (stored words): characters outside ASCII are taken as such.
+    bool setTextRTF(const QString &rtf);
     QString Text() const;
 
     int SelStart() const;
@@ -84,6 +86,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    template <typename Rtf> bool loadRtf(const Rtf &rtf);
+
     // Document positions of the line breaks, in order; rebuilt after each change of the text.
     const std::vector<int> &breaks() const;
     int toPlain(int docPos) const;

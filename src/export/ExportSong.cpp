@@ -38,11 +38,11 @@ QString headerLine(QString value)
 void loadWords(RichTextBox *pane, const QString &words)
 {
     const qsizetype separator = words.indexOf(PaneSeparator);
-    pane->setTextRTF((separator < 0 ? words : words.left(separator)).toUtf8());
+    pane->setTextRTF(separator < 0 ? words : words.left(separator));
     if (separator < 0)
         return;
     QTextDocument right;
-    readRtf(words.mid(separator + 1).toUtf8(), &right);
+    readRtf(words.mid(separator + 1), &right);
     if (right.isEmpty())
         return;
     QTextCursor end(pane->document());

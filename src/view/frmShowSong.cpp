@@ -58,7 +58,7 @@ void place(QWidget *widget, const QRectF &twips)
 
 void loadPane(RichTextBox *pane, const QString &rtf, int fontZoom)
 {
-    pane->setTextRTF(rtf.toUtf8());
+    pane->setTextRTF(rtf);
     if (fontZoom > 0)
         zoomDocument(pane->document(), fontZoom);
     // Opens at the top.

@@ -90,6 +90,10 @@ void TestRichTextBox::richTextIn()
 
     QVERIFY(!box.setTextRTF(QByteArrayLiteral("just words")));
     QCOMPARE(box.Text(), QStringLiteral("just words"));
+
+    // Stored words are text: a character outside ASCII written into them raw stays itself.
+    QVERIFY(box.setTextRTF(QStringLiteral("{\\rtf1\\ansi Caf\u00e9 \u00fcber}")));
+    QCOMPARE(box.Text(), QStringLiteral("Caf\u00e9 \u00fcber"));
 }
 
 void TestRichTextBox::richTextRoundTrip()
