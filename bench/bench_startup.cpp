@@ -1,16 +1,16 @@
 // Start-up of the main window on a 10,000-song library, about box answered at once, against a
-// bare Qt main window showing the same rows filled by one bare query.
+// bare Qt main window showing the same rows, filled by one bare query into the least model.
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "frmPerform.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -83,6 +83,21 @@ double programStartUp()
     return ms;
 }
 
+// The least a list of rows needs: four texts a row in one array.
+class BareModel : public QAbstractTableModel
+{
+public:
+    QList<std::array<QString, 4>> rows;
+    int rowCount(const QModelIndex & = {}) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex & = {}) const override { return 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return rows[index.row()][index.column()];
+    }
+};
+
 double bareStartUp(const QString &path)
 {
     QElapsedTimer timer;
@@ -95,19 +110,14 @@ double bareStartUp(const QString &path)
         db.open();
         QMainWindow window;
         auto *view = new QTreeView(&window);
-        auto *model = new QStandardItemModel(0, 4, view);
-        model->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Key"),
-                                          QStringLiteral("Style"), QStringLiteral("Notes")});
+        auto *model = new BareModel;
+        model->setParent(view);
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT SongID, SongTitle, SongKey, SongStyleID, Notes FROM Songs"));
-        while (q.next()) {
-            auto *title = new QStandardItem(q.value(1).toString());
-            title->setData(q.value(0).toInt());
-            model->appendRow({title, new QStandardItem(q.value(2).toString()),
-                              new QStandardItem(q.value(3).toString()),
-                              new QStandardItem(q.value(4).toString())});
-        }
+        q.exec(QStringLiteral("SELECT SongTitle, SongKey, SongStyleID, Notes FROM Songs"));
+        while (q.next())
+            model->rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString()});
         view->setModel(model);
         window.setCentralWidget(view);
         window.showMaximized();

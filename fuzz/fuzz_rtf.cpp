@@ -1,4 +1,5 @@
 #include "Rtf.h"
+#include "RtfRuns.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -6,7 +7,7 @@
 #include <cstdlib>
 
 // Reads any bytes as RTF, writes the result and reads that again: the reader must not fault,
-// and the written RTF must give back the same text.
+// and the written RTF must give back the same text and formatting.
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray rtf = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                   qsizetype(size));
+    const QByteArray rtf =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QTextDocument doc;
     readRtf(rtf, &doc);
     const QByteArray written = writeRtf(&doc);
@@ -27,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
     QTextDocument back;
-    if (!readRtf(written, &back) || back.toPlainText() != doc.toPlainText())
+    if (!readRtf(written, &back) || back.toPlainText() != doc.toPlainText() ||
+        describeRuns(back) != describeRuns(doc))
         std::abort();
+    // The same bytes as stored text, whose characters outside ASCII are read as themselves.
+    QTextDocument text;
+    readRtf(QString::fromUtf8(rtf), &text);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
@@ -506,6 +507,7 @@ void Folvix::fillDrives()
 void Folvix::fillFolders(bool keepHighlight)
 {
     const QString highlighted = keepHighlight ? highlightedFolder() : QString();
+    const int scrolled = m_folder->verticalScrollBar()->value();
     const Drive *drive = driveOfPath(m_drives, m_folderPath);
     const QString root = drive ? drive->rootPath : RootFolder;
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -533,12 +535,15 @@ void Folvix::fillFolders(bool keepHighlight)
     }
     m_folder->expandAll();
     m_folder->setCurrentItem(openItem);
-    m_folder->scrollToItem(openItem);
-    if (!highlighted.isEmpty()) {
+    if (!keepHighlight) {
+        m_folder->scrollToItem(openItem);
+    } else {
+        // A refresh leaves the list where the user had it.
         for (QTreeWidgetItemIterator it(m_folder); *it; ++it) {
             if ((*it)->data(0, PathRole).toString() == highlighted)
                 m_folder->setCurrentItem(*it);
         }
+        m_folder->verticalScrollBar()->setValue(scrolled);
     }
     --m_filling;
 }
@@ -546,6 +551,7 @@ void Folvix::fillFolders(bool keepHighlight)
 void Folvix::fillFiles()
 {
     const QString keep = currentFileName();
+    const int scrolled = m_file->verticalScrollBar()->value();
     ++m_filling;
     m_file->clear();
     m_file->addItems(filesOf(m_filePath, m_filter));
@@ -554,6 +560,7 @@ void Folvix::fillFiles()
         if (!found.isEmpty())
             m_file->setCurrentItem(found.first());
     }
+    m_file->verticalScrollBar()->setValue(scrolled);
     --m_filling;
 }
 

@@ -29,7 +29,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     // Qt signals a moved caret and a changed selection apart, often both for one change.
     const auto selectionMoved = [this] {
         const QTextCursor c = textCursor();
-        if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
+        if (m_loading || (c.anchor() == m_lastAnchor && c.position() == m_lastPosition))
             return;
         m_lastAnchor = c.anchor();
         m_lastPosition = c.position();
@@ -46,8 +46,13 @@ QByteArray RichTextBox::TextRTF() const
 
 bool RichTextBox::setTextRTF(const QByteArray &rtf)
 {
+    // One selection change for the load, after it: the caret's formats changed even when its
+    // place did not.
+    m_loading = true;
     const bool ok = readRtf(rtf, document());
+    m_loading = false;
     m_breaksValid = false;
+    m_lastAnchor = m_lastPosition = -1;
     setTextCursor(QTextCursor(document()));
     return ok;
 }

@@ -101,4 +101,5 @@ private:
     mutable bool m_breaksValid = false;
     int m_lastAnchor = 0;
     int m_lastPosition = 0;
+    bool m_loading = false;
 };

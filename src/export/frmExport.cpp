@@ -59,6 +59,19 @@ bool copyTemplate(const QString &target, ExportError *error)
     return true;
 }
 
+// The file of the open song database, as the engine has it.
+QString openDatabaseFile()
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName(), false));
+    if (!query.exec(QStringLiteral("PRAGMA database_list")))
+        return {};
+    while (query.next()) {
+        if (query.value(1).toString() == QLatin1String("main"))
+            return QFileInfo(query.value(2).toString()).canonicalFilePath();
+    }
+    return {};
+}
+
 } // namespace
 
 frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
@@ -175,8 +188,7 @@ bool frmExport::exportDatabase(const QString &folder, int *count)
     const QString target = folder + exportFileName(name, QStringLiteral(".mdb"));
     if (QFileInfo::exists(target)) {
         // The open library is never replaced by an empty database.
-        const QString open = QSqlDatabase::database(mainConnectionName(), false).databaseName();
-        if (QFileInfo(target).canonicalFilePath() == QFileInfo(open).canonicalFilePath()) {
+        if (QFileInfo(target).canonicalFilePath() == openDatabaseFile()) {
             showExportError(0, QStringLiteral("'") + target +
                                    QStringLiteral("' is the song database in use"));
             return false;

@@ -4,14 +4,15 @@
 #include "SongDatabase.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QSqlQuery>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
 
-// Public-domain hymns. In the words, a line that begins with "^" holds the chords of the line
-// below it; "|" splits the song into its two panes.
+// Public-domain hymns. A chord stands in brackets before the syllable it falls on; a line "|"
+// splits the song into its two panes.
 struct SampleSong
 {
     const char *title;
@@ -23,121 +24,104 @@ struct SampleSong
 
 const SampleSong Songs[] = {
     {"AMAZING GRACE", "G Major", "HYMN", "John Newton, 1779",
-     "^G                G7          C           G\n"
-     "Amazing grace, how sweet the sound\n"
-     "^G                              D\n"
-     "That saved a wretch like me!\n"
-     "^G               G7           C            G\n"
-     "I once was lost, but now am found,\n"
-     "^G              D            G\n"
-     "Was blind, but now I see.\n"
+     "A[G]mazing grace, how [G7]sweet the [C]sound\n"
+     "That [G]saved a wretch like [D]me!\n"
+     "I [G]once was lost, but [G7]now am [C]found,\n"
+     "Was [G]blind, but [D]now I [G]see.\n"
      "\n"
-     "^G                    G7             C              G\n"
-     "'Twas grace that taught my heart to fear,\n"
-     "^G                           D\n"
-     "And grace my fears relieved;\n"
-     "^G                   G7           C              G\n"
-     "How precious did that grace appear\n"
-     "^G                   D          G\n"
-     "The hour I first believed.\n"
-     "|"
-     "^G                    G7             C              G\n"
-     "Through many dangers, toils and snares,\n"
-     "^G                           D\n"
-     "I have already come;\n"
-     "^G                   G7           C              G\n"
-     "'Tis grace hath brought me safe thus far,\n"
-     "^G                   D          G\n"
-     "And grace will lead me home.\n"
+     "'Twas [G]grace that taught my [G7]heart to [C]fear,\n"
+     "And [G]grace my fears re[D]lieved;\n"
+     "How [G]precious did that [G7]grace ap[C]pear\n"
+     "The [G]hour I [D]first be[G]lieved.\n"
+     "|\n"
+     "Through [G]many dangers, [G7]toils and [C]snares,\n"
+     "I [G]have already [D]come;\n"
+     "'Tis [G]grace hath brought me [G7]safe thus [C]far,\n"
+     "And [G]grace will [D]lead me [G]home.\n"
      "\n"
-     "^G                    G7             C              G\n"
-     "When we've been there ten thousand years,\n"
-     "^G                           D\n"
-     "Bright shining as the sun,\n"
-     "^G                   G7           C              G\n"
-     "We've no less days to sing God's praise\n"
-     "^G                   D          G\n"
-     "Than when we'd first begun.\n"},
+     "When [G]we've been there ten [G7]thousand [C]years,\n"
+     "Bright [G]shining as the [D]sun,\n"
+     "We've [G]no less days to [G7]sing God's [C]praise\n"
+     "Than [G]when we'd [D]first be[G]gun.\n"},
     {"BE THOU MY VISION", "D Major", "TRADITIONAL", "Irish, tr. Mary Byrne 1905",
-     "^D          G        D        Bm      G        A\n"
-     "Be Thou my Vision, O Lord of my heart;\n"
-     "^D          G          D           Bm     G         D\n"
-     "Naught be all else to me, save that Thou art.\n"
-     "^D       G          D        Bm       G       A\n"
-     "Thou my best Thought, by day or by night,\n"
-     "^G          A          Bm        G        A      D\n"
-     "Waking or sleeping, Thy presence my light.\n"
+     "[D]Be Thou my [G]Vision, O [D]Lord of my [Bm]heart;\n"
+     "[G]Naught be all [A]else to me, [D]save that Thou [G]art.\n"
+     "[D]Thou my best [G]Thought, by [D]day or by [Bm]night,\n"
+     "[G]Waking or [A]sleeping, Thy [Bm]presence my [D]light.\n"
      "\n"
-     "^D          G          D        Bm      G         A\n"
-     "Be Thou my Wisdom, and Thou my true Word;\n"
-     "^D          G          D           Bm     G       D\n"
-     "I ever with Thee and Thou with me, Lord;\n"
-     "^D       G          D        Bm       G       A\n"
-     "Thou my great Father, I Thy true son;\n"
-     "^G          A          Bm        G        A      D\n"
-     "Thou in me dwelling, and I with Thee one.\n"},
+     "[D]Be Thou my [G]Wisdom, and [D]Thou my true [Bm]Word;\n"
+     "[G]I ever [A]with Thee and [D]Thou with me, [G]Lord;\n"
+     "[D]Thou my great [G]Father, [D]I Thy true [Bm]son;\n"
+     "[G]Thou in me [A]dwelling, and [Bm]I with Thee [D]one.\n"},
     {"HOLY, HOLY, HOLY", "D Major", "HYMN", "Reginald Heber, 1826",
-     "^D        D        Bm       Bm        G              D\n"
-     "Holy, holy, holy! Lord God Almighty!\n"
-     "^A           D            Bm       E                      A\n"
-     "Early in the morning our song shall rise to Thee;\n"
-     "^D        D        Bm       Bm          G             D\n"
-     "Holy, holy, holy, merciful and mighty!\n"
-     "^G            D               Bm            G    A     D\n"
-     "God in three Persons, blessed Trinity!\n"
+     "[D]Holy, holy, [Bm]holy! [G]Lord God Al[D]mighty!\n"
+     "[A]Early in the [D]morning our [E]song shall rise to [A]Thee;\n"
+     "[D]Holy, holy, [Bm]holy, [G]merciful and [D]mighty!\n"
+     "[G]God in three [D]Persons, [Bm]blessed [A]Trini[D]ty!\n"
      "\n"
-     "^D        D        Bm       Bm        G              D\n"
-     "Holy, holy, holy! All the saints adore Thee,\n"
-     "^A           D            Bm       E                      A\n"
-     "Casting down their golden crowns around the glassy sea;\n"
-     "^D        D        Bm       Bm          G             D\n"
-     "Cherubim and seraphim falling down before Thee,\n"
-     "^G            D               Bm            G    A     D\n"
-     "Which wert, and art, and evermore shalt be.\n"},
+     "[D]Holy, holy, [Bm]holy! [G]All the saints a[D]dore Thee,\n"
+     "[A]Casting down their [D]golden crowns a[E]round the glassy [A]sea;\n"
+     "[D]Cherubim and [Bm]seraphim [G]falling down be[D]fore Thee,\n"
+     "[G]Which wert, and [D]art, and [Bm]ever[A]more shalt [D]be.\n"},
     {"COME THOU FOUNT", "D Major", "HYMN", "Robert Robinson, 1758",
-     "^D                                    G           D\n"
-     "Come, Thou Fount of every blessing,\n"
-     "^                                     A\n"
-     "Tune my heart to sing Thy grace;\n"
-     "^D                                  G           D\n"
-     "Streams of mercy, never ceasing,\n"
-     "^                                 A          D\n"
-     "Call for songs of loudest praise.\n"
-     "^A                                        D\n"
-     "Teach me some melodious sonnet,\n"
-     "^A                                      D\n"
-     "Sung by flaming tongues above;\n"
-     "^D                                  G          D\n"
-     "Praise the mount! I'm fixed upon it,\n"
-     "^                            A            D\n"
-     "Mount of Thy redeeming love.\n"},
+     "[D]Come, Thou Fount of [G]every [D]blessing,\n"
+     "Tune my heart to [A]sing Thy grace;\n"
+     "[D]Streams of mercy, [G]never [D]ceasing,\n"
+     "Call for songs of [A]loudest [D]praise.\n"
+     "[A]Teach me some me[D]lodious sonnet,\n"
+     "[A]Sung by flaming [D]tongues above;\n"
+     "[D]Praise the mount! I'm [G]fixed up[D]on it,\n"
+     "Mount of Thy re[A]deeming [D]love.\n"},
     {"O GOD, OUR HELP IN AGES PAST", "C Major", "HYMN", "Isaac Watts, 1719",
-     "^C        F       C          G\n"
-     "O God, our help in ages past,\n"
-     "^C         F        G       C\n"
-     "Our hope for years to come,\n"
-     "^C          Am          Dm     G\n"
-     "Our shelter from the stormy blast,\n"
-     "^C         F       G        C\n"
-     "And our eternal home.\n"
+     "O [C]God, our [F]help in [C]ages [G]past,\n"
+     "Our [C]hope for [F]years to [G]come,\n"
+     "Our [C]shelter [Am]from the [Dm]stormy [G]blast,\n"
+     "And [C]our e[F]ternal [G]home[C].\n"
      "\n"
-     "^C        F       C          G\n"
-     "A thousand ages in Thy sight\n"
-     "^C         F        G       C\n"
-     "Are like an evening gone;\n"
-     "^C          Am          Dm     G\n"
-     "Short as the watch that ends the night\n"
-     "^C         F       G        C\n"
-     "Before the rising sun.\n"},
+     "A [C]thousand [F]ages [C]in Thy [G]sight\n"
+     "Are [C]like an [F]evening [G]gone;\n"
+     "Short [C]as the [Am]watch that [Dm]ends the [G]night\n"
+     "Be[C]fore the [F]rising [G]sun[C].\n"},
 };
+
+// A line with bracketed chords as two lines: the chords, each spaced out to stand over its
+// syllable, and the words.
+QStringList chordsOverWords(const QString &line, const QFontMetricsF &words,
+                            const QFontMetricsF &chords)
+{
+    QString text;
+    QString chordLine;
+    for (qsizetype i = 0; i < line.size();) {
+        const qsizetype end = line.indexOf(QLatin1Char(']'), i);
+        if (line[i] != QLatin1Char('[') || end < 0) {
+            text += line[i++];
+            continue;
+        }
+        const qreal at = words.horizontalAdvance(text);
+        if (!chordLine.isEmpty())
+            chordLine += QLatin1Char(' ');
+        while (chords.horizontalAdvance(chordLine + QLatin1Char(' ')) <= at)
+            chordLine += QLatin1Char(' ');
+        chordLine += line.mid(i + 1, end - i - 1);
+        i = end + 1;
+    }
+    if (chordLine.isEmpty())
+        return {text};
+    return {QLatin1Char('^') + chordLine, text};
+}
 
 // One pane as the editor writes it: chords bold in the chord colour, words plain in black.
 QString paneRtf(const QString &text)
 {
+    QFont wordFont(QStringLiteral("Arial"));
+    wordFont.setPointSize(10);
+    QFont chordFont = wordFont;
+    chordFont.setBold(true);
+    const QFontMetricsF wordMetrics(wordFont);
+    const QFontMetricsF chordMetrics(chordFont);
+
     QTextDocument doc;
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(10);
-    doc.setDefaultFont(font);
+    doc.setDefaultFont(wordFont);
     QTextCursor cursor(&doc);
     QTextCharFormat words;
     words.setFontFamilies({QStringLiteral("Arial")});
@@ -147,15 +131,17 @@ QString paneRtf(const QString &text)
     chords.setForeground(QColor(255, 0, 0));
     chords.setFontWeight(QFont::Bold);
 
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        const QString &line = lines[i];
-        if (line.startsWith(QLatin1Char('^')))
-            cursor.insertText(line.mid(1), chords);
-        else
-            cursor.insertText(line, words);
+    bool first = true;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        for (const QString &shown : chordsOverWords(line, wordMetrics, chordMetrics)) {
+            if (!first)
+                cursor.insertBlock();
+            first = false;
+            if (shown.startsWith(QLatin1Char('^')))
+                cursor.insertText(shown.mid(1), chords);
+            else
+                cursor.insertText(shown, words);
+        }
     }
     return QString::fromLatin1(writeRtf(&doc));
 }
@@ -184,10 +170,10 @@ bool createSampleLibrary(const QString &path)
     // The pane separator.
     const QChar separator(0x00AC);
     for (const SampleSong &song : Songs) {
-        const QStringList panes = QString::fromUtf8(song.words).split(QLatin1Char('|'));
+        const QStringList panes = QString::fromUtf8(song.words).split(QStringLiteral("|\n"));
         QStringList rtf;
         for (const QString &pane : panes)
-            rtf << paneRtf(pane.chopped(pane.endsWith(QLatin1Char('\n')) ? 1 : 0));
+            rtf << paneRtf(pane.chopped(1));
         SaveSong(QLatin1String(song.title), QLatin1String(song.key), rtf.join(separator),
                  QLatin1String(song.notes), styleId(QLatin1String(song.style)), 0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QTextDocument;
 
@@ -15,6 +16,9 @@ class QTextDocument;
 // the best text it can; returns false only when rtf holds no RTF at all (the text is then read as
 // plain text: UTF-8, or else Windows-1252).
 bool readRtf(const QByteArray &rtf, QTextDocument *doc);
+// The same for RTF kept as text (the stored words): characters outside ASCII in it are taken as
+// themselves, where the bytes above would be read in the document's code page.
+bool readRtf(const QString &rtf, QTextDocument *doc);
 // Writes doc as RTF in 7-bit ASCII: every other character is escaped. Characters without a font
 // or size are written in the document's default font.
 QByteArray writeRtf(const QTextDocument *doc);

@@ -9,12 +9,15 @@
 #include "Twips.h"
 #include "frmPerform.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <memory>
 
@@ -51,6 +54,7 @@ private slots:
     void songListCommandFailures();
     void markColours();
     void resetClearsEveryMark();
+    void performShowsTheSetList();
     void contextMenuOpensOverRows();
     void toolbarAndMenus();
     void layoutFollowsTheWindowSize();
@@ -657,6 +661,29 @@ void TestMainWindow::resetClearsEveryMark()
     m_window = std::make_unique<frmPerform>();
     QVERIFY(m_window->load(frmPerform::AboutBox::Skip));
     QCOMPARE(colours(songs()), QList<int>(7, 0));
+    QCOMPARE(setList()->rowCount(), 0);
+}
+
+void TestMainWindow::performShowsTheSetList()
+{
+    selectRows(songs(), {7, 2});
+    click("cmdAdd");
+    // Every song view that comes up is moved on at once.
+    QStringList shown;
+    QTimer answer;
+    answer.setInterval(0);
+    connect(&answer, &QTimer::timeout, this, [&shown] {
+        QWidget *view = QApplication::activeModalWidget();
+        if (!view || !view->isVisible() || view->property("answered").toBool())
+            return;
+        view->setProperty("answered", true);
+        shown << view->findChild<QLabel *>(u"lblTitle"_s)->text().section(u" ("_s, 0, 0);
+        view->findChild<QPushButton *>(u"cmdNext"_s)->click();
+    });
+    answer.start();
+    click("cmdPerform");
+    QCOMPARE(shown, (QStringList{u"ABIDE WITH ME"_s, u"ZION"_s}));
+    // With automatic marking on, a run that reached the end clears the set list.
     QCOMPARE(setList()->rowCount(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "ComboBox.h"
 #include "MainWindowHelpers.h"
 #include "ProgramValues.h"
+#include "Rtf.h"
 #include "ScriptedPrompter.h"
 #include "Settings.h"
 #include "SongDatabase.h"
@@ -12,9 +13,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <memory>
 
@@ -113,10 +118,22 @@ void TestStartUp::firstStartMakesTheSampleLibrary()
     QCOMPARE(colours(songs), QList<int>(songs->rowCount(), 0));
 
     // Chords red and bold, written as RTF; one song in two panes.
-    const QString words = songWords(u"BE THOU MY VISION"_s);
-    QVERIFY(words.startsWith(u"{\\rtf"_s));
-    QVERIFY(words.contains(u"\\red255\\green0\\blue0"_s));
-    QVERIFY(words.contains(u"\\b"_s));
+    QTextDocument doc;
+    QVERIFY(readRtf(songWords(u"BE THOU MY VISION"_s).toLatin1(), &doc));
+    const QTextBlock chordLine = doc.begin();
+    const QTextBlock wordLine = chordLine.next();
+    QCOMPARE(chordLine.text().simplified(), u"D G D Bm"_s);
+    QVERIFY(wordLine.text().startsWith(u"Be Thou my Vision"_s));
+    const auto formatAt = [&doc](const QTextBlock &block) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(block.position() +
+                           int(block.text().indexOf(QRegularExpression(u"\\S"_s))) + 1);
+        return cursor.charFormat();
+    };
+    QCOMPARE(formatAt(chordLine).foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(formatAt(chordLine).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(wordLine).foreground().color(), QColor(0, 0, 0));
+    QVERIFY(formatAt(wordLine).fontWeight() != int(QFont::Bold));
     QCOMPARE(songWords(u"AMAZING GRACE"_s).count(QChar(0xAC)), 1);
 
     // Nothing is stored until the window is unloaded.

@@ -454,6 +454,9 @@ void TestRichTextBox::events()
     QCOMPARE(selection.size(), 2);
     box.setSelLength(3);
     QCOMPARE(selection.size(), 2);
+    box.setTextRTF(box.TextRTF());
+    QCOMPARE(selection.size(), 3);
+    QCOMPARE(box.SelStart(), 0);
 }
 
 void TestRichTextBox::appearance()

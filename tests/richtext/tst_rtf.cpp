@@ -25,6 +25,8 @@ private slots:
     void roundTripOfEditedDocument();
     void writerEmitsOnlyAscii();
     void plainTextFallback();
+    void readsText_data();
+    void readsText();
     void brokenInput_data();
     void brokenInput();
     void everyTruncation();
@@ -202,7 +204,7 @@ void TestRtf::reads()
 void TestRtf::emptyLinesKeepTheirFormat()
 {
     QTextDocument doc;
-    readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs40\\b\\par a\\par\\par b}", &doc);
+    readRtf(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs40\\b\\par a\\par\\par b}"), &doc);
     QCOMPARE(doc.toPlainText(), QStringLiteral("\na\n\nb"));
     for (const int line : {0, 2}) {
         const QTextCharFormat format = doc.findBlockByNumber(line).charFormat();
@@ -283,6 +285,38 @@ void TestRtf::plainTextFallback()
     QCOMPARE(doc.toPlainText(), QStringLiteral("caf\u00e9\tx\n"));
     QVERIFY(!readRtf(QByteArray(), &doc));
     QCOMPARE(doc.toPlainText(), QString());
+}
+
+// RTF kept as text: characters outside ASCII are themselves, whatever the code page says.
+void TestRtf::readsText_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isRtf");
+
+    QTest::newRow("escapes and raw text")
+        << QStringLiteral("{\\rtf1\\ansi\\ansicpg1251 caf\u00e9 \\'cf \u4f60\U0001F3B5}")
+        << QStringLiteral("caf\u00e9 \u041f \u4f60\U0001F3B5") << true;
+    QTest::newRow("raw fallback character")
+        << QStringLiteral("{\\rtf1 \\u1046\u0436 x{\\uc2\\u1046\u0436\u0436y}}")
+        << QStringLiteral("\u0416 x\u0416y") << true;
+    QTest::newRow("raw font name") << QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Caf\u00e9;}}\\f0 a}")
+                                   << QStringLiteral("a") << true;
+    QTest::newRow("not rtf") << QStringLiteral("\u00ac words") << QStringLiteral("\u00ac words")
+                             << false;
+}
+
+void TestRtf::readsText()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QString, text);
+    QFETCH(bool, isRtf);
+    QTextDocument doc;
+    QCOMPARE(readRtf(rtf, &doc), isRtf);
+    QCOMPARE(doc.toPlainText(), text);
+    if (rtf.contains(QStringLiteral("fonttbl")))
+        QCOMPARE(doc.begin().charFormat().fontFamilies().toStringList(),
+                 QStringList{QStringLiteral("Caf\u00e9")});
 }
 
 void TestRtf::brokenInput_data()

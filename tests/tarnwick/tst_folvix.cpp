@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,10 +37,13 @@ private slots:
     void persistenceStoresOnlyChangedValues();
     void persistenceBadValues();
     void driveChangeRaisesFolderChangeFirst();
+    void driveWithoutMedium();
     void selectedFolderOnAnotherDriveStays();
     void selectedFolderMissing();
     void folderClicks();
     void fileClicks();
+    void fileFilters_data();
+    void fileFilters();
     void layoutFigures_data();
     void layoutFigures();
     void layoutApplied();
@@ -324,6 +328,28 @@ void TestFolvix::driveChangeRaisesFolderChangeFirst()
     QCOMPARE(m_events, QStringList({"FolderChange /", "DriveChange C: /|C:|"}));
 }
 
+// A drive whose volume went away: the control goes back to C: and says why in DriveChange.
+void TestFolvix::driveWithoutMedium()
+{
+    const QString gone = path("unmounted");
+    m_folvix = new Folvix(nullptr, &m_asker, [gone] {
+        return QList<Tarnwick::Volume>{{QStringLiteral("/"), {}}, {gone, {}}};
+    });
+    m_folvix->InitNew();
+    QSignalSpy drives(m_folvix, &Folvix::DriveChange);
+    m_folvix->findChild<QComboBox *>("Drive")->setCurrentIndex(1);
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "Drive Error");
+    const QString error = m_asker.asked.first().text;
+    QVERIFY(error.contains(gone));
+    QCOMPARE(drives.count(), 2);
+    QCOMPARE(drives.at(0), QVariantList({"C: /", "C:", ""}));
+    QCOMPARE(drives.at(1), QVariantList({"C: /", "C:", error}));
+    QCOMPARE(m_folvix->SelectedDrive(), "C:");
+    QCOMPARE(m_folvix->SelectedFolder(), "/");
+    QCOMPARE(m_folvix->findChild<QComboBox *>("Drive")->currentIndex(), 0);
+}
+
 // Setting a folder of another drive moves the drive list, never the folder.
 void TestFolvix::selectedFolderOnAnotherDriveStays()
 {
@@ -406,6 +432,44 @@ void TestFolvix::fileClicks()
     QVERIFY(m_events.contains("FileDblClick c.txt " + path("docs")));
 }
 
+void TestFolvix::fileFilters_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<bool>("value");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("defaults") << "" << true << QStringList({"ro.txt", "t1.txt"});
+    QTest::newRow("hidden shown") << "ShowHidden" << true
+                                  << QStringList({".hidden", "ro.txt", "t1.txt"});
+    QTest::newRow("system shown") << "ShowSystem" << true
+                                  << QStringList({"broken", "ro.txt", "t1.txt"});
+    QTest::newRow("read-only left out") << "ShowReadOnly" << false << QStringList({"t1.txt"});
+    QTest::newRow("normal left out") << "ShowNormal" << false << QStringList({"ro.txt"});
+    QTest::newRow("archive has no files")
+        << "ShowArchive" << false << QStringList({"ro.txt", "t1.txt"});
+}
+
+void TestFolvix::fileFilters()
+{
+    QFETCH(QString, property);
+    QFETCH(bool, value);
+    QFETCH(QStringList, shown);
+    // A user who may write every file (root) has no read-only files.
+    touch("Temp/ro.txt");
+    QVERIFY(QFile::setPermissions(path("Temp/ro.txt"), QFile::ReadOwner | QFile::ReadUser));
+    if (QFileInfo(path("Temp/ro.txt")).isWritable()) {
+        if (property == "ShowReadOnly" || property == "ShowNormal")
+            QSKIP("Every file is writable for this user");
+        QVERIFY(QFile::remove(path("Temp/ro.txt")));
+        shown.removeAll("ro.txt");
+    }
+    QVERIFY(QFile::link(path("Temp/nowhere"), path("Temp/broken")));
+    Folvix *f = make();
+    f->setSelectedFolder(path("Temp"));
+    if (!property.isEmpty())
+        QVERIFY(f->setProperty(qPrintable(property), value));
+    QCOMPARE(fileNames(), shown);
+}
+
 void TestFolvix::layoutFigures_data()
 {
     QTest::addColumn<QSize>("size");
@@ -445,15 +509,21 @@ void TestFolvix::layoutApplied()
 
 void TestFolvix::refreshTimer()
 {
+    for (int i = 0; i < 60; ++i)
+        touch(QStringLiteral("docs/z%1.txt").arg(i, 2, 10, QLatin1Char('0')));
     Folvix *f = make();
     f->setSelectedFolder(path("docs"));
     highlight("c.txt");
+    QScrollBar *scroll = fileList()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum());
     m_events.clear();
     touch("docs/b.txt");
     QVERIFY(QFile::remove(path("docs/d.txt")));
     f->RefreshTimer_Timer();
-    QCOMPARE(fileNames(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(fileNames().mid(0, 4), QStringList({"a.txt", "b.txt", "c.txt", "z00.txt"}));
     QCOMPARE(f->SelectedFile(), path("docs/c.txt"));
+    QCOMPARE(scroll->value(), scroll->maximum());
     QVERIFY(m_events.isEmpty());
     f->setAutoRefresh(false);
     QVERIFY(!f->findChild<QTimer *>("RefreshTimer")->isActive());

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -19,7 +18,8 @@
 // byte escape and a literal trail byte decodes as one.
 //
 // \line, \row, \sect and \page end a block just as \par does: the document's plain text then has
-// exactly one line per block, which is what positions in the plain text count on.
+// exactly one line per block, which is what positions in the plain text count on. Tables become
+// text: a row is a line, its cells separated by tabs.
 
 namespace {
 
@@ -362,7 +362,10 @@ Keyword lookup(QByteArrayView word)
 class Reader
 {
 public:
-    Reader(const QByteArray &rtf, QTextDocument *doc) : m_in(rtf), m_cursor(doc) {}
+    // rawUtf8: 8-bit text in rtf is UTF-8 (it was text before), not bytes of the code page.
+    Reader(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
+        : m_in(rtf), m_cursor(doc), m_rawUtf8(rawUtf8)
+    {}
     void run(qsizetype start);
 
 private:
@@ -373,6 +376,7 @@ private:
     void controlSymbol(char c);
     void textByte(char c);
     void hexByte(uchar b);
+    void textChar(const QString &c);
     void unicodeChar(int value);
     void put(QChar c);
     void putText(QStringView text);
@@ -389,6 +393,7 @@ private:
 
     const QByteArray &m_in;
     QTextCursor m_cursor;
+    const bool m_rawUtf8;
     QList<Group> m_stack;
     int m_overflow = 0;
     bool m_ignorable = false;
@@ -518,6 +523,13 @@ void Reader::run(qsizetype start)
                 ++i;
                 while (i < n && data[i] != '{' && data[i] != '}' && data[i] != '\\')
                     ++i;
+                continue;
+            }
+            if (m_rawUtf8 && uchar(c) >= 0xC0) {
+                const qsizetype length = uchar(c) >= 0xF0 ? 4 : uchar(c) >= 0xE0 ? 3 : 2;
+                const qsizetype end = std::min(n, i + length);
+                textChar(QString::fromUtf8(data + i, end - i));
+                i = end;
                 continue;
             }
             ++i;
@@ -805,6 +817,29 @@ void Reader::hexByte(uchar b)
     m_bytes.append(char(b));
 }
 
+// One character of text that was text before it became bytes: a single character for \uc.
+void Reader::textChar(const QString &c)
+{
+    const Dest dest = top().dest;
+    if (dest == Dest::FontTable) {
+        if (m_fallbackLeft > 0) {
+            --m_fallbackLeft;
+        } else {
+            flushFontName();
+            m_fontNameText += c;
+        }
+        return;
+    }
+    if (dest != Dest::Text)
+        return;
+    if (m_fallbackLeft > 0) {
+        --m_fallbackLeft;
+        return;
+    }
+    flushBytes();
+    putText(c);
+}
+
 void Reader::unicodeChar(int value)
 {
     if (value < 0)
@@ -930,6 +965,7 @@ void Reader::commitFont()
     flushFontName();
     if (m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber)) {
         Font font;
+        m_fontNameText.removeIf([](QChar c) { return c.unicode() < 0x20; });
         font.name = m_fontNameText.trimmed();
         font.codePage = m_fontCodePage;
         m_fonts.insert(m_fontNumber, font);
@@ -976,147 +1012,7 @@ QString plainText(const QByteArray &bytes)
     return text;
 }
 
-struct Style
-{
-    int font = 0;
-    int halfPoints = DefaultHalfPoints;
-    int colour = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-};
-
-class Writer
-{
-public:
-    explicit Writer(const QTextDocument *doc) : m_doc(doc) {}
-    QByteArray run();
-
-private:
-    Style styleOf(const QTextCharFormat &f);
-    void writeStyle(const Style &s);
-    void writeText(QStringView text);
-
-    const QTextDocument *m_doc;
-    QStringList m_fonts;
-    QList<QRgb> m_colours;
-    QByteArray m_out;
-    Style m_current;
-};
-
-Style Writer::styleOf(const QTextCharFormat &f)
-{
-    Style s;
-    const QStringList families = f.fontFamilies().toStringList();
-    const QString family = families.isEmpty() || families.first().isEmpty()
-                               ? m_doc->defaultFont().family()
-                               : families.first();
-    s.font = int(m_fonts.indexOf(family));
-    if (s.font < 0) {
-        s.font = int(m_fonts.size());
-        m_fonts.append(family);
-    }
-    const qreal points =
-        f.fontPointSize() > 0 ? f.fontPointSize() : m_doc->defaultFont().pointSizeF();
-    s.halfPoints = points > 0 ? qRound(points * 2) : DefaultHalfPoints;
-    s.bold = f.fontWeight() > QFont::Medium;
-    s.italic = f.fontItalic();
-    s.underline = f.fontUnderline();
-    if (f.foreground().style() != Qt::NoBrush) {
-        const QRgb rgb = f.foreground().color().rgb() | 0xFF000000u;
-        qsizetype at = m_colours.indexOf(rgb);
-        if (at < 0) {
-            at = m_colours.size();
-            m_colours.append(rgb);
-        }
-        s.colour = int(at) + 1;
-    }
-    return s;
-}
-
-void Writer::writeStyle(const Style &s)
-{
-    QByteArray words;
-    if (s.font != m_current.font)
-        words += "\\f" + QByteArray::number(s.font);
-    if (s.halfPoints != m_current.halfPoints)
-        words += "\\fs" + QByteArray::number(s.halfPoints);
-    if (s.bold != m_current.bold)
-        words += s.bold ? "\\b" : "\\b0";
-    if (s.italic != m_current.italic)
-        words += s.italic ? "\\i" : "\\i0";
-    if (s.underline != m_current.underline)
-        words += s.underline ? "\\ul" : "\\ulnone";
-    if (s.colour != m_current.colour)
-        words += "\\cf" + QByteArray::number(s.colour);
-    if (!words.isEmpty())
-        m_out += words + ' ';
-    m_current = s;
-}
-
-void Writer::writeText(QStringView text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}') {
-            m_out += '\\';
-            m_out += char(u);
-        } else if (u == '\t') {
-            m_out += "\\tab ";
-        } else if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator) {
-            m_out += "\\line ";
-        } else if (u >= 0x20 && u < 0x7f) {
-            m_out += char(u);
-        } else if (u >= 0x7f) {
-            m_out += "\\u" + QByteArray::number(qint16(u)) + '?';
-        }
-    }
-}
-
-QByteArray Writer::run()
-{
-    // The tables come first in the file, so the body is written into its own buffer.
-    m_out.reserve(m_doc->characterCount() + 256);
-    m_current.font = -1;
-    m_current.halfPoints = -1;
-    m_current.colour = -1;
-    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
-        if (block != m_doc->begin())
-            m_out += "\\par\n";
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            writeStyle(styleOf(fragment.charFormat()));
-            writeText(fragment.text());
-        }
-    }
-    const QByteArray body = m_out;
-    if (m_fonts.isEmpty())
-        m_fonts.append(m_doc->defaultFont().family());
-
-    QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
-    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-        m_out.clear();
-        for (const QChar c : m_fonts.at(i)) {
-            if (c == QLatin1Char(';'))
-                m_out += "\\'3b";
-            else
-                writeText(QStringView(&c, 1));
-        }
-        head += m_out + ";}";
-    }
-    head += "}\n{\\colortbl;";
-    for (const QRgb rgb : std::as_const(m_colours)) {
-        head += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
-                QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
-    }
-    head += "}\n\\viewkind4\\pard\\plain ";
-    return head + body + "}\n";
-}
-
-} // namespace
-
-bool readRtf(const QByteArray &rtf, QTextDocument *doc)
+bool read(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -1125,15 +1021,21 @@ bool readRtf(const QByteArray &rtf, QTextDocument *doc)
     if (start < 0) {
         doc->setPlainText(plainText(rtf));
     } else {
-        Reader reader(rtf, doc);
+        Reader reader(rtf, doc, rawUtf8);
         reader.run(start);
     }
     doc->setUndoRedoEnabled(undo);
     return start >= 0;
 }
 
-QByteArray writeRtf(const QTextDocument *doc)
+} // namespace
+
+bool readRtf(const QByteArray &rtf, QTextDocument *doc)
 {
-    Writer writer(doc);
-    return writer.run();
+    return read(rtf, doc, false);
+}
+
+bool readRtf(const QString &rtf, QTextDocument *doc)
+{
+    return read(rtf.toUtf8(), doc, true);
 }
