@@ -148,18 +148,26 @@ void TestShowSong::zoomBothPanes()
 {
     QFETCH(int, zoom);
     QFETCH(int, added);
-    m_view->fill("T", "G Major", "Hymn", LeftDoc + Sep + RightDoc, {}, {}, 0, zoom, true);
-    QTextEdit *left = m_view->rtfWords();
-    QCOMPARE(sizeAt(left, 0), 12.0 + added); // chord
-    QCOMPARE(sizeAt(left, 5), 12.0 + added);
-    QCOMPARE(sizeAt(left, 7), 10.0 + added); // words
-    QCOMPARE(sizeAt(m_view->rtfWords2(), 0), 14.0 + added);
+    const QString words = LeftDoc + Sep + RightDoc;
+    frmShowSong stored;
+    stored.fill("T", "G Major", "Hymn", words, {}, {}, 0, 0, true);
+    m_view->fill("T", "G Major", "Hymn", words, {}, {}, 0, zoom, true);
+    QCOMPARE(sizeAt(stored.rtfWords(), 0), 12.0); // chord as stored
+    QCOMPARE(sizeAt(stored.rtfWords(), 7), 10.0); // words as stored
+    // Every character of both panes, by exactly the zoom.
+    for (auto pane : {&frmShowSong::rtfWords, &frmShowSong::rtfWords2}) {
+        QTextEdit *before = (stored.*pane)();
+        QTextEdit *after = (m_view->*pane)();
+        QCOMPARE(after->toPlainText(), before->toPlainText());
+        for (int p = 0; p < before->document()->characterCount() - 1; ++p)
+            QCOMPARE(sizeAt(after, p), sizeAt(before, p) + added);
+    }
     // The chord keeps its colour and weight.
-    QTextCursor c(left->document());
+    QTextCursor c(m_view->rtfWords()->document());
     c.setPosition(1);
     QCOMPARE(c.charFormat().foreground().color(), QColor(255, 0, 0));
     QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
-    QCOMPARE(left->textCursor().position(), 0);
+    QCOMPARE(m_view->rtfWords()->textCursor().position(), 0);
 }
 
 void TestShowSong::lastSongShowsCloseAndCountsSilently()
