@@ -120,12 +120,7 @@ QMessageBox::StandardButton ScriptedPrompter::message(const QString &text,
     q.title = title;
     q.icon = icon;
     q.buttons = buttons;
-    m_asked.append(q);
-    if (m_messages.isEmpty()) {
-        unexpected(q);
-        return QMessageBox::Cancel;
-    }
-    return m_messages.dequeue();
+    return answer(m_messages, q, QMessageBox::Cancel);
 }
 
 QString ScriptedPrompter::input(const QString &prompt, const QString &title,
@@ -136,12 +131,7 @@ QString ScriptedPrompter::input(const QString &prompt, const QString &title,
     q.text = prompt;
     q.title = title;
     q.defaultText = defaultText;
-    m_asked.append(q);
-    if (m_inputs.isEmpty()) {
-        unexpected(q);
-        return {};
-    }
-    return m_inputs.dequeue();
+    return answer(m_inputs, q, {});
 }
 
 QString ScriptedPrompter::openFile(const QString &title, const QString &filter,
@@ -153,12 +143,7 @@ QString ScriptedPrompter::openFile(const QString &title, const QString &filter,
     q.filter = filter;
     q.folder = startFolder;
     q.defaultText = fileName;
-    m_asked.append(q);
-    if (m_files.isEmpty()) {
-        unexpected(q);
-        return {};
-    }
-    return m_files.dequeue();
+    return answer(m_files, q, {});
 }
 
 std::optional<int> ScriptedPrompter::colour(int initial)
@@ -166,22 +151,12 @@ std::optional<int> ScriptedPrompter::colour(int initial)
     Question q;
     q.kind = Kind::Colour;
     q.colour = initial;
-    m_asked.append(q);
-    if (m_colours.isEmpty()) {
-        unexpected(q);
-        return std::nullopt;
-    }
-    return m_colours.dequeue();
+    return answer(m_colours, q, std::nullopt);
 }
 
 bool ScriptedPrompter::printerSetup(QPrinter *)
 {
     Question q;
     q.kind = Kind::PrinterSetup;
-    m_asked.append(q);
-    if (m_printerSetups.isEmpty()) {
-        unexpected(q);
-        return false;
-    }
-    return m_printerSetups.dequeue();
+    return answer(m_printerSetups, q, false);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <type_traits>
 
 // A Prompter for tests. It installs itself while it lives (and puts the Qt one back after),
 // answers every question from queues you fill beforehand, and records every question asked.
@@ -78,6 +79,18 @@ public:
 
 private:
     void unexpected(const Question &question) const;
+    // Records the question and takes the next queued answer; without one the test fails and
+    // the cancelling answer is given.
+    template <typename T>
+    T answer(QQueue<T> &queue, const Question &question, std::type_identity_t<T> cancel)
+    {
+        m_asked.append(question);
+        if (queue.isEmpty()) {
+            unexpected(question);
+            return cancel;
+        }
+        return queue.dequeue();
+    }
 
     QList<Question> m_asked;
     QQueue<QMessageBox::StandardButton> m_messages;
