@@ -1,43 +1,48 @@
 #include "ComboBox.h"
 
-namespace {
+#include "Collation.h"
 
-int charClass(QChar c)
-{
-    if (c.isLetter())
-        return 2;
-    if (c.isDigit())
-        return 1;
-    return 0;
-}
-
-} // namespace
+#include <QWheelEvent>
 
 int compareEntryTexts(const QString &a, const QString &b)
 {
-    const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ca = a.at(i).toCaseFolded();
-        const QChar cb = b.at(i).toCaseFolded();
-        if (ca == cb)
-            continue;
-        const int classA = charClass(ca);
-        const int classB = charClass(cb);
-        if (classA != classB)
-            return classA < classB ? -1 : 1;
-        return ca.unicode() < cb.unicode() ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    static const QCollator collator = userCollator();
+    return collator.compare(a, b);
 }
 
 ComboBox::ComboBox(QWidget *parent, bool sorted) : QComboBox(parent), m_sorted(sorted)
 {
+    // Not WheelFocus: a wheel turned over the window must not take the focus and choose.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::activated, this, &ComboBox::entryClicked);
+}
+
+void ComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 void ComboBox::clearEntries()
 {
     clear();
+    m_fixedCount = 0;
+}
+
+int ComboBox::addFixedEntry(const QString &text, int itemData)
+{
+    return insertEntry(m_fixedCount++, text, itemData);
+}
+
+int ComboBox::insertEntry(int at, const QString &text, int itemData)
+{
+    const int selected = currentIndex();
+    insertItem(at, text, itemData);
+    if (selected < 0 && currentIndex() >= 0)
+        setCurrentIndex(-1);
+    return at;
 }
 
 int ComboBox::addEntry(const QString &text, int itemData)
@@ -45,7 +50,7 @@ int ComboBox::addEntry(const QString &text, int itemData)
     int at = count();
     if (m_sorted) {
         // After every entry that does not sort after the new one: equal texts keep their order.
-        int low = 0;
+        int low = m_fixedCount;
         int high = count();
         while (low < high) {
             const int mid = (low + high) / 2;
@@ -56,11 +61,7 @@ int ComboBox::addEntry(const QString &text, int itemData)
         }
         at = low;
     }
-    const int selected = currentIndex();
-    insertItem(at, text, itemData);
-    if (selected < 0 && currentIndex() >= 0)
-        setCurrentIndex(-1);
-    return at;
+    return insertEntry(at, text, itemData);
 }
 
 int ComboBox::entryData(int index) const

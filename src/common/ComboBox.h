@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 
-// A drop-down whose entries carry an integer item data. A sorted one keeps its entries in
-// case-insensitive text order. Choosing an entry, by the user or from code through
-// selectEntry(), emits entryClicked(): the windows refill dependent lists from that one handler.
+// A drop-down whose entries carry an integer item data. A sorted one keeps its entries in the
+// user's locale order, ignoring case; entries added with addFixedEntry() (a placeholder such as
+// "< ALL >") stay first. Choosing an entry, by the user or from code through selectEntry(), emits
+// entryClicked(): the windows refill dependent lists from that one handler. The wheel chooses
+// only while the drop-down has the focus; over a closed one it scrolls what lies beneath.
 // Adding entries never selects one (Qt would select the first entry of an empty drop-down).
 class ComboBox : public QComboBox
 {
@@ -16,6 +18,8 @@ public:
     void clearEntries();
     // Returns the position the entry took.
     int addEntry(const QString &text, int itemData = 0);
+    // Appends an entry after the fixed ones and before every sorted one.
+    int addFixedEntry(const QString &text, int itemData = 0);
     int entryData(int index) const;
     // First entry with that item data, or -1.
     int findEntryData(int itemData) const;
@@ -25,10 +29,16 @@ public:
 signals:
     void entryClicked();
 
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
+    int insertEntry(int at, const QString &text, int itemData);
+
     bool m_sorted;
+    int m_fixedCount = 0;
 };
 
-// The order of a sorted drop-down: case-insensitive, and a character that is neither a letter
-// nor a digit comes before digits and letters, so "< ALL >" stands before "1980S" and "ANTHEM".
+// The order of a sorted drop-down: the user's locale collation, ignoring case, so accented
+// letters stand beside their base letter and punctuation before digits and letters.
 int compareEntryTexts(const QString &a, const QString &b);

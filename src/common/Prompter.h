@@ -22,10 +22,12 @@ public:
 
     virtual ~Prompter() = default;
 
-    // A message without a title is titled "Melvane". Returns the button pressed.
-    virtual QMessageBox::StandardButton message(const QString &text,
-                                                QMessageBox::StandardButtons buttons, Icon icon,
-                                                const QString &title = {}) = 0;
+    // A message without a title is titled "Melvane". Returns the button pressed. Enter presses
+    // defaultButton; NoButton leaves the choice to the toolkit (the first affirmative button).
+    virtual QMessageBox::StandardButton
+    message(const QString &text, QMessageBox::StandardButtons buttons, Icon icon,
+            const QString &title = {},
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
     // Returns the typed text, or the empty text on cancel.
     virtual QString input(const QString &prompt, const QString &title,
                           const QString &defaultText = {}) = 0;

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
 #include <QPrintDialog>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +29,30 @@ QMessageBox::Icon qtIcon(Prompter::Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// Hands the keyboard back to the window that asked: some window managers leave no window
+// active when a modal box closes.
+class FocusReturn
+{
+public:
+    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
+    {
+    }
+    ~FocusReturn()
+    {
+        if (!m_window)
+            return;
+        m_window->activateWindow();
+        if (m_focus)
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
 
 } // namespace
 
@@ -53,23 +79,37 @@ QString messageTitle(const QString &title)
 
 QMessageBox::StandardButton QtPrompter::message(const QString &text,
                                                 QMessageBox::StandardButtons buttons, Icon icon,
-                                                const QString &title)
+                                                const QString &title,
+                                                QMessageBox::StandardButton defaultButton)
 {
+    const FocusReturn focusReturn;
     QMessageBox box(qtIcon(icon), messageTitle(title), text, buttons, QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 
 QString QtPrompter::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), messageTitle(title),
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    const FocusReturn focusReturn;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(messageTitle(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setMinimumWidth(inputBoxWidth(dialog.fontMetrics(), dialog.windowTitle()));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+int inputBoxWidth(const QFontMetrics &metrics, const QString &title)
+{
+    // Room for a long name, and for the title beside the window manager's buttons.
+    return std::max(metrics.averageCharWidth() * 50, metrics.horizontalAdvance(title) + 160);
 }
 
 QString QtPrompter::openFile(const QString &title, const QString &filter,
                              const QString &startFolder, const QString &fileName)
 {
+    const FocusReturn focusReturn;
     const QString start = fileName.isEmpty() ? startFolder : QDir(startFolder).filePath(fileName);
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, start,
                                         toQtFileFilter(filter));
@@ -77,6 +117,7 @@ QString QtPrompter::openFile(const QString &title, const QString &filter,
 
 std::optional<int> QtPrompter::colour(int initial)
 {
+    const FocusReturn focusReturn;
     const QColor chosen =
         QColorDialog::getColor(fromWinColour(initial), QApplication::activeWindow());
     if (!chosen.isValid())
@@ -86,6 +127,7 @@ std::optional<int> QtPrompter::colour(int initial)
 
 bool QtPrompter::printerSetup(QPrinter *printer)
 {
+    const FocusReturn focusReturn;
     QPrintDialog dialog(printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -24,14 +24,22 @@ QString readSetting(const QString &key, const QString &defaultValue)
     return SettingsSection().value(key, defaultValue).toString();
 }
 
-void writeSetting(const QString &key, const QString &value)
+bool writeSetting(const QString &key, const QString &value)
 {
-    SettingsSection().setValue(key, value);
+    SettingsSection store;
+    store.setValue(key, value);
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 bool hasSetting(const QString &key)
 {
     return SettingsSection().contains(key);
+}
+
+QString settingsFileName()
+{
+    return SettingsSection().fileName();
 }
 
 QString dataFolder()

@@ -4,8 +4,11 @@
 
 // The per-user settings store: application "Quavrel", section "Settings".
 QString readSetting(const QString &key, const QString &defaultValue = {});
-void writeSetting(const QString &key, const QString &value);
+// False when the store could not be written (its file or folder refused the change).
+bool writeSetting(const QString &key, const QString &value);
 bool hasSetting(const QString &key);
+// The file that holds the store, for messages.
+QString settingsFileName();
 
 // The Melvane data folder: $MELVANE_HOME, else the per-user application data folder.
 // Created when missing.

@@ -1,6 +1,28 @@
 #include "SongListModel.h"
 
+#include "Collation.h"
 #include "Colours.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+const QString &columnText(const SongRow &r, int column)
+{
+    switch (column) {
+    case 0:
+        return r.text;
+    case 1:
+        return r.sub1;
+    case 2:
+        return r.sub2;
+    default:
+        return r.sub3;
+    }
+}
+
+} // namespace
 
 int SongListModel::rowCount(const QModelIndex &parent) const
 {
@@ -20,16 +42,7 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        switch (index.column()) {
-        case 0:
-            return r.text;
-        case 1:
-            return r.sub1;
-        case 2:
-            return r.sub2;
-        default:
-            return r.sub3;
-        }
+        return columnText(r, index.column());
     case Qt::ForegroundRole:
         return fromWinColour(r.colour);
     case Qt::UserRole:
@@ -77,6 +90,14 @@ bool SongListModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int
 
 void SongListModel::setRows(QList<SongRow> rows)
 {
+    if (m_sortColumn >= 0) {
+        const QList<int> order = sortedOrder(rows);
+        QList<SongRow> sorted;
+        sorted.reserve(rows.size());
+        for (int i : order)
+            sorted.append(std::move(rows[i]));
+        rows = std::move(sorted);
+    }
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -112,4 +133,57 @@ void SongListModel::setHeadings(const QStringList &headings)
 {
     m_headings = headings;
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+QList<int> SongListModel::sortedOrder(const QList<SongRow> &rows) const
+{
+    // Sort keys once per row: comparing through the collator each time is many times slower.
+    const QCollator collator = userCollator();
+    const auto keysOf = [&](int column) {
+        QList<QCollatorSortKey> keys;
+        keys.reserve(rows.size());
+        for (const SongRow &r : rows)
+            keys.append(collator.sortKey(columnText(r, column)));
+        return keys;
+    };
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Rows of the same key, style or notes stand in title order.
+    if (m_sortColumn != 0) {
+        const QList<QCollatorSortKey> titles = keysOf(0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return titles.at(a).compare(titles.at(b)) < 0; });
+    }
+    const QList<QCollatorSortKey> keys = keysOf(m_sortColumn);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = keys.at(a).compare(keys.at(b));
+        return ascending ? c < 0 : c > 0;
+    });
+    return order;
+}
+
+void SongListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QList<int> sorted = sortedOrder(m_rows);
+    QList<int> newRow(m_rows.size());
+    QList<SongRow> rows;
+    rows.reserve(m_rows.size());
+    for (int i = 0; i < sorted.size(); ++i) {
+        newRow[sorted[i]] = i;
+        rows.append(m_rows.at(sorted[i]));
+    }
+    m_rows = std::move(rows);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from)
+        to.append(this->index(newRow.at(index.row()), index.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

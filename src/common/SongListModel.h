@@ -31,6 +31,9 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
+    // Orders the rows by a column's text, ignoring case and accents as the user's locale does;
+    // rows of equal text keep their order. Rows set later are put in the same order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     const SongRow &songRow(int row) const { return m_rows.at(row); }
     void setRows(QList<SongRow> rows);
@@ -41,6 +44,11 @@ public:
     void setHeadings(const QStringList &headings);
 
 private:
+    // The permutation that sorts rows by the current sort column.
+    QList<int> sortedOrder(const QList<SongRow> &rows) const;
+
     QList<SongRow> m_rows;
+    int m_sortColumn = -1; // -1: the order rows were given in
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QStringList m_headings;
 };

@@ -81,7 +81,7 @@ bool fillCombo(ComboBox *combo, const QString &placeholder, const QString &sql, 
                const QString &selectText)
 {
     combo->clearEntries();
-    combo->addEntry(placeholder, 0);
+    combo->addFixedEntry(placeholder, 0);
     QSqlQuery query(mainDatabase());
     if (!runQuery(query, sql))
         return false;

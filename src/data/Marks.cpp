@@ -1,6 +1,7 @@
 #include "Marks.h"
 
 #include "ProgramValues.h"
+#include "ProgramSettings.h"
 #include "Settings.h"
 #include "SongListView.h"
 
@@ -57,23 +58,23 @@ void MarkUsed(int songId)
 {
     ProgramValues &values = programValues();
     values.UsedMarks = addMark(values.UsedMarks, songId);
-    writeSetting(QStringLiteral("Used"), values.UsedMarks);
+    writeSetting(SettingKey::Used, values.UsedMarks);
 }
 
 void MarkSelected(int songId)
 {
     ProgramValues &values = programValues();
     values.SelectedMarks = addMark(values.SelectedMarks, songId);
-    writeSetting(QStringLiteral("Selected"), values.SelectedMarks);
+    writeSetting(SettingKey::Selected, values.SelectedMarks);
 }
 
 void UnmarkSong(int songId)
 {
     ProgramValues &values = programValues();
     values.UsedMarks = removeMark(values.UsedMarks, songId);
-    writeSetting(QStringLiteral("Used"), values.UsedMarks);
+    writeSetting(SettingKey::Used, values.UsedMarks);
     values.SelectedMarks = removeMark(values.SelectedMarks, songId);
-    writeSetting(QStringLiteral("Selected"), values.SelectedMarks);
+    writeSetting(SettingKey::Selected, values.SelectedMarks);
 }
 
 void ClearMarks()
@@ -81,8 +82,8 @@ void ClearMarks()
     ProgramValues &values = programValues();
     values.UsedMarks.clear();
     values.SelectedMarks.clear();
-    writeSetting(QStringLiteral("Used"), values.UsedMarks);
-    writeSetting(QStringLiteral("Selected"), values.SelectedMarks);
+    writeSetting(SettingKey::Used, values.UsedMarks);
+    writeSetting(SettingKey::Selected, values.SelectedMarks);
 }
 
 void ShowMarks(SongListView *view)

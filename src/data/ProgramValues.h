@@ -11,7 +11,6 @@ struct ProgramValues
     int TextCol = 0;
     QString UsedMarks;
     QString SelectedMarks;
-    bool LoadListOnSelect = false;
 };
 
 ProgramValues &programValues();

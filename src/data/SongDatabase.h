@@ -61,10 +61,13 @@ bool FillStyleList(QListWidget *list);
 
 // Song lists. Saving items and deleting a list each run in one transaction: on failure the
 // list stays as it was.
-bool AddSongList(const QString &description);
+// The new list's id; 0 when it could not be added (error record set). Names need not be unique.
+int AddSongList(const QString &description);
 bool UpdateSongList(int songListId, const QString &description);
 bool DeleteSongList(int songListId);
 bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText);
+// The number of songs stored in the list; -1 on failure (error record set).
+int CountSongListItems(int songListId);
 bool SaveSongListItems(const SongListView *view, int songListId);
 // The list's songs in the order they were saved.
 bool FillSongListItems(SongListView *view, int songListId);

@@ -4,10 +4,23 @@
 #include "ComboBox.h"
 #include "SongListView.h"
 
-bool AddSongList(const QString &description)
+int AddSongList(const QString &description)
 {
-    return runStatement(QStringLiteral("INSERT INTO SongLists (Description) VALUES (?)"),
-                        {textValue(description)});
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, QStringLiteral("INSERT INTO SongLists (Description) VALUES (?)"),
+                  {textValue(description)}))
+        return 0;
+    return query.lastInsertId().toInt();
+}
+
+int CountSongListItems(int songListId)
+{
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, QStringLiteral("SELECT COUNT(*) FROM SongListItems WHERE SongListID = ?"),
+                  {songListId}) ||
+        !query.next())
+        return -1;
+    return query.value(0).toInt();
 }
 
 bool UpdateSongList(int songListId, const QString &description)

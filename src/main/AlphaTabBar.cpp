@@ -8,6 +8,7 @@ AlphaTabBar::AlphaTabBar(QWidget *parent) : QTabBar(parent)
     setShape(QTabBar::RoundedWest);
     setExpanding(false);
     setDrawBase(false);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QSize AlphaTabBar::tabSizeHint(int) const
@@ -33,5 +34,11 @@ void AlphaTabBar::paintEvent(QPaintEvent *)
         font.setBold(i == currentIndex());
         painter.setFont(font);
         painter.drawText(option.rect, Qt::AlignCenter, caption);
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = option.rect.adjusted(2, 1, -2, -1);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "ListNames.h"
 #include "Marks.h"
 #include "Performance.h"
+#include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "SampleLibrary.h"
@@ -24,22 +25,26 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
 
 namespace {
 
+const QKeySequence PerformKey(Qt::Key_F5);
+
 QString errorText()
 {
     return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
 }
 
-bool ask(const QString &question, const QString &title)
+// Yes/No; default says which one Enter presses (No for anything that deletes or overwrites).
+bool ask(const QString &question, const QString &title,
+         QMessageBox::StandardButton defaultButton = QMessageBox::Yes)
 {
     return Prompter::current().message(question, QMessageBox::Yes | QMessageBox::No,
-                                       Prompter::Icon::Question, title) == QMessageBox::Yes;
+                                       Prompter::Icon::Question, title,
+                                       defaultButton) == QMessageBox::Yes;
 }
 
 void tell(const QString &text, Prompter::Icon icon, const QString &title)
@@ -47,12 +52,12 @@ void tell(const QString &text, Prompter::Icon icon, const QString &title)
     Prompter::current().message(text, QMessageBox::Ok, icon, title);
 }
 
-// A stored number; false when the stored text is not one.
-bool readNumber(const QString &key, int defaultValue, int &value)
+QString withShortcut(const QString &tooltip, const QKeySequence &shortcut)
 {
-    bool ok = false;
-    value = readSetting(key, QString::number(defaultValue)).trimmed().toInt(&ok);
-    return ok;
+    if (shortcut.isEmpty())
+        return tooltip;
+    return tooltip + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) +
+           QLatin1Char(')');
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption,
@@ -71,7 +76,26 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     return l;
 }
 
+// The least inner area at which every control shows whole: the right-hand column down to the
+// zoom box, and every alphabet tab above the lists' lower edge.
+QSize minimumInnerSize(const MainLayout &design, int tabsHeightPixels)
+{
+    const int listsBottomMargin = 880; // the lists end this far above the inner area's bottom
+    const int tabsBottom =
+        std::max(design.tabAlpha.bottom(), design.tabAlpha.top() + pixelsToTwipsY(tabsHeightPixels));
+    const int height = std::max(design.cboFontZoom.bottom() + 240, tabsBottom + listsBottomMargin);
+    // Each list keeps room for its drop-down and a readable title column.
+    const int width = 2 * (1500 + 3000);
+    return {twipsToPixelsX(width), twipsToPixelsY(height)};
+}
+
 } // namespace
+
+QSize frmPerform::restoredSize(const QSize &available)
+{
+    // Room for the window manager's frame, so the restored window stays on the screen.
+    return available * 0.85;
+}
 
 frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
 {
@@ -85,10 +109,13 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     buildControls(inner);
     buildToolbar(inner);
     buildMenus();
+    setTabOrder();
     m_layout = designLayout();
     inner->installEventFilter(this);
-    // Without a window manager to maximise it, the window still fills the screen.
-    resize(screen()->availableSize());
+    const QSize least = minimumInnerSize(m_layout, m_tabAlpha->sizeHint().height());
+    inner->setMinimumSize(std::max(least.width(), m_tbButtons->sizeHint().width()),
+                          least.height());
+    resize(restoredSize(screen()->availableSize()));
 }
 
 void frmPerform::buildControls(QWidget *inner)
@@ -121,7 +148,8 @@ void frmPerform::buildControls(QWidget *inner)
     m_lvwSongs->setObjectName(QStringLiteral("lvwSongs"));
     m_lvwSongs->setHeadings(headings, {3000, 800, 2000, 0});
     m_lvwSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lvwSongs->installEventFilter(this);
+    m_lvwSongs->setSortingEnabled(true);
+    m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
     m_lvwSongs->viewport()->installEventFilter(this);
     connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmPerform::addCurrentSong);
 
@@ -149,6 +177,7 @@ void frmPerform::buildControls(QWidget *inner)
                             QStringLiteral("Clear all songs from the Song List"));
     m_cmdPerform = button(inner, "cmdPerform", QStringLiteral("Perform"),
                           QStringLiteral("Perform this Song List"));
+    m_cmdPerform->setToolTip(withShortcut(m_cmdPerform->toolTip(), PerformKey));
     connect(m_cmdAdd, &QPushButton::clicked, this, &frmPerform::cmdAdd_Click);
     connect(m_cmdAddAll, &QPushButton::clicked, this, &frmPerform::cmdAddAll_Click);
     connect(m_cmdMarkUsed, &QPushButton::clicked, this, &frmPerform::cmdMarkUsed_Click);
@@ -172,6 +201,30 @@ void frmPerform::buildControls(QWidget *inner)
         m_cboFontZoom->addEntry(QStringLiteral("+ %1 pt").arg(points));
 }
 
+
+const QList<frmPerform::Command> &frmPerform::toolbarCommands()
+{
+    static const QList<Command> commands = {
+        {"add", QStringLiteral("Add Song"), QStringLiteral("Add New Song to Database"), {}, nullptr},
+        {"edit", QStringLiteral("Edit Song"), QStringLiteral("Edit Song in Database"), {}, nullptr},
+        {"delete", QStringLiteral("Del Song"), QStringLiteral("Delete Song from Database"), {},
+         &frmPerform::deleteCurrentSong},
+        {"view", QStringLiteral("Preview"), QStringLiteral("Preview Song from Database"), {},
+         &frmPerform::previewCurrentSong},
+        {"addsonglist", QStringLiteral("Add List"), QStringLiteral("Create New Song List"), {},
+         &frmPerform::addSongList},
+        {"editsonglist", QStringLiteral("Edit List"), QStringLiteral("Edit Song List"), {},
+         &frmPerform::editSongList},
+        {"deletesonglist", QStringLiteral("Del List"), QStringLiteral("Delete Song List"), {},
+         &frmPerform::deleteSongList},
+        {"save", QStringLiteral("Save List"), QStringLiteral("Save Current Song List"), {},
+         &frmPerform::saveSongList},
+        {"editor", QString(), QStringLiteral("Song Editor"), {}, nullptr},
+        {"print", QStringLiteral("Print"), QStringLiteral("Print Song List"), {}, nullptr},
+    };
+    return commands;
+}
+
 void frmPerform::buildToolbar(QWidget *inner)
 {
     m_tbButtons = new QToolBar(inner);
@@ -181,42 +234,136 @@ void frmPerform::buildToolbar(QWidget *inner)
     m_tbButtons->setMovable(false);
     m_tbButtons->setFloatable(false);
     m_tbButtons->setAutoFillBackground(true);
-
-    struct Entry
-    {
-        const char *key;
-        QString caption;
-        QString tooltip;
-        bool enabled;
-    };
-    const Entry entries[] = {
-        {"add", QStringLiteral("Add Song"), QStringLiteral("Add New Song to Database"), false},
-        {"edit", QStringLiteral("Edit Song"), QStringLiteral("Edit Song in Database"), false},
-        {"delete", QStringLiteral("Del Song"), QStringLiteral("Delete Song from Database"), true},
-        {"view", QStringLiteral("Preview"), QStringLiteral("Preview Song from Database"), true},
-        {"addsonglist", QStringLiteral("Add List"), QStringLiteral("Create New Song List"), true},
-        {"editsonglist", QStringLiteral("Edit List"), QStringLiteral("Edit Song List"), true},
-        {"deletesonglist", QStringLiteral("Del List"), QStringLiteral("Delete Song List"), true},
-        {"save", QStringLiteral("Save List"), QStringLiteral("Save Current Song List"), true},
-        {"editor", QString(), QStringLiteral("Song Editor"), false},
-        {"print", QStringLiteral("Print"), QStringLiteral("Print Song List"), false},
-    };
-    for (const Entry &entry : entries) {
-        const QString key = QLatin1String(entry.key);
-        QAction *action = m_tbButtons->addAction(toolbarIcon(key), entry.caption);
+    for (const Command &command : toolbarCommands()) {
+        const QString key = QLatin1String(command.name);
+        QAction *action = m_tbButtons->addAction(toolbarIcon(key), command.caption);
         action->setObjectName(key);
         action->setData(key);
-        action->setToolTip(entry.tooltip);
-        action->setEnabled(entry.enabled);
+        action->setToolTip(command.tooltip);
+        action->setEnabled(command.handler != nullptr);
         connect(action, &QAction::triggered, this, [this, key] { tbButtons_ButtonClick(key); });
     }
 }
 
-QAction *frmPerform::addMenuEntry(QMenu *menu, const char *name, const QString &caption)
+void frmPerform::buildMenus()
 {
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
+    const struct
+    {
+        const char *name;
+        QString caption;
+        QList<Command> entries;
+    } menus[] = {
+        {"mnFile",
+         QStringLiteral("&File"),
+         {{"mnFileOpen", QStringLiteral("&Open Database..."), {}, QKeySequence::Open, nullptr},
+          {"mnFileNew", QStringLiteral("&New Database..."), {}, QKeySequence::New, nullptr},
+          {"mnbar3", QStringLiteral("-"), {}, {}, nullptr},
+          {"mnFileImport", QStringLiteral("&Import Songs..."), {}, {}, nullptr},
+          {"mnFileExport", QStringLiteral("&Export Songs..."), {}, {},
+           &frmPerform::mnFileExport_Click},
+          {"mnbar1", QStringLiteral("-"), {}, {}, nullptr},
+          {"mnFilePrintSetup", QStringLiteral("Printer &Setup..."), {}, {}, nullptr},
+          {"mnFilePrint", QStringLiteral("&Print..."), {}, {}, nullptr},
+          {"mnbar4", QStringLiteral("-"), {}, {}, nullptr},
+          {"mnFileExit", QStringLiteral("E&xit"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q),
+           &frmPerform::mnFileExit_Click}}},
+        {"mnEdit",
+         QStringLiteral("&Edit"),
+         {{"mnEditAdd", QStringLiteral("&Create New Song..."), {}, {}, nullptr},
+          {"mnEditEdit", QStringLiteral("&Edit Song..."), {}, {}, nullptr},
+          {"mnEditDelete", QStringLiteral("&Delete Song..."), {}, QKeySequence(Qt::Key_Delete),
+           &frmPerform::deleteCurrentSong},
+          {"mnEditPreview", QStringLiteral("Pre&view Song"), {}, QKeySequence(Qt::Key_F4),
+           &frmPerform::previewCurrentSong},
+          {"mnbar6", QStringLiteral("-"), {}, {}, nullptr},
+          {"mnEditSongStyles", QStringLiteral("Song &Styles..."), {}, {}, nullptr}}},
+        {"mnList",
+         QStringLiteral("Song &List"),
+         {{"mnListAdd", QStringLiteral("&Add Song List..."), {}, {}, &frmPerform::addSongList},
+          {"mnListEdit", QStringLiteral("&Edit Song List..."), {}, QKeySequence(Qt::Key_F2),
+           &frmPerform::editSongList},
+          {"mnListDelete", QStringLiteral("&Delete Song List..."), {}, {},
+           &frmPerform::deleteSongList},
+          {"mnListSave", QStringLiteral("&Save Song List"), {}, QKeySequence::Save,
+           &frmPerform::saveSongList},
+          {"mnListBar1", QStringLiteral("-"), {}, {}, nullptr},
+          {"mnListPerform", QStringLiteral("&Perform"), {}, PerformKey,
+           &frmPerform::cmdPerform_Click}}},
+        {"mnOptions",
+         QStringLiteral("&Options"),
+         {{"mnOptionsSettings", QStringLiteral("Colour &Settings..."), {}, {}, nullptr}}},
+        {"mnHelp",
+         QStringLiteral("&Help"),
+         {{"mnHelpAbout", QStringLiteral("&About..."), {}, {}, &frmPerform::showAbout}}},
+    };
+    for (const auto &menu : menus) {
+        QMenu *m = menuBar()->addMenu(menu.caption);
+        m->setObjectName(QLatin1String(menu.name));
+        for (const Command &entry : menu.entries)
+            addCommand(m, entry);
+    }
+
+    m_mnContext = new QMenu(this);
+    m_mnContext->setObjectName(QStringLiteral("mnContext"));
+    const Command contextEntries[] = {
+        {"mnContextAddToSongList", QStringLiteral("Add to Song List >"), {}, {},
+         &frmPerform::addCurrentSong},
+        {"mnContextBar10", QStringLiteral("-"), {}, {}, nullptr},
+        {"mnContextAddSong", QStringLiteral("Create New Song..."), {}, {}, nullptr},
+        {"mnContextEditSong", QStringLiteral("Edit Song..."), {}, {}, nullptr},
+        {"mnContextDeleteSong", QStringLiteral("Delete Song..."), {}, {},
+         &frmPerform::deleteCurrentSong},
+        {"mnbarcontext2", QStringLiteral("-"), {}, {}, nullptr},
+        {"mnContextMarkUsed", QStringLiteral("Mark as Used"), {}, {},
+         &frmPerform::cmdMarkUsed_Click},
+        {"mnContextMarkUnused", QStringLiteral("Mark as Unused"), {}, {},
+         &frmPerform::cmdClearUsed_Click},
+        {"mnContextBar20", QStringLiteral("-"), {}, {}, nullptr},
+        {"mnContextPrint", QStringLiteral("Print..."), {}, {}, nullptr},
+    };
+    for (const Command &entry : contextEntries)
+        addCommand(m_mnContext, entry);
+
+    // Delete acts on the library only: typed anywhere else it must not delete a song.
+    QAction *mnEditDelete = findChild<QAction *>(QStringLiteral("mnEditDelete"));
+    mnEditDelete->setShortcutContext(Qt::WidgetShortcut);
+    m_lvwSongs->addAction(mnEditDelete);
+
+    // A toolbar button's tooltip names the key of the menu entry that runs the same command.
+    const auto toolbarActions = m_tbButtons->actions();
+    for (QAction *action : toolbarActions) {
+        for (const Command &command : toolbarCommands()) {
+            if (action->data().toString() == QLatin1String(command.name) && command.handler)
+                action->setToolTip(withShortcut(command.tooltip, shortcutOf(command.handler)));
+        }
+    }
+}
+
+QAction *frmPerform::addCommand(QWidget *menu, const Command &command)
+{
+    QAction *action = nullptr;
+    if (command.caption == u"-") {
+        action = static_cast<QMenu *>(menu)->addSeparator();
+    } else {
+        action = static_cast<QMenu *>(menu)->addAction(command.caption);
+        action->setShortcut(command.shortcut);
+        action->setEnabled(command.handler != nullptr);
+        if (const Handler handler = command.handler) {
+            connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            m_menuCommands.append({action, handler});
+        }
+    }
+    action->setObjectName(QLatin1String(command.name));
     return action;
+}
+
+QKeySequence frmPerform::shortcutOf(Handler handler) const
+{
+    for (const auto &[action, h] : m_menuCommands) {
+        if (h == handler && !action->shortcut().isEmpty())
+            return action->shortcut();
+    }
+    return {};
 }
 
 void frmPerform::mnFileExport_Click()
@@ -225,69 +372,17 @@ void frmPerform::mnFileExport_Click()
     dialog.exec();
 }
 
-void frmPerform::addSeparator(QMenu *menu, const char *name)
+// The Tab key follows the screen: style filter, library, its buttons, song-list drop-down,
+// set list, then the right-hand column.
+void frmPerform::setTabOrder()
 {
-    menu->addSeparator()->setObjectName(QLatin1String(name));
-}
-
-void frmPerform::buildMenus()
-{
-    // Entries whose windows are not part of the program yet stay disabled.
-    QMenu *mnFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnFile->setObjectName(QStringLiteral("mnFile"));
-    addMenuEntry(mnFile, "mnFileOpen", QStringLiteral("&Open Database..."))->setEnabled(false);
-    addMenuEntry(mnFile, "mnFileNew", QStringLiteral("&New Database..."))->setEnabled(false);
-    addSeparator(mnFile, "mnbar3");
-    addMenuEntry(mnFile, "mnFileImport", QStringLiteral("&Import Songs..."))->setEnabled(false);
-    connect(addMenuEntry(mnFile, "mnFileExport", QStringLiteral("&Export Songs...")),
-            &QAction::triggered, this, &frmPerform::mnFileExport_Click);
-    addSeparator(mnFile, "mnbar1");
-    connect(addMenuEntry(mnFile, "mnFilePrintSetup", QStringLiteral("Printer &Setup...")),
-            &QAction::triggered, this, &frmPerform::mnFilePrintSetup_Click);
-    addMenuEntry(mnFile, "mnFilePrint", QStringLiteral("&Print..."))->setEnabled(false);
-    addSeparator(mnFile, "mnbar4");
-    connect(addMenuEntry(mnFile, "mnFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
-            &frmPerform::mnFileExit_Click);
-
-    QMenu *mnEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnEdit->setObjectName(QStringLiteral("mnEdit"));
-    addMenuEntry(mnEdit, "mnEditAdd", QStringLiteral("&Create New Song..."))->setEnabled(false);
-    addMenuEntry(mnEdit, "mnEditEdit", QStringLiteral("&Edit Song..."))->setEnabled(false);
-    QAction *mnEditDelete = addMenuEntry(mnEdit, "mnEditDelete", QStringLiteral("&Delete Song..."));
-    mnEditDelete->setShortcut(QKeySequence(Qt::Key_Delete));
-    connect(mnEditDelete, &QAction::triggered, this, &frmPerform::deleteCurrentSong);
-    addSeparator(mnEdit, "mnbar6");
-    addMenuEntry(mnEdit, "mnEditSongStyles", QStringLiteral("Song &Styles..."))->setEnabled(false);
-
-    QMenu *mnOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-    mnOptions->setObjectName(QStringLiteral("mnOptions"));
-    addMenuEntry(mnOptions, "mnOptionsSettings", QStringLiteral("Colour &Settings..."))
-        ->setEnabled(false);
-
-    QMenu *mnHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnHelp->setObjectName(QStringLiteral("mnHelp"));
-    connect(addMenuEntry(mnHelp, "mnHelpAbout", QStringLiteral("&About...")), &QAction::triggered,
-            this, &frmPerform::showAbout);
-
-    m_mnContext = new QMenu(this);
-    m_mnContext->setObjectName(QStringLiteral("mnContext"));
-    connect(
-        addMenuEntry(m_mnContext, "mnContextAddToSongList", QStringLiteral("Add to Song List >")),
-        &QAction::triggered, this, &frmPerform::addCurrentSong);
-    addSeparator(m_mnContext, "mnContextBar10");
-    addMenuEntry(m_mnContext, "mnContextAddSong", QStringLiteral("Create New Song..."))
-        ->setEnabled(false);
-    addMenuEntry(m_mnContext, "mnContextEditSong", QStringLiteral("Edit Song..."))
-        ->setEnabled(false);
-    connect(addMenuEntry(m_mnContext, "mnContextDeleteSong", QStringLiteral("Delete Song...")),
-            &QAction::triggered, this, &frmPerform::deleteCurrentSong);
-    addSeparator(m_mnContext, "mnbarcontext2");
-    connect(addMenuEntry(m_mnContext, "mnContextMarkUsed", QStringLiteral("Mark as Used")),
-            &QAction::triggered, this, &frmPerform::cmdMarkUsed_Click);
-    connect(addMenuEntry(m_mnContext, "mnContextMarkUnused", QStringLiteral("Mark as Unused")),
-            &QAction::triggered, this, &frmPerform::cmdClearUsed_Click);
-    addSeparator(m_mnContext, "mnContextBar20");
-    addMenuEntry(m_mnContext, "mnContextPrint", QStringLiteral("Print..."))->setEnabled(false);
+    const QList<QWidget *> order = {
+        m_cboSongStyles, m_tabAlpha,    m_lvwSongs,     m_cmdAdd,       m_cmdAddAll,
+        m_cmdMarkUsed,   m_cmdClearUsed, m_cmdUsedReset, m_cboSongList, m_lvwSongList,
+        m_cmdMoveUp,     m_cmdMoveDown,  m_cmdRemove,    m_cmdRemoveAll, m_cmdPerform,
+        m_chkAutoUsed,   m_chkStartFrom, m_cboFontZoom};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void frmPerform::applyLayout()
@@ -297,9 +392,9 @@ void frmPerform::applyLayout()
                                  pixelsToTwipsY(inner->height()));
     const MainLayout &l = m_layout;
 
-    // The toolbar is aligned to the window's top edge and as high as its buttons need.
+    // The toolbar is a band across the window's top edge, as high as its buttons need.
     QRect toolbar = twipsToPixels(l.tbButtons);
-    toolbar.setWidth(std::max(toolbar.width(), inner->width()));
+    toolbar.setWidth(inner->width());
     toolbar.setHeight(std::min(toolbar.height(), m_tbButtons->sizeHint().height()));
     m_tbButtons->setGeometry(toolbar);
 
@@ -338,16 +433,6 @@ bool frmPerform::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         applyLayout();
-    } else if (watched == m_lvwSongs) {
-        // The list's own Delete key takes precedence over the menu's shortcut.
-        const bool shortcut = event->type() == QEvent::ShortcutOverride;
-        if ((shortcut || event->type() == QEvent::KeyPress) &&
-            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-            event->accept();
-            if (!shortcut)
-                deleteCurrentSong();
-            return true;
-        }
     } else if (watched == m_lvwSongs->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_lvwSongs->rowCount() > 0)
@@ -364,67 +449,74 @@ bool frmPerform::load(AboutBox about)
 
 bool frmPerform::startUp(AboutBox about)
 {
+    const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
+    // The very first start gets a library to begin with.
+    if (!hasSetting(SettingKey::Database) && !QFile::exists(defaultPath))
+        createSampleLibrary(defaultPath);
     const auto fail = [] {
         tell(QStringLiteral("Application not installed correctly!"), Prompter::Icon::Critical,
              QStringLiteral("Application Error"));
         return false;
     };
+    const ProgramSettingsRead read = readProgramSettings(defaultPath, m_cboFontZoom->count());
+    if (!read.failedKey.isEmpty())
+        return fail();
+    const ProgramSettings &stored = read.values;
     ProgramValues &values = programValues();
-    values.LoadListOnSelect = true;
-
-    const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
-    // The very first start gets a library to begin with.
-    if (!hasSetting(QStringLiteral("Database")) && !QFile::exists(defaultPath))
-        createSampleLibrary(defaultPath);
-    values.DatabasePath = readSetting(QStringLiteral("Database"), defaultPath);
-    if (!readNumber(QStringLiteral("ChordCol"), 255, values.ChordCol) ||
-        !readNumber(QStringLiteral("BackCol"), 16777215, values.BackCol) ||
-        !readNumber(QStringLiteral("TextCol"), 0, values.TextCol))
-        return fail();
-
-    if (!OpenDatabase(values.DatabasePath)) {
-        tell(QStringLiteral("Database could not be opened! Error Number: ") + errorText(),
-             Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
-        const QString chosen =
-            Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
-                                         QStringLiteral("Melvane DB (*.mdb)|*.mdb"), dataFolder());
-        if (chosen.isEmpty())
-            return false;
-        OpenDatabase(chosen);
-        values.DatabasePath = chosen;
-        writeSetting(QStringLiteral("Database"), chosen);
-    }
-    setCaption();
-
-    // -1 chooses no entry, which falls back to the first; other positions must exist.
-    int zoom = 0;
-    if (!readNumber(QStringLiteral("Zoom"), 0, zoom) || zoom < -1 || zoom >= m_cboFontZoom->count())
-        return fail();
-    m_cboFontZoom->setCurrentIndex(zoom);
-    if (m_cboFontZoom->currentIndex() < 0)
-        m_cboFontZoom->setCurrentIndex(0);
-
-    values.UsedMarks = readSetting(QStringLiteral("Used"));
-    values.SelectedMarks = readSetting(QStringLiteral("Selected"));
-
-    int autoUsed = 1;
-    if (!readNumber(QStringLiteral("AutoUsed"), 1, autoUsed) || (autoUsed != 0 && autoUsed != 1))
-        return fail();
-    m_chkAutoUsed->setChecked(autoUsed == 1);
-
+    values.ChordCol = stored.ChordCol;
+    values.BackCol = stored.BackCol;
+    values.TextCol = stored.TextCol;
+    values.UsedMarks = stored.Used;
+    values.SelectedMarks = stored.Selected;
+    // -1 chooses no entry, which falls back to the first.
+    m_cboFontZoom->setCurrentIndex(std::max(stored.Zoom, 0));
+    m_chkAutoUsed->setChecked(stored.AutoUsed);
     {
         const QSignalBlocker blocker(m_tabAlpha);
         m_tabAlpha->setCurrentIndex(0);
     }
-    m_libraryFilled = false;
-    if (!FillStyleCombo(m_cboSongStyles, 0, {}, true) || !m_libraryFilled)
-        return fail();
-    if (!FillSongListCombo(m_cboSongList, 0, {}))
-        return fail();
+
+    // Asks for another file until one opens or the user gives up.
+    QString path = stored.Database;
+    while (!openLibrary(path)) {
+        // The file opened but its lists could not be read.
+        if (isDatabaseOpen())
+            return fail();
+        tell(QStringLiteral("Database could not be opened! Error Number: ") + errorText(),
+             Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
+        path = Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
+                                            QStringLiteral("Melvane DB (*.mdb)|*.mdb"),
+                                            dataFolder());
+        if (path.isEmpty())
+            return false;
+    }
+    if (path != stored.Database)
+        writeSetting(SettingKey::Database, path);
+    m_lvwSongs->setFocus();
 
     if (about == AboutBox::Show)
         showAbout();
     return true;
+}
+
+bool frmPerform::openLibrary(const QString &path)
+{
+    if (!OpenDatabase(path))
+        return false;
+    programValues().DatabasePath = path;
+    setCaption();
+    {
+        const QSignalBlocker blocker(m_cboSongStyles);
+        if (!FillStyleCombo(m_cboSongStyles, 0, {}, true))
+            return false;
+    }
+    const int style = m_cboSongStyles->currentIndex();
+    if (!FillSongView(m_lvwSongs, style >= 0 ? m_cboSongStyles->entryData(style) : 0,
+                      m_tabAlpha->tabText(m_tabAlpha->currentIndex())))
+        return false;
+    ShowMarks(m_lvwSongs);
+    const QSignalBlocker blocker(m_cboSongList);
+    return FillSongListCombo(m_cboSongList, 0, {});
 }
 
 void frmPerform::showAbout()
@@ -447,11 +539,17 @@ void frmPerform::unload()
     if (!m_loaded)
         return;
     m_loaded = false;
-    writeSetting(QStringLiteral("Zoom"), QString::number(m_cboFontZoom->currentIndex()));
-    writeSetting(QStringLiteral("Used"), programValues().UsedMarks);
-    writeSetting(QStringLiteral("Selected"), programValues().SelectedMarks);
-    writeSetting(QStringLiteral("AutoUsed"),
-                 m_chkAutoUsed->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ProgramSettings values;
+    values.Zoom = m_cboFontZoom->currentIndex();
+    values.Used = programValues().UsedMarks;
+    values.Selected = programValues().SelectedMarks;
+    values.AutoUsed = m_chkAutoUsed->isChecked();
+    if (!writeShutdownSettings(values))
+        tell(QStringLiteral("The settings could not be stored: the used and selected marks, the "
+                            "zoom and the automatic marking will be as they were at the next "
+                            "start.\n\nSettings file: ") +
+                 settingsFileName(),
+             Prompter::Icon::Exclamation, QStringLiteral("Settings Error"));
 }
 
 void frmPerform::closeEvent(QCloseEvent *event)
@@ -466,38 +564,25 @@ void frmPerform::mnFileExit_Click()
         close();
 }
 
-void frmPerform::mnFilePrintSetup_Click()
-{
-    QPrinter printer;
-    Prompter::current().printerSetup(&printer);
-}
-
 void frmPerform::tbButtons_ButtonClick(const QString &key)
 {
-    if (key == u"delete")
-        deleteCurrentSong();
-    else if (key == u"addsonglist")
-        addSongList();
-    else if (key == u"editsonglist")
-        editSongList();
-    else if (key == u"deletesonglist")
-        deleteSongList();
-    else if (key == u"save")
-        saveSongList();
-    else if (key == u"view")
-        PreviewSong(m_lvwSongs, this);
+    for (const Command &command : toolbarCommands()) {
+        if (key == QLatin1String(command.name) && command.handler)
+            (this->*command.handler)();
+    }
 }
 
 // Library browser.
 
-bool frmPerform::refillLibrary()
+void frmPerform::refillLibrary()
 {
     const int style = m_cboSongStyles->currentIndex();
     const int styleId = style >= 0 ? m_cboSongStyles->entryData(style) : 0;
     const QString prefix = m_tabAlpha->tabText(m_tabAlpha->currentIndex());
-    m_libraryFilled = FillSongView(m_lvwSongs, styleId, prefix);
+    if (!FillSongView(m_lvwSongs, styleId, prefix))
+        tell(QStringLiteral("The song library could not be read! Error: ") + errorText(),
+             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
     ShowMarks(m_lvwSongs);
-    return m_libraryFilled;
 }
 
 void frmPerform::deleteCurrentSong()
@@ -508,7 +593,7 @@ void frmPerform::deleteCurrentSong()
     const int songId = m_lvwSongs->tag(row);
     if (!ask(QStringLiteral("Delete Song: ") + m_lvwSongs->text(row) +
                  QStringLiteral(" - Are you sure you want to permanently delete this song?"),
-             QStringLiteral("Delete Song")))
+             QStringLiteral("Delete Song"), QMessageBox::No))
         return;
     if (!DeleteSong(songId)) {
         tell(QStringLiteral("The selected song could not be deleted! Error: ") + errorText(),
@@ -522,6 +607,11 @@ void frmPerform::deleteCurrentSong()
             m_lvwSongList->removeRow(r);
     }
     m_lvwSongs->setFocus();
+}
+
+void frmPerform::previewCurrentSong()
+{
+    PreviewSong(m_lvwSongs, m_lvwSongList, this);
 }
 
 // Set list.
@@ -609,31 +699,49 @@ void frmPerform::exchangeSetListRows(int from, int to)
 
 void frmPerform::cmdPerform_Click()
 {
-    PerformanceControls controls;
-    controls.lvwSongList = m_lvwSongList;
-    controls.lvwSongs = m_lvwSongs;
-    controls.chkStartFrom = m_chkStartFrom;
-    controls.chkAutoUsed = m_chkAutoUsed;
-    controls.cboFontZoom = m_cboFontZoom;
-    controls.parent = this;
-    PerformSetList(controls);
+    PerformanceOptions options;
+    const QList<int> selected = m_lvwSongList->selectedRows();
+    if (m_chkStartFrom->isChecked() && !selected.isEmpty())
+        options.startRow = selected.first();
+    options.autoUsed = m_chkAutoUsed->isChecked();
+    options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
+    const bool reachedEnd = PerformSetList(m_lvwSongList, options, this);
+    if (!options.autoUsed)
+        return;
+    // A list sung to its end is done with; what stays chosen must not be saved over by it.
+    if (reachedEnd) {
+        m_lvwSongList->clearRows();
+        chooseSongList(0);
+    }
+    ShowMarks(m_lvwSongs);
 }
 
 void frmPerform::cboSongList_Click()
 {
     const int entry = m_cboSongList->currentIndex();
-    if (entry >= 1 && programValues().LoadListOnSelect)
-        FillSongListItems(m_lvwSongList, m_cboSongList->entryData(entry));
+    if (entry >= 1 && !FillSongListItems(m_lvwSongList, m_cboSongList->entryData(entry)))
+        tell(QStringLiteral("The songs of the Song List could not be read! Error: ") + errorText(),
+             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
 }
 
 void frmPerform::saveSongList()
 {
     const int entry = m_cboSongList->currentIndex();
     if (entry >= 1) {
-        if (ask(QStringLiteral("Save songs to Song List: ") + m_cboSongList->itemText(entry) +
-                    QStringLiteral(" - Are you sure?"),
-                QStringLiteral("Save Song List")))
-            reportSave(SaveSongListItems(m_lvwSongList, m_cboSongList->entryData(entry)));
+        const QString name = m_cboSongList->itemText(entry);
+        const int songListId = m_cboSongList->entryData(entry);
+        if (m_lvwSongList->rowCount() == 0 && CountSongListItems(songListId) != 0) {
+            if (!ask(QStringLiteral("The set list is empty. Saving it removes every song from "
+                                    "the Song List: ") +
+                         name + QStringLiteral(" - Are you sure?"),
+                     QStringLiteral("Save Song List"), QMessageBox::No))
+                return;
+        } else if (!ask(QStringLiteral("Save songs to Song List: ") + name +
+                            QStringLiteral(" - Are you sure?"),
+                        QStringLiteral("Save Song List"), QMessageBox::No)) {
+            return;
+        }
+        reportSave(SaveSongListItems(m_lvwSongList, songListId));
         return;
     }
     if (!ask(QStringLiteral("There is no song list selected! Do you wish to create a new song "
@@ -644,11 +752,8 @@ void frmPerform::saveSongList()
         QStringLiteral("Song List Description"), QStringLiteral("Add Song List")));
     if (name.isEmpty())
         return;
-    if (!addAndChooseSongList(name))
-        return;
-    const int chosen = m_cboSongList->currentIndex();
-    if (chosen >= 1)
-        reportSave(SaveSongListItems(m_lvwSongList, m_cboSongList->entryData(chosen)));
+    if (const int songListId = addAndChooseSongList(name))
+        reportSave(SaveSongListItems(m_lvwSongList, songListId));
 }
 
 void frmPerform::reportSave(bool saved)
@@ -691,22 +796,22 @@ void frmPerform::cmdUsedReset_Click()
 
 // Stored song lists.
 
-void frmPerform::chooseNewSongList(const QString &name)
+void frmPerform::chooseSongList(int songListId)
 {
-    programValues().LoadListOnSelect = false;
-    FillSongListCombo(m_cboSongList, -1, name);
-    programValues().LoadListOnSelect = true;
+    const QSignalBlocker blocker(m_cboSongList);
+    FillSongListCombo(m_cboSongList, songListId, {});
 }
 
-bool frmPerform::addAndChooseSongList(const QString &name)
+int frmPerform::addAndChooseSongList(const QString &name)
 {
-    if (!AddSongList(name)) {
+    const int songListId = AddSongList(name);
+    if (songListId == 0) {
         tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
              Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
-        return false;
+        return 0;
     }
-    chooseNewSongList(name);
-    return true;
+    chooseSongList(songListId);
+    return songListId;
 }
 
 void frmPerform::addSongList()
@@ -734,7 +839,8 @@ void frmPerform::editSongList()
              Prompter::Icon::None, QStringLiteral("Melvane"));
         return;
     }
-    FillSongListCombo(m_cboSongList, songListId, {});
+    // The set list may hold changes not saved yet: the stored songs are not loaded again.
+    chooseSongList(songListId);
 }
 
 void frmPerform::deleteSongList()
@@ -744,7 +850,7 @@ void frmPerform::deleteSongList()
         return;
     if (!ask(QStringLiteral("Delete Song List: ") + m_cboSongList->itemText(entry) +
                  QStringLiteral(" - Are you sure?"),
-             QStringLiteral("Delete Song List")))
+             QStringLiteral("Delete Song List"), QMessageBox::No))
         return;
     if (!DeleteSongList(m_cboSongList->entryData(entry))) {
         tell(QStringLiteral("Could not delete Song List! Error: ") + errorText(),

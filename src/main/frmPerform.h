@@ -2,6 +2,7 @@
 
 #include "MainLayout.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 
 class AlphaTabBar;
@@ -33,24 +34,44 @@ public:
     // The shutdown steps: stores the zoom, the marks and the automatic-marking switch.
     void unload();
 
+    // The size the window takes when it is not maximised, inside the screen's free area.
+    static QSize restoredSize(const QSize &available);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    using Handler = void (frmPerform::*)();
+    // One entry of the toolbar, a menu or the context menu. A caption "-" is a separator; an
+    // entry without a handler is not built yet and shows disabled.
+    struct Command
+    {
+        const char *name;
+        QString caption;
+        QString tooltip;
+        QKeySequence shortcut;
+        Handler handler;
+    };
+    static const QList<Command> &toolbarCommands();
+
     void buildControls(QWidget *inner);
     void buildToolbar(QWidget *inner);
     void buildMenus();
-    QAction *addMenuEntry(QMenu *menu, const char *name, const QString &caption);
-    void addSeparator(QMenu *menu, const char *name);
+    QAction *addCommand(QWidget *menu, const Command &command);
+    QKeySequence shortcutOf(Handler handler) const;
+    void setTabOrder();
     void applyLayout();
     bool startUp(AboutBox about);
+    // Opens the library, sets the caption and fills styles, library and stored lists.
+    bool openLibrary(const QString &path);
     void showAbout();
     void setCaption();
 
     // Library browser.
-    bool refillLibrary();
+    void refillLibrary();
     void deleteCurrentSong();
+    void previewCurrentSong();
     // Set list.
     void appendToSetList(int libraryRow);
     void addCurrentSong();
@@ -73,18 +94,18 @@ private:
     void addSongList();
     void editSongList();
     void deleteSongList();
-    void chooseNewSongList(const QString &name);
-    // Adds a stored list and chooses it; false, after telling the user, when adding failed.
-    bool addAndChooseSongList(const QString &name);
+    // Chooses the stored list without loading its songs into the set list.
+    void chooseSongList(int songListId);
+    // Adds a stored list and chooses it; its id, or 0 after telling the user adding failed.
+    int addAndChooseSongList(const QString &name);
 
     void tbButtons_ButtonClick(const QString &key);
     void mnFileExit_Click();
-    void mnFilePrintSetup_Click();
     void mnFileExport_Click();
 
     QToolBar *m_tbButtons;
     QFrame *m_frmBorder;
-    QLabel *m_Label1;
+    QLabel *m_Label1; // "Song Style"
     ComboBox *m_cboSongStyles;
     QLabel *m_lblSongList;
     ComboBox *m_cboSongList;
@@ -106,8 +127,8 @@ private:
     QLabel *m_lblZoom;
     ComboBox *m_cboFontZoom;
     QMenu *m_mnContext;
+    QList<std::pair<QAction *, Handler>> m_menuCommands;
 
     MainLayout m_layout;
     bool m_loaded = false;
-    bool m_libraryFilled = true;
 };

@@ -1,12 +1,11 @@
 #include "Performance.h"
 
-#include "ComboBox.h"
 #include "Marks.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "frmShowSong.h"
 
-#include <QCheckBox>
+#include <algorithm>
 
 PerformanceValues &performanceValues()
 {
@@ -21,18 +20,15 @@ int fontZoomFromText(const QString &text)
     return ok ? zoom : 0;
 }
 
-void PerformSetList(const PerformanceControls &controls)
+bool PerformSetList(SongListView *list, const PerformanceOptions &options, QWidget *parent)
 {
     PerformanceValues &values = performanceValues();
-    SongListView *list = controls.lvwSongList;
     values.JumpTarget = -1;
     values.SongList = list;
     if (list->rowCount() == 0)
-        return;
+        return false;
 
-    int i = 1;
-    if (controls.chkStartFrom->isChecked() && list->currentRow() >= 1)
-        i = list->currentRow();
+    int i = std::max(options.startRow, 1);
 
     const int n = list->rowCount();
     bool reachedEnd = false;
@@ -57,11 +53,10 @@ void PerformSetList(const PerformanceControls &controls)
         Song song;
         if (FindSong(id, song) > 0) {
             ViewSong(song.SongTitle, song.SongKey, list->subItem(i, 2), song.Words, song.Notes,
-                     nextTitle, nextId, fontZoomFromText(controls.cboFontZoom->currentText()), true,
-                     controls.parent);
+                     nextTitle, nextId, options.fontZoom, true, parent);
             if (values.ViewResult == 0)
                 break;
-            if (controls.chkAutoUsed->isChecked() && values.ViewResult == 1)
+            if (options.autoUsed && values.ViewResult == 1)
                 MarkUsed(id);
         }
         // The end counts as reached only when the last song was left without a jump back.
@@ -69,9 +64,5 @@ void PerformSetList(const PerformanceControls &controls)
             reachedEnd = true;
         ++i;
     }
-
-    if (controls.chkAutoUsed->isChecked() && reachedEnd)
-        list->clearRows();
-    if (controls.chkAutoUsed->isChecked())
-        ShowMarks(controls.lvwSongs);
+    return reachedEnd;
 }

@@ -2,8 +2,6 @@
 
 #include <QPointer>
 
-class ComboBox;
-class QCheckBox;
 class QWidget;
 class SongListView;
 
@@ -19,25 +17,26 @@ struct PerformanceValues
     // 1-based set-list row of the song being shown.
     int CurrentSongIndex = 0;
     // The set list the jump dialog offers.
-    QPointer<SongListView> SongList;
+    QPointer<const SongListView> SongList;
 };
 PerformanceValues &performanceValues();
 
-// The main window's controls the performance reads and changes.
-struct PerformanceControls
+// How a performance runs, as the main window's controls say.
+struct PerformanceOptions
 {
-    SongListView *lvwSongList = nullptr;
-    SongListView *lvwSongs = nullptr;
-    QCheckBox *chkStartFrom = nullptr;
-    QCheckBox *chkAutoUsed = nullptr;
-    ComboBox *cboFontZoom = nullptr;
-    QWidget *parent = nullptr;
+    // 1-based set-list row to begin with.
+    int startRow = 1;
+    // Marks every song shown ten seconds or longer as used.
+    bool autoUsed = false;
+    // Points added to every character.
+    int fontZoom = 0;
 };
 
 // The FontZoom of a "+ N pt" entry; 0 when the text holds no digit there.
 int fontZoomFromText(const QString &text);
 
 // The performance loop run by the main window's Perform button: shows every song of the set list
-// from the first (or the selected) row, follows jumps, marks songs shown long enough as used when
-// automatic marking is on, and clears the set list after a run that reached its end.
-void PerformSetList(const PerformanceControls &controls);
+// from the start row, follows jumps and marks songs shown long enough as used when automatic
+// marking is on. Returns true when the run reached the end of the list; the caller then clears it.
+bool PerformSetList(SongListView *setList, const PerformanceOptions &options,
+                    QWidget *parent = nullptr);

@@ -1,11 +1,12 @@
 #include "SongPreview.h"
 
+#include "Performance.h"
 #include "Prompter.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "frmShowSong.h"
 
-void PreviewSong(const SongListView *library, QWidget *parent)
+void PreviewSong(const SongListView *library, const SongListView *setList, QWidget *parent)
 {
     const int row = library->currentRow();
     if (library->rowCount() == 0 || row < 1)
@@ -19,6 +20,9 @@ void PreviewSong(const SongListView *library, QWidget *parent)
                                     QStringLiteral("Song Not Found"));
     if (found < 1)
         return;
+    PerformanceValues &values = performanceValues();
+    values.SongList = setList;
+    values.CurrentSongIndex = 0;
     ViewSong(song.SongTitle, song.SongKey, library->subItem(row, 2), song.Words, song.Notes, {}, 0,
              0, false, parent);
 }

@@ -5,6 +5,7 @@
 #include "SongListView.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,11 +33,14 @@ frmJumpToSong::frmJumpToSong(const SongListView *setList, QWidget *parent) : QDi
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lvwSongList);
     layout->addLayout(buttons);
-    resize(480, 360);
+    // The title takes what the style column leaves, so long titles show whole.
+    m_lvwSongList->header()->setStretchLastSection(false);
+    m_lvwSongList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    resize(640, 420);
 
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmJumpToSong::cmdOKClick);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmJumpToSong::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmJumpToSong::reject);
-    connect(m_lvwSongList, &SongListView::doubleClicked, this, &frmJumpToSong::cmdOKClick);
+    connect(m_lvwSongList, &SongListView::doubleClicked, this, &frmJumpToSong::cmdOK_Click);
 
     if (setList) {
         QList<SongListView::Row> rows;
@@ -52,11 +56,11 @@ frmJumpToSong::frmJumpToSong(const SongListView *setList, QWidget *parent) : QDi
         m_lvwSongList->setCurrentRow(current);
 }
 
-void frmJumpToSong::cmdOKClick()
+void frmJumpToSong::cmdOK_Click()
 {
-    // With no row chosen, OK is no jump.
-    const int row = m_lvwSongList->currentRow();
-    if (row >= 1)
-        performanceValues().JumpTarget = row;
+    // With no row chosen, OK is no jump; the focus mark alone is not a choice.
+    const QList<int> rows = m_lvwSongList->selectedRows();
+    if (!rows.isEmpty())
+        performanceValues().JumpTarget = rows.first();
     accept();
 }

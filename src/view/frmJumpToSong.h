@@ -17,7 +17,7 @@ public:
     SongListView *lvwSongList() const { return m_lvwSongList; }
 
 public slots:
-    void cmdOKClick();
+    void cmdOK_Click();
 
 private:
     SongListView *m_lvwSongList;

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTime>
 #include <QTimer>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -116,11 +118,11 @@ frmShowSong::frmShowSong(QWidget *parent) : QDialog(parent)
     m_tmrUsed->setObjectName(QStringLiteral("tmrUsed"));
     m_tmrUsed->setInterval(1000);
 
-    connect(m_cmdNext, &QPushButton::clicked, this, &frmShowSong::cmdNextClick);
-    connect(m_cmdClose, &QPushButton::clicked, this, &frmShowSong::cmdCloseClick);
-    connect(m_cmdJump, &QPushButton::clicked, this, &frmShowSong::cmdJumpClick);
-    connect(m_tmrClock, &QTimer::timeout, this, &frmShowSong::tmrClockTimer);
-    connect(m_tmrUsed, &QTimer::timeout, this, &frmShowSong::tmrUsedTimer);
+    connect(m_cmdNext, &QPushButton::clicked, this, &frmShowSong::cmdNext_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &frmShowSong::cmdClose_Click);
+    connect(m_cmdJump, &QPushButton::clicked, this, &frmShowSong::cmdJump_Click);
+    connect(m_tmrClock, &QTimer::timeout, this, &frmShowSong::tmrClock_Timer);
+    connect(m_tmrUsed, &QTimer::timeout, this, &frmShowSong::tmrUsed_Timer);
     m_tmrClock->start();
 
     // Key preview: the view sees every key before the control that has the focus.
@@ -145,24 +147,8 @@ void frmShowSong::fill(const QString &songTitle, const QString &songKey, const Q
     m_rtfWords->setBackColor(programValues().BackCol);
     m_rtfWords2->setBackColor(programValues().BackCol);
 
-    const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen->geometry().size();
-    const SongViewLayout layout = songViewLayout(pixelsToTwipsX(screenSize.width()),
-                                                 pixelsToTwipsY(screenSize.height()), twoPanes);
-    place(m_rtfWords, layout.rtfWords);
-    place(m_rtfWords2, layout.rtfWords2);
+    m_twoPanes = twoPanes;
     m_rtfWords2->setVisible(twoPanes);
-    place(m_lblTitle, layout.lblTitle);
-    place(m_lblClock, layout.lblClock);
-    place(m_lblNotes, layout.lblNotes);
-    place(m_lblNextSong, layout.lblNextSong);
-    place(m_cmdNext, layout.cmdNext);
-    place(m_cmdJump, layout.cmdJump);
-    place(m_cmdClose, layout.cmdClose);
-    m_cmdJump->raise();
-
     m_cmdJump->setVisible(enableJump);
 
     // Every song of a performance, the last one too, counts as used only after ten seconds.
@@ -174,8 +160,9 @@ void frmShowSong::fill(const QString &songTitle, const QString &songKey, const Q
     m_tmrUsed->start();
 
     m_lblClock->setText(timeOfDay());
-    m_lblTitle->setText(songTitle + QStringLiteral(" (in ") + songKey + QStringLiteral(" - ") +
-                        songStyle + QStringLiteral(" style)"));
+    m_songTitle = songTitle;
+    m_titleDetails =
+        QStringLiteral(" (in ") + songKey + QStringLiteral(" - ") + songStyle + QStringLiteral(" style)");
 
     const int zoom = qMax(0, fontZoom);
     loadPane(m_rtfWords, panes.left, zoom);
@@ -190,19 +177,81 @@ void frmShowSong::fill(const QString &songTitle, const QString &songKey, const Q
         m_cmdNext->setText(QStringLiteral("Close"));
     }
 
-    // Maximised; without a window manager to honour that, fill the screen's free area.
-    setGeometry(screen->availableGeometry());
+    // Maximised; restored, it fits inside the screen's free area with its frame.
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    resize(screen->availableSize() * 0.85);
+    applyLayout();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void frmShowSong::cmdNextClick()
+void frmShowSong::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    applyLayout();
+}
+
+void frmShowSong::applyLayout()
+{
+    const SongViewLayout layout =
+        songViewLayout(pixelsToTwipsX(width()), pixelsToTwipsY(height()), m_twoPanes);
+    place(m_rtfWords, layout.rtfWords);
+    place(m_rtfWords2, layout.rtfWords2);
+    place(m_lblTitle, layout.lblTitle);
+    place(m_lblClock, layout.lblClock);
+    place(m_lblNotes, layout.lblNotes);
+    place(m_lblNextSong, layout.lblNextSong);
+    place(m_cmdNext, layout.cmdNext);
+    place(m_cmdJump, layout.cmdJump);
+    place(m_cmdClose, layout.cmdClose);
+    m_cmdJump->raise();
+    m_lblTitle->setText(titleLine(m_lblTitle->fontMetrics(), m_lblTitle->width(), m_songTitle,
+                                  m_titleDetails));
+}
+
+QString titleLine(const QFontMetrics &metrics, int width, const QString &title,
+                  const QString &details)
+{
+    const int room = std::max(0, width - metrics.horizontalAdvance(details));
+    return metrics.elidedText(title, Qt::ElideMiddle, room) + details;
+}
+
+bool frmShowSong::scrollWords(int key)
+{
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (key) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Right: // page-turner pedals send the arrows too
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    default:
+        return false;
+    }
+    m_rtfWords->verticalScrollBar()->triggerAction(action);
+    if (m_twoPanes)
+        m_rtfWords2->verticalScrollBar()->triggerAction(action);
+    return true;
+}
+
+void frmShowSong::cmdNext_Click()
 {
     PerformanceValues &values = performanceValues();
     values.ViewResult = values.UsedCountdown + 1;
     accept();
 }
 
-void frmShowSong::cmdCloseClick()
+void frmShowSong::cmdClose_Click()
 {
     reject();
 }
@@ -213,7 +262,7 @@ void frmShowSong::reject()
     QDialog::reject();
 }
 
-void frmShowSong::cmdJumpClick()
+void frmShowSong::cmdJump_Click()
 {
     PerformanceValues &values = performanceValues();
     // A jump chosen in an earlier preview must not be taken for this one.
@@ -228,7 +277,7 @@ void frmShowSong::cmdJumpClick()
     accept();
 }
 
-void frmShowSong::tmrUsedTimer()
+void frmShowSong::tmrUsed_Timer()
 {
     PerformanceValues &values = performanceValues();
     if (values.UsedCountdown > 0)
@@ -243,7 +292,7 @@ void frmShowSong::tmrUsedTimer()
         m_cmdNext->setText(NextSongCaption);
 }
 
-void frmShowSong::tmrClockTimer()
+void frmShowSong::tmrClock_Timer()
 {
     m_lblClock->setText(timeOfDay());
 }
@@ -263,11 +312,13 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
         return true;
     case Qt::Key_L:
         if (key->text() == QLatin1String("L") || key->text() == QLatin1String("l")) {
-            cmdJumpClick();
+            cmdJump_Click();
             return true;
         }
         break;
     default:
+        if (scrollWords(key->key()))
+            return true;
         break;
     }
     return QDialog::eventFilter(watched, event);

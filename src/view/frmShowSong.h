@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QFontMetrics;
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -24,17 +26,24 @@ public:
     RichTextBox *rtfWords2() const { return m_rtfWords2; }
 
 public slots:
-    void cmdNextClick();
-    void cmdCloseClick();
-    void cmdJumpClick();
-    void tmrUsedTimer();
-    void tmrClockTimer();
+    void cmdNext_Click();
+    void cmdClose_Click();
+    void cmdJump_Click();
+    void tmrUsed_Timer();
+    void tmrClock_Timer();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void reject() override;
 
 private:
+    // Places the controls for the window's own client size, which on a desktop is less than the
+    // screen's (panels, frame).
+    void applyLayout();
+    // Scrolls the words, both panes together; false for a key that does not scroll.
+    bool scrollWords(int key);
+
     QLabel *m_lblTitle;
     QLabel *m_lblClock;
     QPushButton *m_cmdClose;
@@ -48,7 +57,16 @@ private:
     QTimer *m_tmrUsed;
     // The Next button shows the countdown only when there is a next song.
     bool m_showCountdown = false;
+    bool m_twoPanes = false;
+    QString m_songTitle;
+    // " (in KEY - STYLE style)", shown whole after the title.
+    QString m_titleDetails;
 };
+
+// The title line: the title, shortened in the middle when needed, so that details always show
+// whole within width pixels.
+QString titleLine(const QFontMetrics &metrics, int width, const QString &title,
+                  const QString &details);
 
 // Shows one song in a fresh song view, modally; returns when the view is closed. How it was
 // left is in performanceValues().ViewResult.

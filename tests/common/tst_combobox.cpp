@@ -1,8 +1,11 @@
 #include "ComboBox.h"
 #include "ListContents.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 class TestComboBox : public QObject
 {
@@ -15,6 +18,7 @@ private slots:
     void unsortedKeepsAddingOrder();
     void addingSelectsNothing();
     void selectingFromCodeOrByTheUserClicks();
+    void wheelChoosesOnlyWithTheFocus();
 };
 
 void TestComboBox::compareEntryTexts_data()
@@ -37,6 +41,8 @@ void TestComboBox::compareEntryTexts_data()
                                    << "ROCK 'N' ROLL" << -1;
     QTest::newRow("accented letter is a letter")
         << QStringLiteral("\u00c9T\u00c9") << "< ALL >" << 1;
+    QTest::newRow("accented letter beside its base letter")
+        << QStringLiteral("\u00c9TOILE") << "FAITH" << -1;
 }
 
 void TestComboBox::compareEntryTexts()
@@ -55,15 +61,23 @@ void TestComboBox::sortedEntriesWhateverTheAddingOrder()
     ComboBox combo(nullptr, true);
     QVERIFY(combo.isSorted());
     const QList<std::pair<const char *, int>> entries = {
-        {"worship", 1}, {"1980S", 2}, {"< ALL >", 0}, {"Anthem", 3}, {"ballad", 4}, {"ANTHEM", 5}};
-    for (const auto &[text, data] : entries)
+        {"worship", 1}, {"1980S", 2}, {"\u00c9TOILE", 7}, {"Anthem", 3}, {"ballad", 4},
+        {"ANTHEM", 5},  {"(ZEAL)", 8}};
+    for (const auto &[text, data] : entries) {
         combo.addEntry(QString::fromUtf8(text), data);
-    QCOMPARE(entriesOf(combo),
-             (QStringList{"< ALL >", "1980S", "Anthem", "ANTHEM", "ballad", "worship"}));
-    QCOMPARE(combo.entryData(3), 5);
-    QCOMPARE(combo.findEntryData(4), 4);
+        // The placeholder stays first, whatever it is and whenever it comes.
+        if (data == 2)
+            combo.addFixedEntry(QStringLiteral("< NONE >"), 0);
+    }
+    QCOMPARE(entriesOf(combo), (QStringList{"< NONE >", "(ZEAL)", "1980S", "Anthem", "ANTHEM",
+                                            "ballad", "\u00c9TOILE", "worship"}));
+    QCOMPARE(combo.entryData(4), 5);
+    QCOMPARE(combo.findEntryData(4), 5);
     QCOMPARE(combo.findEntryData(99), -1);
-    QCOMPARE(combo.addEntry(QStringLiteral("B"), 6), 4);
+    QCOMPARE(combo.addEntry(QStringLiteral("B"), 6), 5);
+    combo.clearEntries();
+    combo.addEntry(QStringLiteral("A"), 1);
+    QCOMPARE(combo.addFixedEntry(QStringLiteral("< ALL >"), 0), 0);
 }
 
 void TestComboBox::unsortedKeepsAddingOrder()
@@ -109,6 +123,39 @@ void TestComboBox::selectingFromCodeOrByTheUserClicks()
     QTest::keyClick(&combo, Qt::Key_Down);
     QCOMPARE(combo.currentIndex(), 1);
     QCOMPARE(clicks.size(), 3);
+}
+
+void TestComboBox::wheelChoosesOnlyWithTheFocus()
+{
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *combo = new ComboBox(&window);
+    combo->move(0, 40);
+    combo->addEntry(QStringLiteral("ONE"), 1);
+    combo->addEntry(QStringLiteral("TWO"), 2);
+    combo->setCurrentIndex(0);
+    QSignalSpy clicks(combo, &ComboBox::entryClicked);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+
+    const auto turn = [combo] {
+        const QPointF at(5, 5);
+        QWheelEvent down(at, combo->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &down);
+    };
+    turn();
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(clicks.size(), 0);
+    QVERIFY(other->hasFocus());
+
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    turn();
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(clicks.size(), 1);
 }
 
 QTEST_MAIN(TestComboBox)

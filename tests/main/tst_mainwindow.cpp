@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,8 +28,9 @@
 
 using namespace Qt::StringLiterals;
 
-// The library of every test: two styles and seven songs, stored in this order.
-//   1 AMAZING GRACE (HYMN)   2 ABIDE WITH ME (HYMN)   3 AWESOME GOD (WORSHIP)
+// The library of every test: two styles and seven songs, stored in this order, which is also
+// their order by title.
+//   1 AMAZING GRACE (HYMN)   2 ANCIENT WORDS (HYMN)   3 AWESOME GOD (WORSHIP)
 //   4 BLESSED BE (WORSHIP)   5 QUIET PLACE (WORSHIP)  6 QUIETLY WE KNEEL (HYMN)
 //   7 ZION (no style)
 class TestMainWindow : public QObject
@@ -52,6 +54,12 @@ private slots:
     void saveListDeclinedOrUnnamed_data();
     void saveListDeclinedOrUnnamed();
     void saveListOnTheChosenList();
+    void saveIntoANewListOfAnExistingName();
+    void deleteActsOnTheLibraryOnly();
+    void librarySortedByTitleOrColumn();
+    void keyboardReachesEveryCommand();
+    void startsWithTheLibraryFocused();
+    void minimumSizeShowsEveryControl();
     void saveFailureIsReported();
     void songListCommands();
     void songListCommandFailures_data();
@@ -103,7 +111,7 @@ void TestMainWindow::init()
     {
         const char *title;
         int style;
-    } library[] = {{"AMAZING GRACE", 1}, {"ABIDE WITH ME", 1}, {"AWESOME GOD", 2},
+    } library[] = {{"AMAZING GRACE", 1}, {"ANCIENT WORDS", 1}, {"AWESOME GOD", 2},
                    {"BLESSED BE", 2},    {"QUIET PLACE", 2},   {"QUIETLY WE KNEEL", 1},
                    {"ZION", 0}};
     for (const auto &song : library)
@@ -115,6 +123,9 @@ void TestMainWindow::init()
     m_window = std::make_unique<frmPerform>();
     QVERIFY(m_window->load(frmPerform::AboutBox::Skip));
     m_window->show();
+    // Shortcuts reach only the active window.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestMainWindow::cleanup()
@@ -169,13 +180,13 @@ void TestMainWindow::filterByTabAndStyle_data()
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QStringList>("expected");
-    const QStringList all = {u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s, u"AWESOME GOD"_s,
+    const QStringList all = {u"AMAZING GRACE"_s, u"ANCIENT WORDS"_s, u"AWESOME GOD"_s,
                              u"BLESSED BE"_s,    u"QUIET PLACE"_s,   u"QUIETLY WE KNEEL"_s,
                              u"ZION"_s};
     QTest::newRow("every style, every title") << u"< ALL >"_s << u"-"_s << all;
     QTest::newRow("every style, A")
         << u"< ALL >"_s << u"A"_s
-        << QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s, u"AWESOME GOD"_s};
+        << QStringList{u"AMAZING GRACE"_s, u"ANCIENT WORDS"_s, u"AWESOME GOD"_s};
     QTest::newRow("worship, every title")
         << u"WORSHIP"_s << u"-"_s
         << QStringList{u"AWESOME GOD"_s, u"BLESSED BE"_s, u"QUIET PLACE"_s};
@@ -211,7 +222,7 @@ void TestMainWindow::tabAndStyleKeepEachOther()
     chooseStyle(u"HYMN"_s);
     chooseTab(u"-"_s);
     QCOMPARE(titles(songs()),
-             (QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s, u"QUIETLY WE KNEEL"_s}));
+             (QStringList{u"AMAZING GRACE"_s, u"ANCIENT WORDS"_s, u"QUIETLY WE KNEEL"_s}));
     QCOMPARE(styles()->currentText(), u"HYMN"_s);
 }
 
@@ -307,7 +318,7 @@ void TestMainWindow::addCommandsRefuseDuplicates()
     click("cmdAddAll");
     QCOMPARE(titles(setList()),
              (QStringList{u"AWESOME GOD"_s, u"AMAZING GRACE"_s, u"QUIET PLACE"_s,
-                          u"ABIDE WITH ME"_s, u"BLESSED BE"_s, u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
+                          u"ANCIENT WORDS"_s, u"BLESSED BE"_s, u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
     // Add All paints every row it added blue; present rows keep their colour.
     QCOMPARE(colours(songs()),
              (QList<int>{16711680, 16711680, 255, 16711680, 16711680, 16711680, 16711680}));
@@ -320,7 +331,7 @@ void TestMainWindow::addOneSongKeepsRedRows()
     selectRows(songs(), {2});
     click("cmdMarkUsed");
     TRIGGER(m_window.get(), "mnContextAddToSongList");
-    QCOMPARE(titles(setList()), QStringList{u"ABIDE WITH ME"_s});
+    QCOMPARE(titles(setList()), QStringList{u"ANCIENT WORDS"_s});
     QCOMPARE(songs()->rowColour(2), 255);
 
     // Double-click a black row: it turns blue; twice gives one row.
@@ -328,7 +339,7 @@ void TestMainWindow::addOneSongKeepsRedRows()
     const QModelIndex index = songs()->model()->index(5, 0);
     emit songs()->doubleClicked(index);
     emit songs()->doubleClicked(index);
-    QCOMPARE(titles(setList()), (QStringList{u"ABIDE WITH ME"_s, u"QUIETLY WE KNEEL"_s}));
+    QCOMPARE(titles(setList()), (QStringList{u"ANCIENT WORDS"_s, u"QUIETLY WE KNEEL"_s}));
     QCOMPARE(songs()->rowColour(6), 16711680);
 
     // The current row must also be selected.
@@ -355,19 +366,19 @@ void TestMainWindow::moveRemoveAndClear()
     selectRows(setList(), {2});
     click("cmdMoveDown");
     click("cmdMoveDown");
-    QCOMPARE(setList()->text(4), u"ABIDE WITH ME"_s);
+    QCOMPARE(setList()->text(4), u"ANCIENT WORDS"_s);
     QCOMPARE(setList()->tag(4), 2);
     QCOMPARE(setList()->subItem(4, 2), u"HYMN"_s);
     QCOMPARE(setList()->selectedRows(), QList<int>{4});
     QCOMPARE(setList()->currentRow(), 4);
     click("cmdMoveUp");
-    QCOMPARE(setList()->text(3), u"ABIDE WITH ME"_s);
+    QCOMPARE(setList()->text(3), u"ANCIENT WORDS"_s);
     QCOMPARE(setList()->selectedRows(), QList<int>{3});
 
     // Rows 2 and 4 go; the others keep their order.
     selectRows(setList(), {2, 4});
     click("cmdRemove");
-    QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s,
+    QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"ANCIENT WORDS"_s,
                                              u"QUIET PLACE"_s, u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
     // Marks stay.
     QCOMPARE(songs()->rowColour(3), 16711680);
@@ -401,7 +412,7 @@ void TestMainWindow::choosingAStoredListLoadsIt()
     // Unsaved rows are replaced without asking; key and notes come along.
     click("cmdAddAll");
     lists()->selectEntry(lists()->findText(u"EVENING"_s));
-    QCOMPARE(titles(setList()), (QStringList{u"QUIET PLACE"_s, u"ABIDE WITH ME"_s}));
+    QCOMPARE(titles(setList()), (QStringList{u"QUIET PLACE"_s, u"ANCIENT WORDS"_s}));
     QCOMPARE(setList()->subItem(1, 1), u"G Major"_s);
     QCOMPARE(setList()->subItem(1, 3), u"notes of QUIET PLACE"_s);
     // Loading leaves the marks alone.
@@ -488,13 +499,62 @@ void TestMainWindow::saveListOnTheChosenList()
     QCOMPARE(m_prompter->asked().size(), 3);
     QCOMPARE(m_prompter->asked().last().text, u"Song List saved successfully!"_s);
 
-    // Saving an empty set list empties the stored one.
+    QCOMPARE(m_prompter->asked()[0].defaultButton, QMessageBox::No);
+
+    // Saving an empty set list over stored songs asks its own question, No by default.
     selectRows(setList(), {1, 2});
     click("cmdRemove");
+    m_prompter->answerMessage(QMessageBox::No);
+    TRIGGER(m_window.get(), "save");
+    QVERIFY(m_prompter->askedMessage(u"The set list is empty. Saving it removes every song from "
+                                     "the Song List: MORNING - Are you sure?"_s,
+                                     Prompter::Icon::Question, u"Save Song List"_s));
+    QCOMPARE(m_prompter->asked().last().defaultButton, QMessageBox::No);
+    QCOMPARE(storedItems(1), (QList<int>{6, 2}));
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
     TRIGGER(m_window.get(), "save");
     QVERIFY(storedItems(1).isEmpty());
+}
+
+void TestMainWindow::saveIntoANewListOfAnExistingName()
+{
+    const int sunday = AddSongList(u"SUNDAY"_s);
+    SongListView stored;
+    stored.addRow(1, {}, {}, {}, {});
+    stored.addRow(2, {}, {}, {}, {});
+    QVERIFY(SaveSongListItems(&stored, sunday));
+
+    selectRows(songs(), {3});
+    click("cmdAdd");
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_prompter->answerInput(u"sunday"_s);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(m_window.get(), "save");
+    // Both lists keep their own songs; the new one is chosen.
+    const int added = lists()->entryData(lists()->currentIndex());
+    QVERIFY(added != sunday);
+    QCOMPARE(storedItems(sunday), (QList<int>{1, 2}));
+    QCOMPARE(storedItems(added), QList<int>{3});
+}
+
+void TestMainWindow::deleteActsOnTheLibraryOnly()
+{
+    // The set list has the focus: Delete does not touch the library.
+    selectRows(songs(), {7});
+    selectRows(setList(), {});
+    setList()->setFocus();
+    QTest::keyClick(setList(), Qt::Key_Delete);
+    QVERIFY(m_prompter->asked().isEmpty());
+    QCOMPARE(songs()->rowCount(), 7);
+
+    // In the library it asks, and Enter (the default) keeps the song.
+    songs()->setFocus();
+    m_prompter->answerMessage(QMessageBox::No);
+    QTest::keyClick(songs(), Qt::Key_Delete);
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QCOMPARE(m_prompter->asked()[0].defaultButton, QMessageBox::No);
+    QCOMPARE(songs()->rowCount(), 7);
 }
 
 void TestMainWindow::saveFailureIsReported()
@@ -529,44 +589,45 @@ void TestMainWindow::songListCommands()
     QCOMPARE(lists()->currentText(), u"EASTER 2024"_s);
     QCOMPARE(setList()->rowCount(), 7);
 
-    // A second list of the same name: the first of that name is chosen.
+    // A second list of the same name is a list of its own, and the new one is chosen.
     m_prompter->answerInput(u"easter 2024"_s);
     TRIGGER(m_window.get(), "addsonglist");
     QCOMPARE(storedLists().size(), 2);
-    QCOMPARE(lists()->entryData(lists()->currentIndex()), 1);
+    QCOMPARE(lists()->entryData(lists()->currentIndex()), 2);
 
-    // Renaming offers the old name and loads the list's stored songs in place of the rows.
+    // Renaming offers the old name and keeps the set list's rows, saved or not.
     SongListView stored;
     stored.addRow(7, {}, {}, {}, {});
-    QVERIFY(SaveSongListItems(&stored, 1));
+    QVERIFY(SaveSongListItems(&stored, 2));
     m_prompter->answerInput(u"Good Friday's"_s);
     TRIGGER(m_window.get(), "editsonglist");
     const ScriptedPrompter::Question &rename = m_prompter->asked().last();
     QCOMPARE(rename.text, u"Song List Description"_s);
     QCOMPARE(rename.title, u"Edit Song List"_s);
     QCOMPARE(rename.defaultText, u"EASTER 2024"_s);
-    QCOMPARE(storedLists(), (QStringList{u"GOOD FRIDAYS"_s, u"EASTER 2024"_s}));
+    QCOMPARE(storedLists(), (QStringList{u"EASTER 2024"_s, u"GOOD FRIDAYS"_s}));
     QCOMPARE(lists()->currentText(), u"GOOD FRIDAYS"_s);
-    QCOMPARE(titles(setList()), QStringList{u"ZION"_s});
+    QCOMPARE(setList()->rowCount(), 7);
 
     // An empty new name changes nothing.
     m_prompter->answerInput({});
     TRIGGER(m_window.get(), "editsonglist");
-    QCOMPARE(storedLists(), (QStringList{u"GOOD FRIDAYS"_s, u"EASTER 2024"_s}));
+    QCOMPARE(storedLists(), (QStringList{u"EASTER 2024"_s, u"GOOD FRIDAYS"_s}));
 
-    // Deleting asks, keeps the rows and chooses "< None >".
+    // Deleting asks with No as the default, keeps the rows and chooses "< None >".
     m_prompter->answerMessage(QMessageBox::No);
     TRIGGER(m_window.get(), "deletesonglist");
     QVERIFY(m_prompter->askedMessage(u"Delete Song List: GOOD FRIDAYS - Are you sure?"_s,
                                      Prompter::Icon::Question, u"Delete Song List"_s,
                                      QMessageBox::Yes | QMessageBox::No));
+    QCOMPARE(m_prompter->asked().last().defaultButton, QMessageBox::No);
     QCOMPARE(storedLists().size(), 2);
     m_prompter->answerMessage(QMessageBox::Yes);
     TRIGGER(m_window.get(), "deletesonglist");
     QCOMPARE(storedLists(), QStringList{u"EASTER 2024"_s});
-    QVERIFY(storedItems(1).isEmpty());
+    QVERIFY(storedItems(2).isEmpty());
     QCOMPARE(lists()->currentIndex(), 0);
-    QCOMPARE(titles(setList()), QStringList{u"ZION"_s});
+    QCOMPARE(setList()->rowCount(), 7);
 }
 
 void TestMainWindow::songListCommandFailures_data()
@@ -638,7 +699,7 @@ void TestMainWindow::markColours()
     QCOMPARE(readSetting(u"Selected"_s), u"1,"_s);
     chooseTab(u"-"_s);
     QCOMPARE(colours(songs()), (QList<int>{16711680, 0, 255, 0, 0, 0, 0}));
-    QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"ABIDE WITH ME"_s}));
+    QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"ANCIENT WORDS"_s}));
 
     selectRows(songs(), {7});
     TRIGGER(m_window.get(), "mnContextMarkUsed");
@@ -687,7 +748,7 @@ void TestMainWindow::performShowsTheSetList()
     });
     answer.start();
     click("cmdPerform");
-    QCOMPARE(shown, (QStringList{u"ABIDE WITH ME"_s, u"ZION"_s}));
+    QCOMPARE(shown, (QStringList{u"ANCIENT WORDS"_s, u"ZION"_s}));
     // With automatic marking on, a run that reached the end clears the set list.
     QCOMPARE(setList()->rowCount(), 0);
 }
@@ -752,9 +813,11 @@ void TestMainWindow::toolbarAndMenus()
                           u"Edit List"_s, u"Del List"_s, u"Save List"_s, QString(), u"Print"_s}));
     QCOMPARE(tips,
              (QStringList{u"Add New Song to Database"_s, u"Edit Song in Database"_s,
-                          u"Delete Song from Database"_s, u"Preview Song from Database"_s,
-                          u"Create New Song List"_s, u"Edit Song List"_s, u"Delete Song List"_s,
-                          u"Save Current Song List"_s, u"Song Editor"_s, u"Print Song List"_s}));
+                          u"Delete Song from Database (Del)"_s,
+                          u"Preview Song from Database (F4)"_s, u"Create New Song List"_s,
+                          u"Edit Song List (F2)"_s, u"Delete Song List"_s,
+                          u"Save Current Song List (Ctrl+S)"_s, u"Song Editor"_s,
+                          u"Print Song List"_s}));
     for (QAction *a : toolbar->actions())
         QVERIFY2(!a->icon().isNull(), qPrintable(a->data().toString()));
 
@@ -779,8 +842,16 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Create New Song..."_s,
                                  u"&Edit Song..."_s,
                                  u"&Delete Song..."_s,
+                                 u"Pre&view Song"_s,
                                  u"-"_s,
                                  u"Song &Styles..."_s,
+                                 u"Song &List:"_s,
+                                 u"&Add Song List..."_s,
+                                 u"&Edit Song List..."_s,
+                                 u"&Delete Song List..."_s,
+                                 u"&Save Song List"_s,
+                                 u"-"_s,
+                                 u"&Perform"_s,
                                  u"&Options:"_s,
                                  u"Colour &Settings..."_s,
                                  u"&Help:"_s,
@@ -790,18 +861,121 @@ void TestMainWindow::toolbarAndMenus()
                              "mnbarcontext2", "mnContextBar20"})
         QVERIFY2(child<QAction>(name)->isSeparator(), name);
 
-    // The printer setup goes through the dialog seam.
-    m_prompter->answerPrinterSetup(false);
-    TRIGGER(m_window.get(), "mnFilePrintSetup");
-    QCOMPARE(m_prompter->asked().size(), 1);
-    QCOMPARE(m_prompter->asked()[0].kind, ScriptedPrompter::Kind::PrinterSetup);
+    // Printing is not built yet: its setup waits for it.
+    QVERIFY(!child<QAction>("mnFilePrintSetup")->isEnabled());
+}
+
+void TestMainWindow::librarySortedByTitleOrColumn()
+{
+    QVERIFY(SaveSong(u"\u00e9glise"_s, u"C Major"_s, {}, {}, 2, 0));
+    QVERIFY(SaveSong(u"amen"_s, u"C Major"_s, {}, {}, 1, 0));
+    chooseStyle(u"< ALL >"_s);
+    QCOMPARE(titles(songs()),
+             (QStringList{u"AMAZING GRACE"_s, u"amen"_s, u"ANCIENT WORDS"_s, u"AWESOME GOD"_s,
+                          u"BLESSED BE"_s, u"\u00e9glise"_s, u"QUIET PLACE"_s,
+                          u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
+
+    // A click on the Style heading sorts by style; equal styles keep the title order.
+    selectRows(songs(), {4});
+    QHeaderView *header = songs()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    QCOMPARE(titles(songs()),
+             (QStringList{u"ZION"_s, u"AMAZING GRACE"_s, u"amen"_s, u"ANCIENT WORDS"_s,
+                          u"QUIETLY WE KNEEL"_s, u"AWESOME GOD"_s, u"BLESSED BE"_s,
+                          u"\u00e9glise"_s, u"QUIET PLACE"_s}));
+    // The selection follows its song.
+    QCOMPARE(songs()->selectedRows(), QList<int>{6});
+    // A refill keeps the chosen order.
+    chooseTab(u"Q"_s);
+    QCOMPARE(titles(songs()), (QStringList{u"QUIETLY WE KNEEL"_s, u"QUIET PLACE"_s}));
+
+    // The set list keeps the order songs were added in.
+    chooseTab(u"-"_s);
+    selectRows(songs(), {9});
+    click("cmdAdd");
+    selectRows(songs(), {1});
+    click("cmdAdd");
+    QCOMPARE(titles(setList()), (QStringList{u"QUIET PLACE"_s, u"ZION"_s}));
+}
+
+void TestMainWindow::keyboardReachesEveryCommand()
+{
+    // Every toolbar command that works has a menu entry too, in the menu bar.
+    const std::pair<const char *, const char *> entries[] = {
+        {"delete", "mnEditDelete"},        {"view", "mnEditPreview"},
+        {"addsonglist", "mnListAdd"},      {"editsonglist", "mnListEdit"},
+        {"deletesonglist", "mnListDelete"}, {"save", "mnListSave"}};
+    int working = 0;
+    for (QAction *button : child<QToolBar>("tbButtons")->actions())
+        working += button->isEnabled();
+    QCOMPARE(working, int(std::size(entries)));
+    for (const auto &[button, entry] : entries) {
+        QVERIFY2(child<QAction>(button)->isEnabled(), button);
+        QVERIFY2(child<QAction>(entry)->isEnabled(), entry);
+    }
+
+    // Ctrl+S saves the set list; F5 performs it.
+    selectRows(songs(), {1});
+    click("cmdAdd");
+    m_prompter->answerMessage(QMessageBox::No);
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_prompter->askedMessage(u"There is no song list selected! Do you wish to create a "
+                                     "new song list name to save the songs to?"_s));
+    QCOMPARE(child<QAction>("mnListPerform")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(child<QPushButton>("cmdPerform")->toolTip(), u"Perform this Song List (F5)"_s);
+}
+
+void TestMainWindow::startsWithTheLibraryFocused()
+{
+    QTRY_COMPARE(QApplication::focusWidget(), songs());
+    // Tab follows the screen from the library to the set list and the right-hand column.
+    QStringList order;
+    QWidget *w = child<QWidget>("cboSongStyles");
+    for (int i = 0; i < 18; ++i) {
+        order << w->objectName();
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() ||
+               w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"_s))
+            w = w->nextInFocusChain();
+    }
+    QCOMPARE(order, (QStringList{u"cboSongStyles"_s, u"tabAlpha"_s, u"lvwSongs"_s, u"cmdAdd"_s,
+                                 u"cmdAddAll"_s, u"cmdMarkUsed"_s, u"cmdClearUsed"_s,
+                                 u"cmdUsedReset"_s, u"cboSongList"_s, u"lvwSongList"_s,
+                                 u"cmdMoveUp"_s, u"cmdMoveDown"_s, u"cmdRemove"_s,
+                                 u"cmdRemoveAll"_s, u"cmdPerform"_s, u"chkAutoUsed"_s,
+                                 u"chkStartFrom"_s, u"cboFontZoom"_s}));
+}
+
+void TestMainWindow::minimumSizeShowsEveryControl()
+{
+    m_window->resize(300, 200);
+    QWidget *inner = m_window->centralWidget();
+    QTRY_COMPARE(inner->size(), inner->minimumSize());
+    const QRect area = inner->rect();
+    for (QWidget *control : inner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible())
+            QVERIFY2(area.contains(control->geometry()),
+                     qPrintable(control->objectName() + u" "_s +
+                                QDebug::toString(control->geometry()) + u" outside "_s +
+                                QDebug::toString(area)));
+    }
+    // Every letter tab shows, above the lists' lower edge.
+    auto *tabs = child<QTabBar>("tabAlpha");
+    const QRect last = tabs->tabRect(tabs->count() - 1);
+    QVERIFY(tabs->mapTo(inner, last.bottomLeft()).y() <= songs()->geometry().bottom());
+
+    // Restored from maximised, the window fits inside the screen's free area.
+    const QSize available(1280, 760);
+    const QSize restored = frmPerform::restoredSize(available);
+    QVERIFY(restored.width() < available.width() && restored.height() < available.height());
 }
 
 void TestMainWindow::layoutFollowsTheWindowSize()
 {
     // A window too low for the bands keeps the widths it had.
     MainLayout expected = designLayout();
-    for (const QSize size : {QSize(1100, 800), QSize(700, 500), QSize(300, 100)}) {
+    for (const QSize size : {QSize(1100, 800), QSize(1000, 720)}) {
         m_window->resize(size);
         QWidget *inner = m_window->centralWidget();
         QTRY_COMPARE(m_window->size(), size);

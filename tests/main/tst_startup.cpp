@@ -101,7 +101,6 @@ void TestStartUp::firstStartMakesTheSampleLibrary()
     QCOMPARE(values.TextCol, 0);
     QVERIFY(values.UsedMarks.isEmpty());
     QVERIFY(values.SelectedMarks.isEmpty());
-    QVERIFY(values.LoadListOnSelect);
 
     QCOMPARE(w->findChild<ComboBox *>(u"cboFontZoom"_s)->currentText(), u"+ 0 pt"_s);
     QVERIFY(w->findChild<QCheckBox *>(u"chkAutoUsed"_s)->isChecked());
@@ -253,7 +252,7 @@ void TestStartUp::storedValuesAreRestored()
     QFETCH(QString, autoUsed);
     TempDatabase db;
     QVERIFY(db.open());
-    for (const char *title : {"ONE", "TWO", "THREE"})
+    for (const char *title : {"ALPHA", "BETA", "GAMMA"})
         QVERIFY(SaveSong(QLatin1String(title), u"C Major"_s, {}, {}, 0, 0));
     writeSetting(u"Database"_s, db.path());
     writeSetting(u"ChordCol"_s, u"65280"_s);

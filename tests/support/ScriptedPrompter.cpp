@@ -112,7 +112,8 @@ void ScriptedPrompter::unexpected(const Question &question) const
 
 QMessageBox::StandardButton ScriptedPrompter::message(const QString &text,
                                                       QMessageBox::StandardButtons buttons,
-                                                      Icon icon, const QString &title)
+                                                      Icon icon, const QString &title,
+                                                      QMessageBox::StandardButton defaultButton)
 {
     Question q;
     q.kind = Kind::Message;
@@ -120,6 +121,7 @@ QMessageBox::StandardButton ScriptedPrompter::message(const QString &text,
     q.title = title;
     q.icon = icon;
     q.buttons = buttons;
+    q.defaultButton = defaultButton;
     return answer(m_messages, q, QMessageBox::Cancel);
 }
 

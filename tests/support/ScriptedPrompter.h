@@ -37,6 +37,7 @@ public:
         QString title;
         Icon icon = Icon::None;
         QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QString defaultText;
         QString filter;
         QString folder;
@@ -68,8 +69,10 @@ public:
     // The recorded questions, one a line, for failure messages.
     QString describe() const;
 
-    QMessageBox::StandardButton message(const QString &text, QMessageBox::StandardButtons buttons,
-                                        Icon icon, const QString &title = {}) override;
+    QMessageBox::StandardButton
+    message(const QString &text, QMessageBox::StandardButtons buttons, Icon icon,
+            const QString &title = {},
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
     QString input(const QString &prompt, const QString &title,
                   const QString &defaultText = {}) override;
     QString openFile(const QString &title, const QString &filter, const QString &startFolder,

@@ -78,7 +78,7 @@ void TestMainWindowPerform::performButtonRunsTheSetList()
         QVERIFY(view);
         nextLines << view->findChild<QLabel *>(QStringLiteral("lblNextSong"))->text();
         for (int tick = 0; tick < 10; ++tick)
-            view->tmrUsedTimer();
+            view->tmrUsed_Timer();
         view->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
     };
     ModalDriver driver({nextAfterTenSeconds, nextAfterTenSeconds, nextAfterTenSeconds});
@@ -109,7 +109,7 @@ void TestMainWindowPerform::previewShowsTheCurrentSongUnzoomed()
         c.setPosition(1);
         size = c.charFormat().fontPointSize();
         for (int tick = 0; tick < 10; ++tick)
-            view->tmrUsedTimer();
+            view->tmrUsed_Timer();
         view->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
     }});
     QAction *preview = m_window->findChild<QAction *>(QStringLiteral("view"));

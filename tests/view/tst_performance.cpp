@@ -80,7 +80,8 @@ private:
     void setList(int count);
     // Step: records the view's title, ticks the countdown, then presses Next.
     ModalDriver::Step next(int ticks);
-    PerformanceControls controls() const;
+    // Runs the set list with the options the test's controls show; re-marks the library.
+    bool perform();
 
     TempDatabase m_db;
     QWidget *m_main = nullptr;
@@ -142,14 +143,22 @@ ModalDriver::Step TestPerformance::next(int ticks)
         QVERIFY(view);
         m_shown << titleOf(view);
         for (int t = 0; t < ticks; ++t)
-            view->tmrUsedTimer();
+            view->tmrUsed_Timer();
         button(view, "cmdNext")->click();
     };
 }
 
-PerformanceControls TestPerformance::controls() const
+bool TestPerformance::perform()
 {
-    return {m_lvwSongList, m_lvwSongs, m_chkStartFrom, m_chkAutoUsed, m_cboFontZoom, m_main};
+    PerformanceOptions options;
+    const QList<int> selected = m_lvwSongList->selectedRows();
+    if (m_chkStartFrom->isChecked() && !selected.isEmpty())
+        options.startRow = selected.first();
+    options.autoUsed = m_chkAutoUsed->isChecked();
+    options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
+    const bool reachedEnd = PerformSetList(m_lvwSongList, options, m_main);
+    ShowMarks(m_lvwSongs);
+    return reachedEnd;
 }
 
 void TestPerformance::zoomFromText_data()
@@ -174,7 +183,7 @@ void TestPerformance::emptySetList()
 {
     performanceValues().JumpTarget = 3; // left by a preview
     ModalDriver driver({});
-    PerformSetList(controls());
+    perform();
     QCOMPARE(driver.unexpected(), 0);
     QCOMPARE(performanceValues().JumpTarget, -1);
 }
@@ -188,12 +197,12 @@ void TestPerformance::oneSong()
         caption = button(w, "cmdNext")->text();
         button(w, "cmdNext")->click();
     }});
-    PerformSetList(controls());
+    const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(nextLine, QStringLiteral("Next Song: None"));
     QCOMPARE(caption, QStringLiteral("Close"));
     // The end was reached: the list is cleared; the song was not on screen long enough.
-    QCOMPARE(m_lvwSongList->rowCount(), 0);
+    QVERIFY(reachedEnd);
     QVERIFY(!marksContain(programValues().UsedMarks, 1));
 }
 
@@ -207,7 +216,7 @@ void TestPerformance::threeSongsMarkedAndCleared()
         step(w);
     };
     ModalDriver driver({recordingStep, recordingStep, recordingStep});
-    PerformSetList(controls());
+    const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown, QStringList({"SONG 1 (in G Major - Style 1 style)",
                                    "SONG 2 (in G Major - Style 2 style)",
@@ -215,7 +224,7 @@ void TestPerformance::threeSongsMarkedAndCleared()
     QCOMPARE(nextLines, QStringList({"Next Song: SONG 2", "Next Song: SONG 3", "Next Song: None"}));
     for (int id = 1; id <= 3; ++id)
         QVERIFY(marksContain(programValues().UsedMarks, id));
-    QCOMPARE(m_lvwSongList->rowCount(), 0);
+    QVERIFY(reachedEnd);
     for (int row = 1; row <= 3; ++row)
         QCOMPARE(m_lvwSongs->rowColour(row), UsedColour);
     QCOMPARE(m_lvwSongs->rowColour(4), NoMarkColour);
@@ -229,7 +238,7 @@ void TestPerformance::nextAfterFourTicksIsNotUsed()
                             resultAfterFirst = performanceValues().ViewResult;
                             next(10)(w);
                         }});
-    PerformSetList(controls());
+    perform();
     QVERIFY(driver.done());
     QCOMPARE(resultAfterFirst, 7);
     QCOMPARE(m_shown.size(), 2);
@@ -243,12 +252,12 @@ void TestPerformance::lastSongUsedOnlyAfterTenSeconds()
     // though the end was reached.
     setList(2);
     ModalDriver driver({next(10), next(0)});
-    PerformSetList(controls());
+    const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(performanceValues().ViewResult, 11);
     QVERIFY(marksContain(programValues().UsedMarks, 1));
     QVERIFY(!marksContain(programValues().UsedMarks, 2));
-    QCOMPARE(m_lvwSongList->rowCount(), 0);
+    QVERIFY(reachedEnd);
 }
 
 void TestPerformance::escapeOnSongTwoOfFive()
@@ -258,11 +267,11 @@ void TestPerformance::escapeOnSongTwoOfFive()
                             m_shown << titleOf(w);
                             QTest::keyClick(asView(w)->rtfWords(), Qt::Key_Escape);
                         }});
-    PerformSetList(controls());
+    const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(performanceValues().ViewResult, 0);
-    QCOMPARE(m_lvwSongList->rowCount(), 5);
+    QVERIFY(!reachedEnd);
     QCOMPARE(m_lvwSongs->rowColour(1), UsedColour);
     QCOMPARE(m_lvwSongs->rowColour(2), NoMarkColour);
 }
@@ -287,7 +296,7 @@ void TestPerformance::jumpFromOneToFourOfSix()
         next(10),
         next(10),
     });
-    PerformSetList(controls());
+    const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(selectedOnOpen, 1);
     QCOMPARE(m_shown,
@@ -295,7 +304,7 @@ void TestPerformance::jumpFromOneToFourOfSix()
                  {"SONG 1 (in G Major - Style 1 style)", "SONG 4 (in G Major - Style 4 style)",
                   "SONG 5 (in G Major - Style 5 style)", "SONG 6 (in G Major - Style 6 style)"}));
     QVERIFY(!marksContain(programValues().UsedMarks, 1));
-    QCOMPARE(m_lvwSongList->rowCount(), 0);
+    QVERIFY(reachedEnd);
 }
 
 void TestPerformance::jumpOnLastSongGoesOn()
@@ -322,13 +331,13 @@ void TestPerformance::jumpOnLastSongGoesOn()
             QTest::keyClick(asView(w)->rtfWords(), Qt::Key_Escape);
         },
     });
-    PerformSetList(controls());
+    const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown.size(), 4);
     QCOMPARE(m_shown.at(3), QStringLiteral("SONG 2 (in G Major - Style 2 style)"));
     QCOMPARE(performanceValues().JumpTarget, -1);
     // Closed on the song jumped back to: the end was not reached, the list stays.
-    QCOMPARE(m_lvwSongList->rowCount(), 3);
+    QVERIFY(!reachedEnd);
 }
 
 void TestPerformance::cancelledJumpStays()
@@ -340,13 +349,13 @@ void TestPerformance::cancelledJumpStays()
             button(w, "cmdJump")->click();
             // Back from the dialog: the view is still up and goes on normally.
             QVERIFY(w->isVisible());
-            asView(w)->tmrUsedTimer();
+            asView(w)->tmrUsed_Timer();
             button(w, "cmdNext")->click();
         },
         [](QWidget *w) { button(w, "cmdCancel")->click(); },
         next(0),
     });
-    PerformSetList(controls());
+    perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown.at(1), QStringLiteral("SONG 2 (in G Major - Style 2 style)"));
@@ -358,7 +367,7 @@ void TestPerformance::startFromSelectedRow()
     m_lvwSongList->setCurrentRow(3);
     m_chkStartFrom->setChecked(true);
     ModalDriver driver({next(10), next(10), next(10)});
-    PerformSetList(controls());
+    perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown, QStringList({"SONG 3 (in G Major - Style 3 style)",
                                    "SONG 4 (in G Major - Style 4 style)",
@@ -377,7 +386,7 @@ void TestPerformance::zoomFourPoints()
         size = c.charFormat().fontPointSize();
         button(w, "cmdNext")->click();
     }});
-    PerformSetList(controls());
+    perform();
     QVERIFY(driver.done());
     QCOMPARE(size, 14.0);
 }
@@ -393,11 +402,11 @@ void TestPerformance::missingSongIsSkipped()
         next(10)(w);
     };
     ModalDriver driver({step, step});
-    PerformSetList(controls());
+    const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(driver.unexpected(), 0);
     QCOMPARE(nextLines, QStringList({"Next Song: GONE", "Next Song: None"}));
-    QCOMPARE(m_lvwSongList->rowCount(), 0);
+    QVERIFY(reachedEnd);
 }
 
 void TestPerformance::previewShowsTheCurrentLibrarySong()
@@ -416,7 +425,7 @@ void TestPerformance::previewShowsTheCurrentLibrarySong()
         size = c.charFormat().fontPointSize();
         next(10)(w);
     }});
-    PreviewSong(m_lvwSongs, m_main);
+    PreviewSong(m_lvwSongs, m_lvwSongList, m_main);
     QVERIFY(driver.done());
     QCOMPARE(title, QStringLiteral("SONG 2 (in G Major - Hymn style)"));
     QCOMPARE(nextLine, QStringLiteral("Next Song: None"));
@@ -432,14 +441,14 @@ void TestPerformance::previewOfAMissingSong()
     m_lvwSongs->addRow(999, "GONE", {}, "Hymn", {});
     m_lvwSongs->setCurrentRow(7);
     ModalDriver driver({});
-    PreviewSong(m_lvwSongs, m_main);
+    PreviewSong(m_lvwSongs, m_lvwSongList, m_main);
     QVERIFY(prompter.askedMessage("Could not find selected song!", Prompter::Icon::Exclamation,
                                   QStringLiteral("Song Not Found")));
     QCOMPARE(driver.unexpected(), 0);
 
     // No current row: nothing at all.
     SongListView empty;
-    PreviewSong(&empty, m_main);
+    PreviewSong(&empty, m_lvwSongList, m_main);
     QCOMPARE(prompter.asked().size(), 1);
 }
 

@@ -101,13 +101,14 @@ void TestShowSong::panes()
     QCOMPARE(left->toPlainText().trimmed(), QStringLiteral("G    D\nAmazing grace"));
     QCOMPARE(right->isVisibleTo(m_view), twoPanes);
     QVERIFY(left->isReadOnly());
-    const int screenWidth = m_view->screen()->geometry().width();
+    // Laid out by the window's own size, not the screen's.
+    const int viewWidth = m_view->width();
     if (twoPanes) {
         QCOMPARE(right->toPlainText().trimmed(), rightText);
         QVERIFY(right->x() > left->geometry().right());
-        QVERIFY(left->width() < screenWidth / 2 && right->width() == left->width());
+        QVERIFY(left->width() < viewWidth / 2 && right->width() == left->width());
     } else {
-        QVERIFY(left->width() > screenWidth * 9 / 10);
+        QVERIFY(left->width() > viewWidth * 9 / 10);
     }
 }
 
@@ -121,7 +122,7 @@ void TestShowSong::lines()
     QCOMPARE(child<QLabel>(m_view, "lblNextSong")->text(), QStringLiteral("Next Song: Be Still"));
     const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
     QVERIFY(clock.match(child<QLabel>(m_view, "lblClock")->text()).hasMatch());
-    m_view->tmrClockTimer();
+    m_view->tmrClock_Timer();
     QVERIFY(clock.match(child<QLabel>(m_view, "lblClock")->text()).hasMatch());
     QCOMPARE(m_view->palette().color(QPalette::Window), QColor(255, 255, 0));
     QCOMPARE(m_view->rtfWords()->palette().color(QPalette::Base), QColor(255, 255, 0));
@@ -180,9 +181,9 @@ void TestShowSong::lastSongShowsCloseAndCountsSilently()
     QCOMPARE(performanceValues().UsedCountdown, 10);
     QVERIFY(child<QTimer>(m_view, "tmrUsed")->isActive());
     for (int tick = 0; tick < 9; ++tick)
-        m_view->tmrUsedTimer();
+        m_view->tmrUsed_Timer();
     QCOMPARE(next->text(), QStringLiteral("Close"));
-    m_view->tmrUsedTimer();
+    m_view->tmrUsed_Timer();
     QCOMPARE(performanceValues().UsedCountdown, 0);
     QCOMPARE(next->text(), QStringLiteral("Close"));
     QVERIFY(!child<QTimer>(m_view, "tmrUsed")->isActive());
@@ -197,7 +198,7 @@ void TestShowSong::nextSongCountsDown()
     QCOMPARE(next->text(), QStringLiteral("10 >>"));
     QStringList captions;
     for (int tick = 0; tick < 11; ++tick) {
-        m_view->tmrUsedTimer();
+        m_view->tmrUsed_Timer();
         captions << next->text();
     }
     QCOMPARE(captions, QStringList({"9 >>", "8 >>", "7 >>", "6 >>", "5 >>", "4 >>", "3 >>", "2 >>",
@@ -214,7 +215,7 @@ void TestShowSong::enterAndEscapeFromAPane()
     m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Be Still", 17, 0, true);
     m_view->show();
     for (int tick = 0; tick < 4; ++tick)
-        m_view->tmrUsedTimer();
+        m_view->tmrUsed_Timer();
     m_view->rtfWords()->setFocus();
     QTest::keyClick(m_view->rtfWords(), Qt::Key_Return);
     QCOMPARE(performanceValues().ViewResult, 7);
@@ -259,7 +260,7 @@ void TestShowSong::jumpKeyWithJumpButtonHidden()
     QVERIFY(m_view->isVisible());
     QCOMPARE(performanceValues().JumpTarget, -1);
 
-    m_view->tmrUsedTimer();
+    m_view->tmrUsed_Timer();
     QTest::keyClick(m_view->rtfWords(), Qt::Key_L, Qt::ShiftModifier);
     QVERIFY(driver.done());
     QCOMPARE(performanceValues().JumpTarget, 3);
@@ -272,14 +273,14 @@ void TestShowSong::jumpDialogOkWithoutRowIsNoJump()
     performanceValues().CurrentSongIndex = 0;
     frmJumpToSong jump(m_setList);
     QCOMPARE(jump.lvwSongList()->currentRow(), 0);
-    jump.cmdOKClick();
+    jump.cmdOK_Click();
     QCOMPARE(performanceValues().JumpTarget, -1);
     QCOMPARE(jump.result(), int(QDialog::Accepted));
 
     // Without a set list the dialog is empty and OK still does nothing harmful.
     frmJumpToSong none(nullptr);
     QCOMPARE(none.lvwSongList()->rowCount(), 0);
-    none.cmdOKClick();
+    none.cmdOK_Click();
     QCOMPARE(performanceValues().JumpTarget, -1);
 }
 
