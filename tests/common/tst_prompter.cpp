@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,8 @@ private slots:
     void toQtFileFilter();
     void messageWithoutTitleIsTitledMelvane_data();
     void messageWithoutTitleIsTitledMelvane();
+    void enterPressesTheDefaultAndFocusReturns();
+    void inputBoxFitsItsTitle();
     void cancelledInputIsEmpty();
     void scriptedPrompterAnswersAndRecords();
     void unansweredQuestionFailsTheTest();
@@ -79,6 +82,54 @@ void TestPrompter::messageWithoutTitleIsTitledMelvane()
     QCOMPARE(seenTitle, shown);
     QCOMPARE(seenText, QStringLiteral("Delete the song?"));
     QCOMPARE(seenIcon, QMessageBox::Question);
+}
+
+void TestPrompter::enterPressesTheDefaultAndFocusReturns()
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+    Q_UNUSED(edit);
+
+    QTimer::singleShot(0, this, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QtPrompter prompter;
+    const auto answer =
+        prompter.message(QStringLiteral("Delete the song?"), QMessageBox::Yes | QMessageBox::No,
+                         Prompter::Icon::Question, QStringLiteral("Delete Song"), QMessageBox::No);
+    QCOMPARE(answer, QMessageBox::No);
+    // The keyboard is back where it was, in the window that asked.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+}
+
+void TestPrompter::inputBoxFitsItsTitle()
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString title = QStringLiteral("Create Song List");
+    QVERIFY(inputBoxWidth(metrics, title) >= metrics.horizontalAdvance(title) + 100);
+    QVERIFY(inputBoxWidth(metrics, {}) >= metrics.horizontalAdvance(QString(40, u'W')) / 2);
+
+    int shownWidth = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shownWidth = dialog->width();
+        titleWidth = dialog->fontMetrics().horizontalAdvance(title);
+        dialog->reject();
+    });
+    QtPrompter().input(QStringLiteral("Song List Name"), title);
+    QVERIFY(shownWidth >= titleWidth + 100);
 }
 
 void TestPrompter::cancelledInputIsEmpty()

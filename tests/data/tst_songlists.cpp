@@ -47,6 +47,7 @@ private slots:
     void init();
 
     void itemsKeepTheirOrder();
+    void sameNamesAreListsOfTheirOwn();
     void savingAnEmptyViewRemovesAllItems();
     void itemsShowTheSongColumns();
     void deletedSongsDoNotAppear();
@@ -92,6 +93,26 @@ void TestSongLists::itemsKeepTheirOrder()
     QVERIFY(FillSongListItems(&filled, 1));
     QCOMPARE(tagsOf(filled), (QList<int>{2, 4, 3, 1}));
     QCOMPARE(storedItems(2), QList<int>{4});
+}
+
+void TestSongLists::sameNamesAreListsOfTheirOwn()
+{
+    const int again = AddSongList(QStringLiteral("SUNDAY"));
+    QCOMPARE(again, 3);
+    SongListView view;
+    setTags(view, {1, 2});
+    QVERIFY(SaveSongListItems(&view, 1));
+    setTags(view, {3});
+    QVERIFY(SaveSongListItems(&view, again));
+    QCOMPARE(CountSongListItems(1), 2);
+    QCOMPARE(CountSongListItems(again), 1);
+    QCOMPARE(CountSongListItems(2), 0);
+
+    // A refused insert reports no id.
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SongLists "
+                                   "BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    QCOMPARE(AddSongList(QStringLiteral("MORE")), 0);
+    QCOMPARE(LastErrorDescription(), QStringLiteral("no"));
 }
 
 void TestSongLists::savingAnEmptyViewRemovesAllItems()

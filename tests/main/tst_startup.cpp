@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,6 +42,8 @@ private slots:
     void storedValuesAreRestored_data();
     void storedValuesAreRestored();
     void shutdownStoresItsValues();
+    void shutdownReportsASettingsStoreItCannotWrite();
+    void secondFileThatIsNoLibraryAsksAgain();
     void exitAsksFirst();
     void aboutBoxIsAnsweredInItsLoop();
     void aboutBoxClosesOnAnyKey_data();
@@ -306,6 +310,52 @@ void TestStartUp::shutdownStoresItsValues()
     again->findChild<QCheckBox *>(u"chkAutoUsed"_s)->setChecked(true);
     again->close();
     QCOMPARE(readSetting(u"AutoUsed"_s), u"1"_s);
+}
+
+void TestStartUp::shutdownReportsASettingsStoreItCannotWrite()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    writeSetting(u"Database"_s, db.path());
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+
+    // A folder where the store's file should be: no write can succeed.
+    const QString file = settingsFileName();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    programValues().UsedMarks = u"1"_s;
+    m_prompter->answerMessage(QMessageBox::Ok);
+    w->close();
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QVERIFY(m_prompter->asked()[0].text.startsWith(u"The settings could not be stored"_s));
+    QVERIFY(m_prompter->asked()[0].text.endsWith(file));
+    QCOMPARE(m_prompter->asked()[0].icon, Prompter::Icon::Exclamation);
+    QVERIFY(QDir(file).removeRecursively());
+}
+
+void TestStartUp::secondFileThatIsNoLibraryAsksAgain()
+{
+    writeSetting(u"Database"_s, m_home->path() + u"/gone.mdb"_s);
+    const QString notALibrary = m_home->path() + u"/notes.mdb"_s;
+    QFile text(notALibrary);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("just some notes\n");
+    text.close();
+    TempDatabase db;
+
+    m_prompter->answerMessage(QMessageBox::Ok);
+    m_prompter->answerOpenFile(notALibrary);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    m_prompter->answerOpenFile(db.path());
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(m_prompter->asked().size(), 4);
+    // The second message is about the chosen file, not about the installation.
+    QCOMPARE(m_prompter->asked()[2].title, u"Database Connection Error"_s);
+    QVERIFY(m_prompter->asked()[2].text != m_prompter->asked()[0].text);
+    QCOMPARE(readSetting(u"Database"_s), db.path());
+    QCOMPARE(programValues().DatabasePath, db.path());
 }
 
 void TestStartUp::exitAsksFirst()

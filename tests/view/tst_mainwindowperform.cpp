@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -27,6 +28,9 @@ private slots:
     void cleanup();
     void performButtonRunsTheSetList();
     void previewShowsTheCurrentSongUnzoomed();
+    void finishedRunLeavesNoListChosen();
+    void startFromTheSelectionNotTheFocus();
+    void previewJumpOffersTheSetList();
 
 private:
     template <typename T> T *child(const char *name)
@@ -121,6 +125,85 @@ void TestMainWindowPerform::previewShowsTheCurrentSongUnzoomed()
     QVERIFY(!jumpShown);
     QCOMPARE(size, 10.0);
     QCOMPARE(library->rowColour(2), 0);
+}
+
+void TestMainWindowPerform::finishedRunLeavesNoListChosen()
+{
+    child<QPushButton>("cmdAddAll")->click();
+    const int sunday = AddSongList(QStringLiteral("SUNDAY"));
+    QVERIFY(SaveSongListItems(child<SongListView>("lvwSongList"), sunday));
+    auto *lists = child<ComboBox>("cboSongList");
+    lists->selectEntry(lists->findEntryData(sunday));
+    child<QCheckBox>("chkAutoUsed")->setChecked(true);
+
+    // A quick run-through: nothing shown long enough to be marked.
+    const auto next = [](QWidget *w) {
+        w->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
+    };
+    ModalDriver driver({next, next, next});
+    child<QPushButton>("cmdPerform")->click();
+    QVERIFY(driver.done());
+    QCOMPARE(child<SongListView>("lvwSongList")->rowCount(), 0);
+    QCOMPARE(lists->currentIndex(), 0);
+
+    // Save List now asks for a new list: the stored one cannot be emptied by Enter.
+    m_prompter->answerMessage(QMessageBox::No);
+    m_window->findChild<QAction *>(QStringLiteral("save"))->trigger();
+    QVERIFY(m_prompter->askedMessage(
+        QStringLiteral("There is no song list selected! Do you wish to create a new song list "
+                       "name to save the songs to?")));
+    SongListView stored;
+    QVERIFY(FillSongListItems(&stored, sunday));
+    QCOMPARE(stored.rowCount(), 3);
+}
+
+void TestMainWindowPerform::startFromTheSelectionNotTheFocus()
+{
+    child<QPushButton>("cmdAddAll")->click();
+    child<QCheckBox>("chkStartFrom")->setChecked(true);
+    auto *setList = child<SongListView>("lvwSongList");
+    QStringList titles;
+    const auto close = [&](QWidget *w) {
+        titles << w->findChild<QLabel *>(QStringLiteral("lblTitle"))->text();
+        w->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    };
+
+    // Row 3 has the focus mark only: the run starts at the top.
+    setList->selectionModel()->clearSelection();
+    setList->selectionModel()->setCurrentIndex(setList->model()->index(2, 0),
+                                               QItemSelectionModel::NoUpdate);
+    {
+        ModalDriver first({close});
+        child<QPushButton>("cmdPerform")->click();
+        QVERIFY(first.done());
+    }
+    QVERIFY(titles.last().startsWith(setList->text(1)));
+
+    setList->setCurrentRow(3);
+    ModalDriver second({close});
+    child<QPushButton>("cmdPerform")->click();
+    QVERIFY(second.done());
+    QVERIFY(titles.last().startsWith(setList->text(3)));
+}
+
+void TestMainWindowPerform::previewJumpOffersTheSetList()
+{
+    child<QPushButton>("cmdAddAll")->click();
+    child<SongListView>("lvwSongs")->setCurrentRow(1);
+    int offered = -1;
+    // "L" opens the jump dialog from inside the view's step; the view closes once it returns.
+    const auto openJump = [](QWidget *view) {
+        QTest::keyClick(view->findChild<QPushButton *>(QStringLiteral("cmdNext")), Qt::Key_L);
+        view->close();
+    };
+    const auto countAndCancel = [&](QWidget *jump) {
+        offered = jump->findChild<SongListView *>(QStringLiteral("lvwSongList"))->rowCount();
+        jump->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    };
+    ModalDriver driver({openJump, countAndCancel});
+    m_window->findChild<QAction *>(QStringLiteral("view"))->trigger();
+    QVERIFY(driver.done());
+    QCOMPARE(offered, 3);
 }
 
 QTEST_MAIN(TestMainWindowPerform)

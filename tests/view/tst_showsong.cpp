@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -54,6 +55,10 @@ private slots:
     void enterAndEscapeFromAPane();
     void jumpKeyWithJumpButtonHidden();
     void jumpDialogOkWithoutRowIsNoJump();
+    void jumpDialogUsesTheSelection();
+    void layoutFollowsTheWindow();
+    void keysScrollBothPanes();
+    void longTitleKeepsItsDetails();
 
 private:
     frmShowSong *m_view = nullptr;
@@ -282,6 +287,90 @@ void TestShowSong::jumpDialogOkWithoutRowIsNoJump()
     QCOMPARE(none.lvwSongList()->rowCount(), 0);
     none.cmdOK_Click();
     QCOMPARE(performanceValues().JumpTarget, -1);
+}
+
+void TestShowSong::jumpDialogUsesTheSelection()
+{
+    performanceValues().CurrentSongIndex = 0;
+    frmJumpToSong jump(m_setList);
+    // Row 3 has the focus mark but is not selected: no jump.
+    jump.lvwSongList()->selectionModel()->setCurrentIndex(jump.lvwSongList()->model()->index(2, 0),
+                                                          QItemSelectionModel::NoUpdate);
+    jump.cmdOK_Click();
+    QCOMPARE(performanceValues().JumpTarget, -1);
+    jump.lvwSongList()->setCurrentRow(2);
+    jump.cmdOK_Click();
+    QCOMPARE(performanceValues().JumpTarget, 2);
+
+    // The title column takes the width the style column leaves.
+    jump.resize(900, 400);
+    jump.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&jump));
+    const SongListView *list = jump.lvwSongList();
+    QCOMPARE(list->columnWidth(0) + list->columnWidth(2), list->viewport()->width());
+}
+
+void TestShowSong::layoutFollowsTheWindow()
+{
+    // A desktop's panel and the window frame leave less than the screen.
+    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Next", 2, 0, true);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->show();
+    for (const QSize size : {QSize(800, 500), QSize(1200, 700)}) {
+        m_view->resize(size);
+        QTRY_COMPARE(m_view->size(), size);
+        for (const char *name : {"cmdNext", "lblNextSong", "lblNotes", "lblClock", "cmdJump"})
+            QVERIFY2(m_view->rect().contains(child<QWidget>(m_view, name)->geometry()), name);
+    }
+}
+
+void TestShowSong::keysScrollBothPanes()
+{
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QStringLiteral("Line %1\\par ").arg(i);
+    const QString longDoc = QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}');
+    m_view->fill("T", "G Major", "Hymn", longDoc + Sep + longDoc, {}, {}, 0, 0, true);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(800, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QScrollBar *left = m_view->rtfWords()->verticalScrollBar();
+    QScrollBar *right = m_view->rtfWords2()->verticalScrollBar();
+    QVERIFY(left->maximum() > 0);
+
+    // From the Next button, as the view opens: no click into a pane first.
+    QWidget *next = child<QPushButton>(m_view, "cmdNext");
+    QTest::keyClick(next, Qt::Key_PageDown);
+    QCOMPARE(left->value(), left->pageStep());
+    QCOMPARE(right->value(), left->value());
+    QTest::keyClick(next, Qt::Key_Down);
+    QCOMPARE(left->value(), left->pageStep() + left->singleStep());
+    QTest::keyClick(next, Qt::Key_Left);
+    QTest::keyClick(next, Qt::Key_Up);
+    QCOMPARE(left->value(), 0);
+    QTest::keyClick(next, Qt::Key_Right);
+    QCOMPARE(right->value(), left->pageStep());
+    QVERIFY(m_view->isVisible());
+}
+
+void TestShowSong::longTitleKeepsItsDetails()
+{
+    const QString title = QStringLiteral("A VERY LONG TITLE ").repeated(20) + QStringLiteral("END");
+    m_view->fill(title, "G Major", "Hymn", LeftDoc, {}, {}, 0, 0, true);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(800, 500);
+    m_view->show();
+    QLabel *line = child<QLabel>(m_view, "lblTitle");
+    QTRY_VERIFY(line->text().endsWith(QStringLiteral(" (in G Major - Hymn style)")));
+    QVERIFY(line->text().startsWith(QStringLiteral("A VERY")));
+    QVERIFY(line->text().contains(QChar(0x2026)));
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+    QVERIFY(m_view->rect().contains(child<QLabel>(m_view, "lblClock")->geometry()));
+
+    // A title that fits stays whole.
+    QCOMPARE(titleLine(line->fontMetrics(), 2000, QStringLiteral("SHORT"), QStringLiteral(" (x)")),
+             QStringLiteral("SHORT (x)"));
 }
 
 QTEST_MAIN(TestShowSong)
