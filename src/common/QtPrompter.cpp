@@ -35,9 +35,7 @@ QMessageBox::Icon qtIcon(Prompter::Icon icon)
 class FocusReturn
 {
 public:
-    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
-    {
-    }
+    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
     ~FocusReturn()
     {
         if (!m_window)

@@ -1,7 +1,7 @@
 #include "Marks.h"
 
-#include "ProgramValues.h"
 #include "ProgramSettings.h"
+#include "ProgramValues.h"
 #include "Settings.h"
 #include "SongListView.h"
 

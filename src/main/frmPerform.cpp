@@ -81,8 +81,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
 QSize minimumInnerSize(const MainLayout &design, int tabsHeightPixels)
 {
     const int listsBottomMargin = 880; // the lists end this far above the inner area's bottom
-    const int tabsBottom =
-        std::max(design.tabAlpha.bottom(), design.tabAlpha.top() + pixelsToTwipsY(tabsHeightPixels));
+    const int tabsBottom = std::max(design.tabAlpha.bottom(),
+                                    design.tabAlpha.top() + pixelsToTwipsY(tabsHeightPixels));
     const int height = std::max(design.cboFontZoom.bottom() + 240, tabsBottom + listsBottomMargin);
     // Each list keeps room for its drop-down and a readable title column.
     const int width = 2 * (1500 + 3000);
@@ -113,8 +113,7 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     m_layout = designLayout();
     inner->installEventFilter(this);
     const QSize least = minimumInnerSize(m_layout, m_tabAlpha->sizeHint().height());
-    inner->setMinimumSize(std::max(least.width(), m_tbButtons->sizeHint().width()),
-                          least.height());
+    inner->setMinimumSize(std::max(least.width(), m_tbButtons->sizeHint().width()), least.height());
     resize(restoredSize(screen()->availableSize()));
 }
 
@@ -201,23 +200,44 @@ void frmPerform::buildControls(QWidget *inner)
         m_cboFontZoom->addEntry(QStringLiteral("+ %1 pt").arg(points));
 }
 
-
 const QList<frmPerform::Command> &frmPerform::toolbarCommands()
 {
     static const QList<Command> commands = {
-        {"add", QStringLiteral("Add Song"), QStringLiteral("Add New Song to Database"), {}, nullptr},
+        {"add",
+         QStringLiteral("Add Song"),
+         QStringLiteral("Add New Song to Database"),
+         {},
+         nullptr},
         {"edit", QStringLiteral("Edit Song"), QStringLiteral("Edit Song in Database"), {}, nullptr},
-        {"delete", QStringLiteral("Del Song"), QStringLiteral("Delete Song from Database"), {},
+        {"delete",
+         QStringLiteral("Del Song"),
+         QStringLiteral("Delete Song from Database"),
+         {},
          &frmPerform::deleteCurrentSong},
-        {"view", QStringLiteral("Preview"), QStringLiteral("Preview Song from Database"), {},
+        {"view",
+         QStringLiteral("Preview"),
+         QStringLiteral("Preview Song from Database"),
+         {},
          &frmPerform::previewCurrentSong},
-        {"addsonglist", QStringLiteral("Add List"), QStringLiteral("Create New Song List"), {},
+        {"addsonglist",
+         QStringLiteral("Add List"),
+         QStringLiteral("Create New Song List"),
+         {},
          &frmPerform::addSongList},
-        {"editsonglist", QStringLiteral("Edit List"), QStringLiteral("Edit Song List"), {},
+        {"editsonglist",
+         QStringLiteral("Edit List"),
+         QStringLiteral("Edit Song List"),
+         {},
          &frmPerform::editSongList},
-        {"deletesonglist", QStringLiteral("Del List"), QStringLiteral("Delete Song List"), {},
+        {"deletesonglist",
+         QStringLiteral("Del List"),
+         QStringLiteral("Delete Song List"),
+         {},
          &frmPerform::deleteSongList},
-        {"save", QStringLiteral("Save List"), QStringLiteral("Save Current Song List"), {},
+        {"save",
+         QStringLiteral("Save List"),
+         QStringLiteral("Save Current Song List"),
+         {},
          &frmPerform::saveSongList},
         {"editor", QString(), QStringLiteral("Song Editor"), {}, nullptr},
         {"print", QStringLiteral("Print"), QStringLiteral("Print Song List"), {}, nullptr},
@@ -259,35 +279,59 @@ void frmPerform::buildMenus()
           {"mnFileNew", QStringLiteral("&New Database..."), {}, QKeySequence::New, nullptr},
           {"mnbar3", QStringLiteral("-"), {}, {}, nullptr},
           {"mnFileImport", QStringLiteral("&Import Songs..."), {}, {}, nullptr},
-          {"mnFileExport", QStringLiteral("&Export Songs..."), {}, {},
+          {"mnFileExport",
+           QStringLiteral("&Export Songs..."),
+           {},
+           {},
            &frmPerform::mnFileExport_Click},
           {"mnbar1", QStringLiteral("-"), {}, {}, nullptr},
           {"mnFilePrintSetup", QStringLiteral("Printer &Setup..."), {}, {}, nullptr},
           {"mnFilePrint", QStringLiteral("&Print..."), {}, {}, nullptr},
           {"mnbar4", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnFileExit", QStringLiteral("E&xit"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q),
+          {"mnFileExit",
+           QStringLiteral("E&xit"),
+           {},
+           QKeySequence(Qt::CTRL | Qt::Key_Q),
            &frmPerform::mnFileExit_Click}}},
         {"mnEdit",
          QStringLiteral("&Edit"),
          {{"mnEditAdd", QStringLiteral("&Create New Song..."), {}, {}, nullptr},
           {"mnEditEdit", QStringLiteral("&Edit Song..."), {}, {}, nullptr},
-          {"mnEditDelete", QStringLiteral("&Delete Song..."), {}, QKeySequence(Qt::Key_Delete),
+          {"mnEditDelete",
+           QStringLiteral("&Delete Song..."),
+           {},
+           QKeySequence(Qt::Key_Delete),
            &frmPerform::deleteCurrentSong},
-          {"mnEditPreview", QStringLiteral("Pre&view Song"), {}, QKeySequence(Qt::Key_F4),
+          {"mnEditPreview",
+           QStringLiteral("Pre&view Song"),
+           {},
+           QKeySequence(Qt::Key_F4),
            &frmPerform::previewCurrentSong},
           {"mnbar6", QStringLiteral("-"), {}, {}, nullptr},
           {"mnEditSongStyles", QStringLiteral("Song &Styles..."), {}, {}, nullptr}}},
         {"mnList",
          QStringLiteral("Song &List"),
          {{"mnListAdd", QStringLiteral("&Add Song List..."), {}, {}, &frmPerform::addSongList},
-          {"mnListEdit", QStringLiteral("&Edit Song List..."), {}, QKeySequence(Qt::Key_F2),
+          {"mnListEdit",
+           QStringLiteral("&Edit Song List..."),
+           {},
+           QKeySequence(Qt::Key_F2),
            &frmPerform::editSongList},
-          {"mnListDelete", QStringLiteral("&Delete Song List..."), {}, {},
+          {"mnListDelete",
+           QStringLiteral("&Delete Song List..."),
+           {},
+           {},
            &frmPerform::deleteSongList},
-          {"mnListSave", QStringLiteral("&Save Song List"), {}, QKeySequence::Save,
+          {"mnListSave",
+           QStringLiteral("&Save Song List"),
+           {},
+           QKeySequence::Save,
            &frmPerform::saveSongList},
           {"mnListBar1", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnListPerform", QStringLiteral("&Perform"), {}, PerformKey,
+          {"mnListPerform",
+           QStringLiteral("&Perform"),
+           {},
+           PerformKey,
            &frmPerform::cmdPerform_Click}}},
         {"mnOptions",
          QStringLiteral("&Options"),
@@ -306,17 +350,29 @@ void frmPerform::buildMenus()
     m_mnContext = new QMenu(this);
     m_mnContext->setObjectName(QStringLiteral("mnContext"));
     const Command contextEntries[] = {
-        {"mnContextAddToSongList", QStringLiteral("Add to Song List >"), {}, {},
+        {"mnContextAddToSongList",
+         QStringLiteral("Add to Song List >"),
+         {},
+         {},
          &frmPerform::addCurrentSong},
         {"mnContextBar10", QStringLiteral("-"), {}, {}, nullptr},
         {"mnContextAddSong", QStringLiteral("Create New Song..."), {}, {}, nullptr},
         {"mnContextEditSong", QStringLiteral("Edit Song..."), {}, {}, nullptr},
-        {"mnContextDeleteSong", QStringLiteral("Delete Song..."), {}, {},
+        {"mnContextDeleteSong",
+         QStringLiteral("Delete Song..."),
+         {},
+         {},
          &frmPerform::deleteCurrentSong},
         {"mnbarcontext2", QStringLiteral("-"), {}, {}, nullptr},
-        {"mnContextMarkUsed", QStringLiteral("Mark as Used"), {}, {},
+        {"mnContextMarkUsed",
+         QStringLiteral("Mark as Used"),
+         {},
+         {},
          &frmPerform::cmdMarkUsed_Click},
-        {"mnContextMarkUnused", QStringLiteral("Mark as Unused"), {}, {},
+        {"mnContextMarkUnused",
+         QStringLiteral("Mark as Unused"),
+         {},
+         {},
          &frmPerform::cmdClearUsed_Click},
         {"mnContextBar20", QStringLiteral("-"), {}, {}, nullptr},
         {"mnContextPrint", QStringLiteral("Print..."), {}, {}, nullptr},
@@ -376,11 +432,11 @@ void frmPerform::mnFileExport_Click()
 // set list, then the right-hand column.
 void frmPerform::setTabOrder()
 {
-    const QList<QWidget *> order = {
-        m_cboSongStyles, m_tabAlpha,    m_lvwSongs,     m_cmdAdd,       m_cmdAddAll,
-        m_cmdMarkUsed,   m_cmdClearUsed, m_cmdUsedReset, m_cboSongList, m_lvwSongList,
-        m_cmdMoveUp,     m_cmdMoveDown,  m_cmdRemove,    m_cmdRemoveAll, m_cmdPerform,
-        m_chkAutoUsed,   m_chkStartFrom, m_cboFontZoom};
+    const QList<QWidget *> order = {m_cboSongStyles, m_tabAlpha,     m_lvwSongs,     m_cmdAdd,
+                                    m_cmdAddAll,     m_cmdMarkUsed,  m_cmdClearUsed, m_cmdUsedReset,
+                                    m_cboSongList,   m_lvwSongList,  m_cmdMoveUp,    m_cmdMoveDown,
+                                    m_cmdRemove,     m_cmdRemoveAll, m_cmdPerform,   m_chkAutoUsed,
+                                    m_chkStartFrom,  m_cboFontZoom};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -484,9 +540,9 @@ bool frmPerform::startUp(AboutBox about)
             return fail();
         tell(QStringLiteral("Database could not be opened! Error Number: ") + errorText(),
              Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
-        path = Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
-                                            QStringLiteral("Melvane DB (*.mdb)|*.mdb"),
-                                            dataFolder());
+        path =
+            Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
+                                         QStringLiteral("Melvane DB (*.mdb)|*.mdb"), dataFolder());
         if (path.isEmpty())
             return false;
     }

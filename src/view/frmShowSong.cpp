@@ -15,9 +15,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTime>
 #include <QTimer>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -161,8 +161,8 @@ void frmShowSong::fill(const QString &songTitle, const QString &songKey, const Q
 
     m_lblClock->setText(timeOfDay());
     m_songTitle = songTitle;
-    m_titleDetails =
-        QStringLiteral(" (in ") + songKey + QStringLiteral(" - ") + songStyle + QStringLiteral(" style)");
+    m_titleDetails = QStringLiteral(" (in ") + songKey + QStringLiteral(" - ") + songStyle +
+                     QStringLiteral(" style)");
 
     const int zoom = qMax(0, fontZoom);
     loadPane(m_rtfWords, panes.left, zoom);
@@ -206,8 +206,8 @@ void frmShowSong::applyLayout()
     place(m_cmdJump, layout.cmdJump);
     place(m_cmdClose, layout.cmdClose);
     m_cmdJump->raise();
-    m_lblTitle->setText(titleLine(m_lblTitle->fontMetrics(), m_lblTitle->width(), m_songTitle,
-                                  m_titleDetails));
+    m_lblTitle->setText(
+        titleLine(m_lblTitle->fontMetrics(), m_lblTitle->width(), m_songTitle, m_titleDetails));
 }
 
 QString titleLine(const QFontMetrics &metrics, int width, const QString &title,

@@ -61,8 +61,8 @@ void TestComboBox::sortedEntriesWhateverTheAddingOrder()
     ComboBox combo(nullptr, true);
     QVERIFY(combo.isSorted());
     const QList<std::pair<const char *, int>> entries = {
-        {"worship", 1}, {"1980S", 2}, {"\u00c9TOILE", 7}, {"Anthem", 3}, {"ballad", 4},
-        {"ANTHEM", 5},  {"(ZEAL)", 8}};
+        {"worship", 1}, {"1980S", 2},  {"\u00c9TOILE", 7}, {"Anthem", 3},
+        {"ballad", 4},  {"ANTHEM", 5}, {"(ZEAL)", 8}};
     for (const auto &[text, data] : entries) {
         combo.addEntry(QString::fromUtf8(text), data);
         // The placeholder stays first, whatever it is and whenever it comes.

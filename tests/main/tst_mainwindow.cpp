@@ -811,13 +811,12 @@ void TestMainWindow::toolbarAndMenus()
     QCOMPARE(captions,
              (QStringList{u"Add Song"_s, u"Edit Song"_s, u"Del Song"_s, u"Preview"_s, u"Add List"_s,
                           u"Edit List"_s, u"Del List"_s, u"Save List"_s, QString(), u"Print"_s}));
-    QCOMPARE(tips,
-             (QStringList{u"Add New Song to Database"_s, u"Edit Song in Database"_s,
-                          u"Delete Song from Database (Del)"_s,
-                          u"Preview Song from Database (F4)"_s, u"Create New Song List"_s,
-                          u"Edit Song List (F2)"_s, u"Delete Song List"_s,
-                          u"Save Current Song List (Ctrl+S)"_s, u"Song Editor"_s,
-                          u"Print Song List"_s}));
+    QCOMPARE(tips, (QStringList{u"Add New Song to Database"_s, u"Edit Song in Database"_s,
+                                u"Delete Song from Database (Del)"_s,
+                                u"Preview Song from Database (F4)"_s, u"Create New Song List"_s,
+                                u"Edit Song List (F2)"_s, u"Delete Song List"_s,
+                                u"Save Current Song List (Ctrl+S)"_s, u"Song Editor"_s,
+                                u"Print Song List"_s}));
     for (QAction *a : toolbar->actions())
         QVERIFY2(!a->icon().isNull(), qPrintable(a->data().toString()));
 
@@ -870,10 +869,9 @@ void TestMainWindow::librarySortedByTitleOrColumn()
     QVERIFY(SaveSong(u"\u00e9glise"_s, u"C Major"_s, {}, {}, 2, 0));
     QVERIFY(SaveSong(u"amen"_s, u"C Major"_s, {}, {}, 1, 0));
     chooseStyle(u"< ALL >"_s);
-    QCOMPARE(titles(songs()),
-             (QStringList{u"AMAZING GRACE"_s, u"amen"_s, u"ANCIENT WORDS"_s, u"AWESOME GOD"_s,
-                          u"BLESSED BE"_s, u"\u00e9glise"_s, u"QUIET PLACE"_s,
-                          u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
+    QCOMPARE(titles(songs()), (QStringList{u"AMAZING GRACE"_s, u"amen"_s, u"ANCIENT WORDS"_s,
+                                           u"AWESOME GOD"_s, u"BLESSED BE"_s, u"\u00e9glise"_s,
+                                           u"QUIET PLACE"_s, u"QUIETLY WE KNEEL"_s, u"ZION"_s}));
 
     // A click on the Style heading sorts by style; equal styles keep the title order.
     selectRows(songs(), {4});
@@ -903,8 +901,8 @@ void TestMainWindow::keyboardReachesEveryCommand()
 {
     // Every toolbar command that works has a menu entry too, in the menu bar.
     const std::pair<const char *, const char *> entries[] = {
-        {"delete", "mnEditDelete"},        {"view", "mnEditPreview"},
-        {"addsonglist", "mnListAdd"},      {"editsonglist", "mnListEdit"},
+        {"delete", "mnEditDelete"},         {"view", "mnEditPreview"},
+        {"addsonglist", "mnListAdd"},       {"editsonglist", "mnListEdit"},
         {"deletesonglist", "mnListDelete"}, {"save", "mnListSave"}};
     int working = 0;
     for (QAction *button : child<QToolBar>("tbButtons")->actions())
@@ -935,16 +933,16 @@ void TestMainWindow::startsWithTheLibraryFocused()
     for (int i = 0; i < 18; ++i) {
         order << w->objectName();
         w = w->nextInFocusChain();
-        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() ||
-               w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"_s))
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w->objectName().isEmpty() ||
+               w->objectName().startsWith(u"qt_"_s))
             w = w->nextInFocusChain();
     }
-    QCOMPARE(order, (QStringList{u"cboSongStyles"_s, u"tabAlpha"_s, u"lvwSongs"_s, u"cmdAdd"_s,
-                                 u"cmdAddAll"_s, u"cmdMarkUsed"_s, u"cmdClearUsed"_s,
-                                 u"cmdUsedReset"_s, u"cboSongList"_s, u"lvwSongList"_s,
-                                 u"cmdMoveUp"_s, u"cmdMoveDown"_s, u"cmdRemove"_s,
-                                 u"cmdRemoveAll"_s, u"cmdPerform"_s, u"chkAutoUsed"_s,
-                                 u"chkStartFrom"_s, u"cboFontZoom"_s}));
+    QCOMPARE(order,
+             (QStringList{u"cboSongStyles"_s, u"tabAlpha"_s, u"lvwSongs"_s, u"cmdAdd"_s,
+                          u"cmdAddAll"_s, u"cmdMarkUsed"_s, u"cmdClearUsed"_s, u"cmdUsedReset"_s,
+                          u"cboSongList"_s, u"lvwSongList"_s, u"cmdMoveUp"_s, u"cmdMoveDown"_s,
+                          u"cmdRemove"_s, u"cmdRemoveAll"_s, u"cmdPerform"_s, u"chkAutoUsed"_s,
+                          u"chkStartFrom"_s, u"cboFontZoom"_s}));
 }
 
 void TestMainWindow::minimumSizeShowsEveryControl()
