@@ -54,10 +54,11 @@ QString libraryPath()
 {
     const auto here = reinterpret_cast<quintptr>(&libraryPath);
     QFile maps(QStringLiteral("/proc/self/maps"));
-    if (maps.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // Each line: start-end perms offset device inode path
-        while (!maps.atEnd()) {
-            const QByteArray line = maps.readLine().trimmed();
+    if (maps.open(QIODevice::ReadOnly)) {
+        // Each line: start-end perms offset device inode path. The file reports no size, so
+        // it is read to its end in one go.
+        const QList<QByteArray> lines = maps.readAll().split('\n');
+        for (const QByteArray &line : lines) {
             const int dash = line.indexOf('-');
             const int space = line.indexOf(' ');
             const int path = line.indexOf('/');

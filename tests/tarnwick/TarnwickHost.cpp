@@ -2,11 +2,13 @@
 // path it is given, and drives the control by names. It prints what happened, one line each,
 // and exits non-zero at the first step that fails.
 //
-//     TarnwickHost LIBRARY FOLDER
+//     TarnwickHost LIBRARY FOLDER     create the control and work in FOLDER
+//     TarnwickHost register LIBRARY   register the library, from another working folder
 
 #include "Tarnwick.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibrary>
 #include <QMetaMethod>
 #include <QWidget>
@@ -58,7 +60,19 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc != 3)
-        return failed(QStringLiteral("usage: TarnwickHost LIBRARY FOLDER"));
+        return failed(QStringLiteral("usage: TarnwickHost LIBRARY FOLDER | register LIBRARY"));
+    if (qstrcmp(argv[1], "register") == 0) {
+        QLibrary library(QString::fromLocal8Bit(argv[2]));
+        auto registerServer =
+            reinterpret_cast<Tarnwick::DllRegisterServerFn>(library.resolve("DllRegisterServer"));
+        if (!registerServer)
+            return failed(library.errorString());
+        // The path it was loaded by means nothing from here.
+        if (!QDir::setCurrent(QDir::rootPath()))
+            return failed(QStringLiteral("cannot leave the working folder"));
+        say(QStringLiteral("registered %1").arg(registerServer()));
+        return 0;
+    }
     const QString folder = QString::fromLocal8Bit(argv[2]);
 
     QLibrary library(QString::fromLocal8Bit(argv[1]));
