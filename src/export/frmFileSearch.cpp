@@ -2,6 +2,7 @@
 
 #include "ComponentLoader.h"
 #include "Prompter.h"
+#include "PrompterAsker.h"
 #include "Settings.h"
 #include "Tarnwick.h"
 #include "Twips.h"
@@ -35,7 +36,8 @@ const QString SizeKey = QStringLiteral("FileSearchSize");
 } // namespace
 
 frmFileSearch::frmFileSearch(QWidget *parent)
-    : QDialog(parent), m_cmdOK(new QPushButton(QStringLiteral("OK"), this)),
+    : QDialog(parent), m_asker(std::make_unique<PrompterAsker>()),
+      m_cmdOK(new QPushButton(QStringLiteral("OK"), this)),
       m_cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("frmFileSearch"));
@@ -47,7 +49,7 @@ frmFileSearch::frmFileSearch(QWidget *parent)
     // The picker's design: the system files shown, everything else at its default.
     const Tarnwick::MemoryPropertyStore design({{QStringLiteral("ShowSystem"), true}});
     if (loader.load(QString::fromLatin1(Tarnwick::ClassId)))
-        m_folvix1 = loader.create(this, &design, &m_asker);
+        m_folvix1 = loader.create(this, &design, m_asker.get());
     if (m_folvix1) {
         m_folvix1->setObjectName(QStringLiteral("Folvix1"));
         m_folvix1->setProperty("SelectedFolder", QDir::homePath());
@@ -77,7 +79,7 @@ frmFileSearch::frmFileSearch(QWidget *parent)
 
 frmFileSearch::~frmFileSearch()
 {
-    // The control asks through m_asker, which goes before the children do.
+    // The control asks through m_asker, which goes before the dialog's children do.
     delete m_folvix1;
 }
 

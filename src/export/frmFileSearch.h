@@ -1,9 +1,10 @@
 #pragma once
 
-#include "PrompterAsker.h"
-
 #include <QDialog>
 
+#include <memory>
+
+class PrompterAsker;
 class QPushButton;
 
 // The folder picker: the file browser control Folvix1, created by its class identifier, and
@@ -32,7 +33,8 @@ private:
     QSize openingSize() const;
     QWidget *folderList() const;
 
-    PrompterAsker m_asker;
+    // The control's questions go the program's way; it outlives the control.
+    std::unique_ptr<PrompterAsker> m_asker;
     QWidget *m_folvix1 = nullptr;
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;
