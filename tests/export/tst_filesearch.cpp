@@ -209,7 +209,6 @@ void TestFileSearch::screenshot()
     const QString file = qEnvironmentVariable("MELVANE_SCREENSHOT");
     if (file.isEmpty())
         QSKIP("MELVANE_SCREENSHOT is not set");
-    m_picker->Folvix1()->setProperty("SelectedFolder", QDir::home().filePath("alpha"));
     for (const char *name : {"Amazing Grace.rtf", "Be Thou My Vision.rtf", "notes.txt"}) {
         QFile f(QDir::home().filePath(QStringLiteral("alpha/") + QString::fromLatin1(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
