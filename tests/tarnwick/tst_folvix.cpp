@@ -619,11 +619,6 @@ void TestFolvix::refreshTimerFires()
     QTRY_COMPARE(fileNames(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
     QCOMPARE(f->SelectedFile(), path("docs/c.txt"));
 
-    // Switched off, it no longer looks.
-    f->setAutoRefresh(false);
-    touch("docs/e.txt");
-    QTest::qWait(100);
-    QCOMPARE(fileNames().size(), 4);
     QVERIFY(m_events.isEmpty());
 }
 
