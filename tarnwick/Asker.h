@@ -1,18 +1,18 @@
 #pragma once
 
-#include "tarnwick_export.h"
-
 #include <QMessageBox>
 #include <QString>
 
 namespace Tarnwick {
 
-// The one seam through which the control asks its user anything. The library uses a QtAsker
-// unless the creator gives the control another one (tests give a scripted one).
-class TARNWICK_EXPORT Asker
+// The one seam through which the control asks its user anything. The library uses real message
+// and input boxes unless the creator gives the control another asker: a test a scripted one, a
+// host without a screen one that never blocks. Header-only, so a host that does not link the
+// library can implement it.
+class Asker
 {
 public:
-    virtual ~Asker();
+    virtual ~Asker() = default;
     // Returns the button pressed.
     virtual QMessageBox::StandardButton message(const QString &text,
                                                 QMessageBox::StandardButtons buttons,

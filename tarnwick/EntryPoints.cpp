@@ -6,6 +6,8 @@
 #include "Tarnwick.h"
 #include "tarnwick_export.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <dlfcn.h>
@@ -18,18 +20,20 @@ using namespace Tarnwick;
 class FolvixFactory final : public ClassFactory
 {
 public:
-    QWidget *CreateInstance(QWidget *parent, const PropertyStore *store) override
+    QWidget *CreateInstance(QWidget *parent, const PropertyStore *store, Asker *asker) override
     {
         try {
-            auto *control = new Folvix(parent);
+            auto *control = new Folvix(parent, asker);
             if (store)
                 control->ReadProperties(*store);
             else
                 control->InitNew();
             return control;
         } catch (const std::exception &e) {
-            QtAsker(parent).message(QString::fromLocal8Bit(e.what()), QMessageBox::Ok,
-                                    QMessageBox::Warning, QStringLiteral("Initialise Error"));
+            QtAsker ownAsker(parent);
+            (asker ? asker : &ownAsker)
+                ->message(QString::fromLocal8Bit(e.what()), QMessageBox::Ok, QMessageBox::Warning,
+                          QStringLiteral("Initialise Error"));
             return nullptr;
         }
     }
@@ -43,13 +47,33 @@ public:
 
 FolvixFactory s_factory;
 
-// The path of this library, as the loader found it.
+// The absolute, canonical path of this library's file. The loader keeps the path it was given,
+// which may be relative (to a working folder that has changed since) or go through links; the
+// kernel's map of this process names the file itself.
 QString libraryPath()
 {
+    const auto here = reinterpret_cast<quintptr>(&libraryPath);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        // Each line: start-end perms offset device inode path. The file reports no size, so
+        // it is read to its end in one go.
+        const QList<QByteArray> lines = maps.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            const int dash = line.indexOf('-');
+            const int space = line.indexOf(' ');
+            const int path = line.indexOf('/');
+            if (dash < 0 || space < dash || path < 0)
+                continue;
+            const quintptr start = line.left(dash).toULongLong(nullptr, 16);
+            const quintptr end = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
+            if (here >= start && here < end)
+                return QFile::decodeName(line.mid(path));
+        }
+    }
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(&libraryPath), &info) == 0 || !info.dli_fname)
         return {};
-    return QString::fromLocal8Bit(info.dli_fname);
+    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
 }
 
 long syncRegistry(QSettings &registry)
@@ -77,13 +101,16 @@ extern "C" TARNWICK_EXPORT long DllUnregisterServer()
     return syncRegistry(registry);
 }
 
-extern "C" TARNWICK_EXPORT long DllGetClassObject(const char *classId, ClassFactory **factory)
+extern "C" TARNWICK_EXPORT long DllGetClassObject(const char *classId, int factoryVersion,
+                                                  ClassFactory **factory)
 {
     if (!factory)
         return ResultFail;
     *factory = nullptr;
     if (!classId || qstrcmp(classId, ClassId) != 0)
         return ResultClassNotAvailable;
+    if (factoryVersion != FactoryVersion)
+        return ResultNoInterface;
     *factory = &s_factory;
     return ResultOk;
 }

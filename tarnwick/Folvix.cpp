@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -38,16 +39,8 @@ constexpr int PathRole = Qt::UserRole;
 const QString FolderError = QStringLiteral("Folder Error");
 const QString FileError = QStringLiteral("File Error");
 const QString DriveError = QStringLiteral("Drive Error");
-
-int twipsToPixels(int twips, int dpi)
-{
-    return twips * dpi / 1440;
-}
-
-int pixelsToTwips(int pixels, int dpi)
-{
-    return pixels * 1440 / dpi;
-}
+const QString FolderBlank = QStringLiteral("Folder name cannot be blank!");
+const QString FileBlank = QStringLiteral("File name cannot be blank!");
 
 int buttonCode(Qt::MouseButton button)
 {
@@ -58,18 +51,6 @@ int buttonCode(Qt::MouseButton button)
 QString lastSystemError()
 {
     return systemErrorText(errno);
-}
-
-// rename() that never replaces an existing file or folder. Returns the failure's text.
-QString renamePath(const QString &from, const QString &to)
-{
-    const QByteArray target = QFile::encodeName(to);
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0)
-        return systemErrorText(EEXIST);
-    if (std::rename(QFile::encodeName(from).constData(), target.constData()) != 0)
-        return lastSystemError();
-    return {};
 }
 
 } // namespace
@@ -101,6 +82,8 @@ Folvix::Folvix(QWidget *parent, Asker *asker, VolumeSource volumes)
     m_file->setContextMenuPolicy(Qt::NoContextMenu);
     m_folder->viewport()->installEventFilter(this);
     m_file->viewport()->installEventFilter(this);
+    m_folder->installEventFilter(this);
+    m_file->installEventFilter(this);
 
     m_refreshTimer->setObjectName(QStringLiteral("RefreshTimer"));
     m_refreshTimer->setInterval(DefaultPeriod);
@@ -139,6 +122,11 @@ Folvix::Folvix(QWidget *parent, Asker *asker, VolumeSource volumes)
     });
     connect(m_file, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling)
+            File_Click();
+    });
+    // A click on the file already highlighted changes no selection but is a click all the same.
+    connect(m_file, &QListWidget::itemClicked, this, [this] {
+        if (!m_fileClickRaised)
             File_Click();
     });
     connect(m_file, &QListWidget::itemDoubleClicked, this, &Folvix::File_DblClick);
@@ -251,7 +239,9 @@ void Folvix::setSelectedDrive(const QString &drive)
         return;
     }
     try {
-        setDriveList(drive.toUpper());
+        // A failed drive change has said so and gone back to C: itself.
+        if (!setDriveList(drive.toUpper()))
+            return;
         UpdateSelection();
         emit PropertyChanged(QStringLiteral("SelectedDrive"));
     } catch (const Failure &f) {
@@ -333,7 +323,7 @@ void Folvix::UpdateSelection()
     m_selectedFolder = m_folderPath;
 }
 
-void Folvix::Drive_Change()
+bool Folvix::Drive_Change()
 {
     try {
         const Drive *drive = currentDrive();
@@ -345,10 +335,12 @@ void Folvix::Drive_Change()
             setFolderList(drive->rootPath);
         UpdateSelection();
         emit DriveChange(drive->fullText, drive->letter, QString());
+        return true;
     } catch (const Failure &f) {
         warn(f.text, DriveError);
         resetToRoot();
         emit DriveChange(m_drives.first().fullText, DefaultDrive, f.text);
+        return false;
     }
 }
 
@@ -378,6 +370,7 @@ void Folvix::resetToRoot()
 
 void Folvix::File_Click()
 {
+    m_fileClickRaised = true;
     UpdateSelection();
     emit FileClick(currentFileName(), m_filePath, 1);
 }
@@ -410,13 +403,41 @@ void Folvix::Folder_DblClick(const QString &path)
 {
     try {
         setFolderList(path);
-    } catch (const Failure &) {
-        // A folder that cannot be opened simply stays closed.
+    } catch (const Failure &f) {
+        // The open folder stays; the list shows what is there now.
+        warn(f.text, FolderError);
+        fillFolders(true);
     }
+}
+
+void Folvix::openParentFolder()
+{
+    const Drive *drive = driveOfPath(m_drives, m_folderPath);
+    if (!drive || m_folderPath != drive->rootPath)
+        Folder_DblClick(QFileInfo(m_folderPath).absolutePath());
+}
+
+bool Folvix::listKeyPressed(QObject *list, const QKeyEvent *key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (key->key() == Qt::Key_Backspace) {
+        openParentFolder();
+        return true;
+    }
+    // Enter opens the highlighted folder instead of reaching a default button of the host.
+    if (list == m_folder && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (const QString highlighted = highlightedFolder(); !highlighted.isEmpty())
+            Folder_DblClick(highlighted);
+        return true;
+    }
+    return false;
 }
 
 bool Folvix::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_folder || watched == m_file) && event->type() == QEvent::KeyPress)
+        return listKeyPressed(watched, static_cast<QKeyEvent *>(event));
     const bool folder = watched == m_folder->viewport();
     const bool file = watched == m_file->viewport();
     if (!folder && !file)
@@ -425,8 +446,11 @@ bool Folvix::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
     // The right button opens the menus; it does not move the highlight.
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (file)
+            m_fileClickRaised = false;
         return mouse->button() == Qt::RightButton;
+    }
     const QPoint globalPos = mouse->globalPosition().toPoint();
     if (folder)
         Folder_MouseUp(mouse->button(), globalPos);
@@ -446,19 +470,19 @@ const Drive *Folvix::currentDrive() const
     return nullptr;
 }
 
-void Folvix::setDriveList(const QString &letter)
+bool Folvix::setDriveList(const QString &letter)
 {
     const auto found = std::find_if(m_drives.cbegin(), m_drives.cend(),
                                     [&](const Drive &d) { return d.letter == letter; });
     if (found == m_drives.cend())
         throw Failure{systemErrorText(ENODEV)};
     if (letter == m_driveLetter)
-        return;
+        return true;
     m_driveLetter = letter;
     ++m_filling;
     m_drive->setCurrentIndex(int(found - m_drives.cbegin()));
     --m_filling;
-    Drive_Change();
+    return Drive_Change();
 }
 
 void Folvix::setFolderList(const QString &path)
@@ -550,7 +574,11 @@ void Folvix::fillFolders(bool keepHighlight)
 
 void Folvix::fillFiles()
 {
-    const QString keep = currentFileName();
+    fillFiles(currentFileName());
+}
+
+void Folvix::fillFiles(const QString &keep)
+{
     const int scrolled = m_file->verticalScrollBar()->value();
     ++m_filling;
     m_file->clear();
@@ -576,18 +604,31 @@ QString Folvix::highlightedFolder() const
     return selected.isEmpty() ? QString() : selected.first()->data(0, PathRole).toString();
 }
 
-QString Folvix::fullPath(const QString &name, const QString &base) const
-{
-    return QDir::isAbsolutePath(name) ? cleanFolderPath(name) : joinPath(base, name);
-}
-
 // Methods
 
 void Folvix::Refresh()
 {
     fillDrives();
+    if (!QFileInfo(m_folderPath).isDir())
+        openNearestExistingFolder();
     fillFolders(true);
     fillFiles();
+}
+
+void Folvix::openNearestExistingFolder()
+{
+    // The open folder was deleted or moved away: the user lands on the closest folder that is
+    // still there, as if they had opened it.
+    QString path = m_folderPath;
+    while (path != RootFolder && !QFileInfo(path).isDir())
+        path = QFileInfo(path).absolutePath();
+    try {
+        setFolderList(path);
+        if (const Drive *d = driveOfPath(m_drives, m_folderPath))
+            setDriveList(d->letter);
+    } catch (const Failure &) {
+        resetToRoot();
+    }
 }
 
 void Folvix::RefreshTimer_Timer()
@@ -596,12 +637,26 @@ void Folvix::RefreshTimer_Timer()
     UpdateSelection();
 }
 
+QString Folvix::plainName(const QString &name, const QString &blankText) const
+{
+    const QString trimmed = name.trimmed();
+    if (const QString problem = plainNameProblem(trimmed, blankText); !problem.isEmpty())
+        throw Failure{problem};
+    return trimmed;
+}
+
+QString Folvix::fullPath(const QString &path, const QString &blankText, bool filePath) const
+{
+    const QString trimmed = path.trimmed();
+    if (const QString problem = fullPathProblem(trimmed, blankText, filePath); !problem.isEmpty())
+        throw Failure{problem};
+    return QDir::cleanPath(trimmed);
+}
+
 void Folvix::AddFolder(const QString &NewFolder, QString *ErrMsg, bool ShowErrorMsg)
 {
     try {
-        const QString name = NewFolder.trimmed();
-        if (name.isEmpty())
-            throw Failure{QStringLiteral("Folder name cannot be blank!")};
+        const QString name = plainName(NewFolder, FolderBlank);
         const QString path = joinPath(m_folderPath, name);
         if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
             throw Failure{lastSystemError()};
@@ -618,48 +673,65 @@ void Folvix::RenameFolder(const QString &NewFolder, const QString &OldFolder, QS
 {
     try {
         const QString oldPath =
-            OldFolder.isEmpty() ? m_folderPath : fullPath(OldFolder.trimmed(), m_folderPath);
-        const QString newPath = fullPath(NewFolder.trimmed(), QFileInfo(oldPath).absolutePath());
-        if (const QString error = renamePath(oldPath, newPath); !error.isEmpty())
-            throw Failure{error};
-        setFolderList(newPath);
+            OldFolder.trimmed().isEmpty() ? m_folderPath : fullPath(OldFolder, FolderBlank, false);
+        const QString newPath = fullPath(NewFolder, FolderBlank, false);
+        if (const int error = renameNoReplace(oldPath, newPath); error != 0)
+            throw Failure{systemErrorText(error)};
+        // The open folder moves only when it was the renamed folder or inside it.
+        if (isSameOrAncestor(oldPath, m_folderPath) && oldPath != RootFolder)
+            setFolderList(newPath + m_folderPath.mid(oldPath.size()));
+        else
+            fillFolders(true);
         fillFiles();
+        UpdateSelection();
         emit FolderRename(oldPath, newPath);
     } catch (const Failure &f) {
         fail(FolderError, f.text, ErrMsg, ShowErrorMsg);
     }
 }
 
+QString Folvix::deletableFolder(const QString &folder) const
+{
+    const QString target =
+        folder.trimmed().isEmpty() ? m_folderPath : fullPath(folder, FolderBlank, false);
+    if (target == RootFolder)
+        throw Failure{QStringLiteral("'/' is the root folder and cannot be deleted!")};
+    const QString canonical = QFileInfo(target).canonicalFilePath();
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (target == home || (!canonical.isEmpty() && canonical == QDir(home).canonicalPath()))
+        throw Failure{QStringLiteral("'%1' is the home folder and cannot be deleted!").arg(target)};
+    const QString open = QFileInfo(m_folderPath).canonicalFilePath();
+    if ((target != m_folderPath && isSameOrAncestor(target, m_folderPath)) ||
+        (!canonical.isEmpty() && canonical != open && isSameOrAncestor(canonical, open)))
+        throw Failure{
+            QStringLiteral("'%1' holds the open folder and cannot be deleted!").arg(target)};
+    return target;
+}
+
 void Folvix::DeleteFolder(const QString &FolderName, QString *ErrMsg, bool ShowErrorMsg,
                           bool ShowConfirm)
 {
-    const QString target =
-        FolderName.isEmpty() ? m_folderPath : fullPath(FolderName.trimmed(), m_folderPath);
-    if (ShowConfirm && !confirm(QStringLiteral("Delete the folder '") + target +
-                                    QStringLiteral("' and all the files in it - Are you sure?"),
-                                QStringLiteral("Delete Folder")))
-        return;
     try {
-        const QFileInfo info(target);
-        // A link to a folder is not the folder: its target's files are never touched.
-        if (info.isSymLink() || (info.exists() && !info.isDir()))
-            throw Failure{systemErrorText(ENOTDIR)};
-        const QDir dir(target);
-        const QStringList files =
-            dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &name : files)
-            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
-        if (::rmdir(QFile::encodeName(target).constData()) != 0)
-            throw Failure{lastSystemError()};
-        // The open folder moves up only when it was the deleted folder or inside it.
-        if (m_folderPath == target || m_folderPath.startsWith(joinPath(target, QString()))) {
+        const QString target = deletableFolder(FolderName);
+        if (const QString problem = removeFolderWithFiles(target, true); !problem.isEmpty())
+            throw Failure{problem};
+        if (ShowConfirm && !confirm(QStringLiteral("Delete the folder '") + target +
+                                        QStringLiteral("' and all the files in it - Are you sure?"),
+                                    QStringLiteral("Delete Folder")))
+            return;
+        // Everything is checked again: the file system may have changed while the user read.
+        if (const QString problem = removeFolderWithFiles(deletableFolder(target), false);
+            !problem.isEmpty())
+            throw Failure{problem};
+        if (target == m_folderPath) {
             const Drive *drive = driveOfPath(m_drives, target);
-            const QString parent = QFileInfo(target).absolutePath();
-            setFolderList(drive && target == drive->rootPath ? target : parent);
+            setFolderList(drive && target == drive->rootPath ? target
+                                                             : QFileInfo(target).absolutePath());
         } else {
             fillFolders(true);
         }
         fillFiles();
+        UpdateSelection();
         emit FolderDelete(target);
     } catch (const Failure &f) {
         fail(FolderError, f.text, ErrMsg, ShowErrorMsg);
@@ -672,19 +744,25 @@ void Folvix::RenameFile(const QString &NewFile, const QString &OldFile, QString 
     try {
         QString oldPath;
         QString newPath;
-        if (!OldFile.isEmpty()) {
-            oldPath = fullPath(OldFile.trimmed(), m_filePath);
-            newPath = fullPath(NewFile.trimmed(), QFileInfo(oldPath).absolutePath());
+        if (!OldFile.trimmed().isEmpty()) {
+            oldPath = fullPath(OldFile, FileBlank, true);
+            newPath = fullPath(NewFile, FileBlank, true);
         } else {
             const QString name = currentFileName();
             if (name.isEmpty())
                 throw Failure{QStringLiteral("You must select a file to rename first!")};
             oldPath = joinPath(m_filePath, name);
-            newPath = joinPath(m_filePath, NewFile.trimmed());
+            newPath = joinPath(m_filePath, plainName(NewFile, FileBlank));
         }
-        if (const QString error = renamePath(oldPath, newPath); !error.isEmpty())
-            throw Failure{error};
-        fillFiles();
+        if (const int error = renameNoReplace(oldPath, newPath); error != 0)
+            throw Failure{systemErrorText(error)};
+        // The highlight follows the renamed file while it stays in this folder.
+        QString keep = currentFileName();
+        if (!keep.isEmpty() && oldPath == joinPath(m_filePath, keep))
+            keep = QFileInfo(newPath).absolutePath() == m_filePath ? QFileInfo(newPath).fileName()
+                                                                   : QString();
+        fillFiles(keep);
+        UpdateSelection();
         emit FileRename(oldPath, newPath);
     } catch (const Failure &f) {
         fail(FileError, f.text, ErrMsg, ShowErrorMsg);
@@ -694,34 +772,34 @@ void Folvix::RenameFile(const QString &NewFile, const QString &OldFile, QString 
 void Folvix::DeleteFile(const QString &FileName, QString *ErrMsg, bool ShowErrorMsg,
                         bool ShowConfirm)
 {
-    QString path;
-    if (!FileName.isEmpty()) {
-        path = fullPath(FileName.trimmed(), m_filePath);
-    } else {
-        const QString name = currentFileName();
-        if (name.isEmpty()) {
-            fail(FileError, QStringLiteral("You must select a file to delete first!"), ErrMsg,
-                 ShowErrorMsg);
-            return;
+    try {
+        QString path;
+        if (!FileName.trimmed().isEmpty()) {
+            path = fullPath(FileName, FileBlank, true);
+        } else {
+            const QString name = currentFileName();
+            if (name.isEmpty())
+                throw Failure{QStringLiteral("You must select a file to delete first!")};
+            path = joinPath(m_filePath, name);
         }
-        path = joinPath(m_filePath, name);
+        if (ShowConfirm && !confirm(QStringLiteral("Delete the file '") + path +
+                                        QStringLiteral("' - Are you sure?"),
+                                    QStringLiteral("Delete File")))
+            return;
+        if (::unlink(QFile::encodeName(path).constData()) != 0)
+            throw Failure{lastSystemError()};
+        fillFiles();
+        UpdateSelection();
+        emit FileDelete(path);
+    } catch (const Failure &f) {
+        fail(FileError, f.text, ErrMsg, ShowErrorMsg);
     }
-    if (ShowConfirm &&
-        !confirm(QStringLiteral("Delete the file '") + path + QStringLiteral("' - Are you sure?"),
-                 QStringLiteral("Delete File")))
-        return;
-    if (::unlink(QFile::encodeName(path).constData()) != 0) {
-        fail(FileError, lastSystemError(), ErrMsg, ShowErrorMsg);
-        return;
-    }
-    fillFiles();
-    emit FileDelete(path);
 }
 
 void Folvix::IncrementFile(bool Reset)
 {
     const int highlighted = m_file->selectedItems().isEmpty() ? -1 : m_file->currentRow();
-    m_fileIndex = qint16(highlighted);
+    m_fileIndex = highlighted;
     if (Reset) {
         m_fileIndex = -1;
         m_file->clearSelection();
@@ -811,6 +889,9 @@ void Folvix::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int dpiX = logicalDpiX();
     const int dpiY = logicalDpiY();
+    // The one departure from the layout's design figures: the drive list is never lower than
+    // its font needs (315 twips is 21 pixels at 96 dpi, less than a drop-down with a 10-point
+    // font), and the lists below move down with it. Everything else is the layout function's.
     const int driveHeight =
         std::max(DesignDriveHeight, pixelsToTwips(m_drive->sizeHint().height(), dpiY));
     const FolvixLayout layout =

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QListWidget;
 class QMenu;
 class QTimer;
@@ -86,8 +87,10 @@ public:
     void setRememberLast(bool on);
 
     // Methods. A failure puts its text into *ErrMsg (when given) and, with ShowErrorMsg, shows
-    // it; success leaves *ErrMsg as it was. Relative names are taken in the open folder
-    // (renames: beside the old name).
+    // it; success leaves *ErrMsg as it was. A name (AddFolder's NewFolder, RenameFile's NewFile
+    // without OldFile) must be a plain name; every other path must be a full one, and is
+    // cleaned ("/a/./b/" is "/a/b"). A blank FolderName or FileName means the open folder or
+    // the highlighted file. Renames never replace what is there.
     Q_INVOKABLE void Refresh();
     Q_INVOKABLE void AddFolder(const QString &NewFolder, QString *ErrMsg = nullptr,
                                bool ShowErrorMsg = true);
@@ -130,13 +133,17 @@ private:
     };
 
     void UpdateSelection();
-    void Drive_Change();
+    // False when the drive could not be opened (said, and back on C:).
+    bool Drive_Change();
     void Folder_Change();
     void File_Click();
     void File_DblClick();
     void File_MouseUp(Qt::MouseButton button, const QPoint &globalPos);
     void Folder_MouseUp(Qt::MouseButton button, const QPoint &globalPos);
     void Folder_DblClick(const QString &path);
+    void openParentFolder();
+    // Keys of the folder and file lists; true when handled here.
+    bool listKeyPressed(QObject *list, const QKeyEvent *key);
     void mnuFolderEditAddFolder_Click();
     void mnuFolderEditEditFolder_Click();
     void mnuFolderEditDeleteFolder_Click();
@@ -144,19 +151,29 @@ private:
     void mnuFileEditDeleteFile_Click();
 
     // Setting a list to a value that differs from its own runs its change handling.
-    void setDriveList(const QString &letter);
+    // False when the drive change that followed failed.
+    bool setDriveList(const QString &letter);
     void setFolderList(const QString &path);
     void setFileList(const QString &path);
     void resetToRoot();
     void fillDrives();
     void fillFolders(bool keepHighlight);
     void fillFiles();
+    // Refills the file list, highlighting the file named keep when it is there.
+    void fillFiles(const QString &keep);
+    void openNearestExistingFolder();
     void changeFilter(bool FileFilter::*field, bool on, const QString &name);
 
     QString currentFileName() const;
     QString highlightedFolder() const;
     const Drive *currentDrive() const;
-    QString fullPath(const QString &name, const QString &base) const;
+    // name trimmed, when it is a plain name; path trimmed and cleaned, when it is a full path.
+    // Otherwise they throw the reason (blankText for a blank one).
+    QString plainName(const QString &name, const QString &blankText) const;
+    QString fullPath(const QString &path, const QString &blankText, bool filePath) const;
+    // The folder DeleteFolder would delete, or the reason it may not: never "/", the home
+    // folder or a folder above the open one.
+    QString deletableFolder(const QString &folder) const;
     void fail(const QString &title, const QString &text, QString *errMsg, bool show);
     void warn(const QString &text, const QString &title);
     bool confirm(const QString &text, const QString &title);
@@ -184,7 +201,8 @@ private:
     QString m_selectedDrive;
     bool m_menuEnabled = false;
     bool m_rememberLast = false;
-    qint16 m_fileIndex = -1;
+    int m_fileIndex = -1;
+    bool m_fileClickRaised = false;
 };
 
 } // namespace Tarnwick

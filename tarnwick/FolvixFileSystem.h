@@ -62,4 +62,30 @@ TARNWICK_EXPORT QStringList filesOf(const QString &path, const FileFilter &filte
 // The system's text for an errno value.
 TARNWICK_EXPORT QString systemErrorText(int errorNumber);
 
+// Why name (already trimmed) cannot be created or renamed to inside a folder, or empty when it
+// can: it must be a plain name, neither "." nor "..", without "/" and NUL. blankText is the
+// failure for an empty name.
+TARNWICK_EXPORT QString plainNameProblem(const QString &name, const QString &blankText);
+// Why path (already trimmed) cannot be used as a full path, or empty when it can: it must begin
+// with "/" and hold no NUL. A file's path may not end in "/" either.
+TARNWICK_EXPORT QString fullPathProblem(const QString &path, const QString &blankText,
+                                        bool filePath);
+// True when ancestor is path itself or a folder above it; both clean and absolute.
+TARNWICK_EXPORT bool isSameOrAncestor(const QString &ancestor, const QString &path);
+
+// Renames from to to in one step that fails with EEXIST when to exists, also while others work
+// in the same folder. Returns 0 or the errno value.
+TARNWICK_EXPORT int renameNoReplace(const QString &from, const QString &to);
+// The same for file systems without an atomic no-replace rename: a file is linked under the
+// new name (which fails when it exists) and then unlinked; a folder's new name is claimed by
+// creating an empty folder there, which the rename then replaces.
+TARNWICK_EXPORT int renameNoReplaceEmulated(const QString &from, const QString &to);
+
+// Deletes the files of folder (a clean full path) and then the folder, or with checkOnly only
+// finds out whether it could. Nothing is deleted unless the whole folder can go: a link, a
+// drive's root, a folder holding a folder, or one the user may not empty is refused first.
+// The files are reached through the folder's own descriptor, so a link put in its place after
+// the check cannot lead elsewhere. Returns the failure's text, or empty.
+TARNWICK_EXPORT QString removeFolderWithFiles(const QString &folder, bool checkOnly);
+
 } // namespace Tarnwick

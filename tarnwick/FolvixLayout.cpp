@@ -13,6 +13,16 @@ constexpr int BottomMargin = 120;
 constexpr int Fallback = 100;
 } // namespace
 
+int twipsToPixels(int twips, int dpi)
+{
+    return twips * dpi / 1440;
+}
+
+int pixelsToTwips(int pixels, int dpi)
+{
+    return pixels * 1440 / dpi;
+}
+
 FolvixLayout folvixLayout(int width, int height, int driveHeight)
 {
     // Below a drive list of its design height the folder list starts at 480.

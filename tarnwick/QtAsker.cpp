@@ -4,8 +4,6 @@
 
 namespace Tarnwick {
 
-Asker::~Asker() = default;
-
 QMessageBox::StandardButton QtAsker::message(const QString &text,
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::Icon icon, const QString &title)

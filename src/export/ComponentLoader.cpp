@@ -13,7 +13,7 @@ bool ComponentLoader::load(const QString &classId)
 {
     m_factory = nullptr;
     m_libraryPath.clear();
-    m_error.clear();
+    m_report.clear();
     QStringList reasons;
     QString reason;
 
@@ -29,11 +29,11 @@ bool ComponentLoader::load(const QString &classId)
 
     const QString libraryName = classId.section(QLatin1Char('.'), 0, 0).toLower();
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(libraryName);
-    if (tryLibrary(beside, classId, &reason))
-        return true;
-    reasons.append(reason);
-    m_error = reasons.join(QLatin1Char('\n'));
-    return false;
+    const bool loaded = tryLibrary(beside, classId, &reason);
+    if (!loaded)
+        reasons.append(reason);
+    m_report = reasons.join(QLatin1Char('\n'));
+    return loaded;
 }
 
 bool ComponentLoader::tryLibrary(const QString &path, const QString &classId, QString *reason)
@@ -55,7 +55,14 @@ bool ComponentLoader::tryLibrary(const QString &path, const QString &classId, QS
     auto getClassObject =
         reinterpret_cast<Tarnwick::DllGetClassObjectFn>(library.resolve("DllGetClassObject"));
     Tarnwick::ClassFactory *factory = nullptr;
-    const long result = getClassObject(classId.toLatin1().constData(), &factory);
+    const long result =
+        getClassObject(classId.toLatin1().constData(), Tarnwick::FactoryVersion, &factory);
+    if (result == Tarnwick::ResultNoInterface) {
+        *reason = QStringLiteral("%1 is of another version: it has no class factory of version %2")
+                      .arg(library.fileName())
+                      .arg(Tarnwick::FactoryVersion);
+        return false;
+    }
     if (result != Tarnwick::ResultOk || !factory) {
         *reason =
             QStringLiteral("%1 does not serve %2 (result 0x%3)")
@@ -69,16 +76,17 @@ bool ComponentLoader::tryLibrary(const QString &path, const QString &classId, QS
     return true;
 }
 
-QWidget *ComponentLoader::create(QWidget *parent, const Tarnwick::PropertyStore *store)
+QWidget *ComponentLoader::create(QWidget *parent, const Tarnwick::PropertyStore *store,
+                                 Tarnwick::Asker *asker)
 {
     if (!m_factory) {
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("No component library is loaded");
+        if (m_report.isEmpty())
+            m_report = QStringLiteral("No component library is loaded");
         return nullptr;
     }
-    QWidget *control = m_factory->CreateInstance(parent, store);
+    QWidget *control = m_factory->CreateInstance(parent, store, asker);
     if (!control)
-        m_error = QStringLiteral("%1 could not create its control").arg(m_libraryPath);
+        m_report = QStringLiteral("%1 could not create its control").arg(m_libraryPath);
     return control;
 }
 

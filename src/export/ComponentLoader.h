@@ -5,6 +5,7 @@
 class QWidget;
 
 namespace Tarnwick {
+class Asker;
 class ClassFactory;
 class PropertyStore;
 } // namespace Tarnwick
@@ -16,13 +17,16 @@ class ComponentLoader
 public:
     // Loads the library of classId: the one the per-user component registry names, else the
     // library named after the identifier's first part ("Tarnwick.Folvix": libtarnwick.so) beside
-    // the program. On failure errorString() says why each place failed.
+    // the program. A library is used only when its class factory is of this program's version.
+    // report() says why each place passed over (or every place, on failure) was not used.
     bool load(const QString &classId);
-    // A new control, read from store or placed new without one; nullptr when it failed.
-    QWidget *create(QWidget *parent, const Tarnwick::PropertyStore *store = nullptr);
+    // A new control, read from store or placed new without one, asking its questions through
+    // asker (the library's own boxes when null); nullptr when it failed.
+    QWidget *create(QWidget *parent, const Tarnwick::PropertyStore *store = nullptr,
+                    Tarnwick::Asker *asker = nullptr);
     void save(const QWidget *control, Tarnwick::PropertyStore *store);
 
-    QString errorString() const { return m_error; }
+    QString report() const { return m_report; }
     // The file the control came from.
     QString libraryPath() const { return m_libraryPath; }
 
@@ -31,5 +35,5 @@ private:
 
     Tarnwick::ClassFactory *m_factory = nullptr;
     QString m_libraryPath;
-    QString m_error;
+    QString m_report;
 };

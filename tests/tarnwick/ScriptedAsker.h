@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // Answers the control's questions from a script and records every one asked.
 class ScriptedAsker : public Tarnwick::Asker
 {
@@ -21,6 +23,9 @@ public:
                                         QMessageBox::Icon icon, const QString &title) override
     {
         asked.append({text, title, icon, {}});
+        // What happens while the user reads the question.
+        if (whileAsked)
+            std::exchange(whileAsked, {})();
         if (!buttonAnswers.isEmpty())
             return buttonAnswers.dequeue();
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
@@ -34,4 +39,6 @@ public:
     QList<Asked> asked;
     QQueue<QMessageBox::StandardButton> buttonAnswers;
     QQueue<QString> textAnswers;
+    // Run once, at the next message, before it is answered.
+    std::function<void()> whileAsked;
 };

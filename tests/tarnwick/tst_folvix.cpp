@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -15,7 +16,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using Tarnwick::Folvix;
 
@@ -24,6 +27,7 @@ class TestFolvix : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -48,10 +52,26 @@ private slots:
     void layoutFigures();
     void layoutApplied();
     void refreshTimer();
+    void refreshTimerFires();
+    void openFolderDeletedWhileOpen();
+    void clickOnHighlightedFileAgain();
+    void folderThatCannotBeOpened();
+    void keyboardInFolderList();
+    void moreFilesThanSixteenBits();
 
     void addFolder();
     void addFolderBlank();
     void renameFolder();
+    void renameOtherFolderKeepsOpenFolder();
+    void namesAndPathsRefused_data();
+    void namesAndPathsRefused();
+    void fullPathsAreCleaned();
+    void blankFolderNameIsOpenFolder();
+    void deleteFolderNeverDeletes_data();
+    void deleteFolderNeverDeletes();
+    void deleteFolderLinkSwappedWhileAsked();
+    void renameNeverReplaces_data();
+    void renameNeverReplaces();
     void deleteFolderAnsweredNo();
     void deleteFolderByNameLeavesLookAlikes();
     void deleteFolderWithSubFolder();
@@ -71,12 +91,27 @@ private:
     void highlight(const QString &name);
     QListWidget *fileList() const { return m_folvix->findChild<QListWidget *>("File"); }
     QStringList fileNames() const;
+    QStringList tree() const;
 
+    QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_dir;
     ScriptedAsker m_asker;
     Folvix *m_folvix = nullptr;
     QStringList m_events;
 };
+
+// Nothing here touches the real user's files or settings, also when run by hand.
+void TestFolvix::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        QVERIFY(QDir(m_home.path()).mkpath(QString::fromLatin1(variable)));
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("XDG_CONFIG_HOME")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("XDG_DATA_HOME")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("XDG_CACHE_HOME")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home.path()));
+}
 
 void TestFolvix::init()
 {
@@ -145,6 +180,24 @@ void TestFolvix::highlight(const QString &name)
     const QList<QListWidgetItem *> found = fileList()->findItems(name, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(name));
     fileList()->setCurrentItem(found.first());
+}
+
+// Every file and folder under the temporary tree, with each file's size and each link's target.
+QStringList TestFolvix::tree() const
+{
+    QStringList entries;
+    QDirIterator it(m_dir->path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.append(info.filePath() + (info.isSymLink() ? " -> " + info.symLinkTarget()
+                                          : info.isDir()   ? QString("/")
+                                                           : " " + QString::number(info.size())));
+    }
+    entries.sort();
+    return entries;
 }
 
 QStringList TestFolvix::fileNames() const
@@ -348,6 +401,15 @@ void TestFolvix::driveWithoutMedium()
     QCOMPARE(m_folvix->SelectedDrive(), "C:");
     QCOMPARE(m_folvix->SelectedFolder(), "/");
     QCOMPARE(m_folvix->findChild<QComboBox *>("Drive")->currentIndex(), 0);
+
+    // Written as a property, the failed change is said once and not reported as a change.
+    m_asker.asked.clear();
+    QSignalSpy changed(m_folvix, &Folvix::PropertyChanged);
+    m_folvix->setSelectedDrive("D:");
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "Drive Error");
+    QCOMPARE(m_folvix->SelectedDrive(), "C:");
 }
 
 // Setting a folder of another drive moves the drive list, never the folder.
@@ -498,13 +560,30 @@ void TestFolvix::layoutFigures()
     QCOMPARE(layout.file, file);
 }
 
+// On screen the lists sit where the layout function puts them, for the drive list's height.
 void TestFolvix::layoutApplied()
 {
+    using Tarnwick::pixelsToTwips;
+    using Tarnwick::twipsToPixels;
     Folvix *f = make();
-    f->resize(600, 500);
-    const int dpi = f->logicalDpiX();
-    QCOMPARE(fileList()->width(), (600 * 1440 / dpi - 220) * dpi / 1440);
-    QVERIFY(f->findChild<QTreeWidget *>("Folder")->geometry().bottom() < fileList()->y());
+    for (const QSize size : {QSize(600, 500), QSize(401, 415), QSize(900, 300)}) {
+        f->resize(size);
+        const int dpiX = f->logicalDpiX();
+        const int dpiY = f->logicalDpiY();
+        auto *drive = f->findChild<QComboBox *>("Drive");
+        const int driveHeight =
+            std::max(Tarnwick::DesignDriveHeight, pixelsToTwips(drive->sizeHint().height(), dpiY));
+        const Tarnwick::FolvixLayout layout = Tarnwick::folvixLayout(
+            pixelsToTwips(size.width(), dpiX), pixelsToTwips(size.height(), dpiY), driveHeight);
+        auto pixels = [&](const QRect &r) {
+            return QRect(twipsToPixels(r.x(), dpiX), twipsToPixels(r.y(), dpiY),
+                         twipsToPixels(r.width(), dpiX), twipsToPixels(r.height(), dpiY));
+        };
+        QCOMPARE(drive->geometry(), pixels(layout.drive));
+        QCOMPARE(f->findChild<QTreeWidget *>("Folder")->geometry(), pixels(layout.folder));
+        QCOMPARE(fileList()->geometry(), pixels(layout.file));
+        QVERIFY(fileList()->geometry().bottom() < size.height());
+    }
 }
 
 void TestFolvix::refreshTimer()
@@ -527,6 +606,132 @@ void TestFolvix::refreshTimer()
     QVERIFY(m_events.isEmpty());
     f->setAutoRefresh(false);
     QVERIFY(!f->findChild<QTimer *>("RefreshTimer")->isActive());
+}
+
+void TestFolvix::refreshTimerFires()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    highlight("c.txt");
+    m_events.clear();
+    f->setAutoRefreshPeriod(20);
+    touch("docs/b.txt");
+    QTRY_COMPARE(fileNames(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+    QCOMPARE(f->SelectedFile(), path("docs/c.txt"));
+
+    QVERIFY(m_events.isEmpty());
+}
+
+// The open folder and its parent go while the control shows them: the timer's refresh lands on
+// the nearest folder still there, as an opened folder.
+void TestFolvix::openFolderDeletedWhileOpen()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music/rock"));
+    m_events.clear();
+    f->setAutoRefreshPeriod(20);
+    QVERIFY(QDir(path("music")).removeRecursively());
+    QTRY_COMPARE(f->SelectedFolder(), m_dir->path());
+    QCOMPARE(m_events, QStringList{"FolderChange " + m_dir->path()});
+    QCOMPARE(fileNames(), QStringList{"TempX.txt"});
+    QCOMPARE(f->findChild<QTreeWidget *>("Folder")->currentItem()->data(0, Qt::UserRole),
+             m_dir->path());
+}
+
+void TestFolvix::clickOnHighlightedFileAgain()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    QListWidget *files = fileList();
+    const QPoint onC = files->visualItemRect(files->item(1)).center();
+    m_events.clear();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, onC);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, onC);
+    const QString click = "FileClick c.txt " + path("docs") + " 1";
+    QCOMPARE(m_events, QStringList({click, click}));
+
+    // Moving the highlight with the keyboard is a click too.
+    m_events.clear();
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Down);
+    QCOMPARE(m_events, QStringList{"FileClick d.txt " + path("docs") + " 1"});
+}
+
+// A folder gone between listing and double-click: said, and nothing else changes.
+void TestFolvix::folderThatCannotBeOpened()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    auto *folders = f->findChild<QTreeWidget *>("Folder");
+    QTreeWidgetItem *rock = folders->findItems("rock", Qt::MatchExactly | Qt::MatchRecursive)[0];
+    const QPoint at = folders->visualItemRect(rock).center();
+    QVERIFY(QDir(path("music/rock")).removeRecursively());
+    m_events.clear();
+    QSignalSpy changed(f, &Folvix::PropertyChanged);
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "Folder Error");
+    QCOMPARE(m_asker.asked.first().icon, QMessageBox::Warning);
+    QVERIFY(m_asker.asked.first().text.contains(path("music/rock")));
+    QCOMPARE(f->SelectedFolder(), path("music"));
+    QVERIFY(!m_events.join('\n').contains("FolderChange"));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(folders->findItems("rock", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+}
+
+void TestFolvix::keyboardInFolderList()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    auto *folders = f->findChild<QTreeWidget *>("Folder");
+    folders->setFocus();
+    m_events.clear();
+    QTest::keyClick(folders, Qt::Key_Down);
+    QCOMPARE(folders->currentItem()->text(0), "rock");
+    QCOMPARE(f->SelectedFolder(), path("music"));
+    QTest::keyClick(folders, Qt::Key_Return);
+    QCOMPARE(f->SelectedFolder(), path("music/rock"));
+    QTest::keyClick(folders, Qt::Key_Backspace);
+    QCOMPARE(f->SelectedFolder(), path("music"));
+    QTest::keyClick(fileList(), Qt::Key_Backspace);
+    QCOMPARE(f->SelectedFolder(), m_dir->path());
+    QCOMPARE(m_events,
+             QStringList({"FolderChange " + path("music/rock"), "FolderChange " + path("music"),
+                          "FolderChange " + m_dir->path()}));
+
+    // At a drive's root there is no parent to go to.
+    m_events.clear();
+    f->setSelectedDrive("D:");
+    m_events.clear();
+    QTest::keyClick(folders, Qt::Key_Backspace);
+    QCOMPARE(f->SelectedFolder(), m_dir->path());
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestFolvix::moreFilesThanSixteenBits()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("many"));
+    constexpr int Count = 40000;
+    for (int i = 0; i < Count; ++i) {
+        const QByteArray name =
+            QFile::encodeName(path(QString("many/f%1").arg(i, 5, 10, QChar('0'))));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    Folvix *f = make();
+    f->setSelectedFolder(path("many"));
+    QCOMPARE(fileList()->count(), Count);
+    fileList()->setCurrentRow(32766);
+    m_events.clear();
+    f->IncrementFile();
+    f->IncrementFile();
+    QCOMPARE(f->SelectedFile(), path("many/f32768"));
+    QCOMPARE(m_events.last(), "FileClick f32768 " + path("many") + " 1");
+    fileList()->setCurrentRow(Count - 1);
+    f->IncrementFile();
+    QCOMPARE(f->SelectedFile(), path("many/f39999"));
 }
 
 void TestFolvix::addFolder()
@@ -576,7 +781,7 @@ void TestFolvix::renameFolder()
     Folvix *f = make();
     f->setSelectedFolder(path("music"));
     m_events.clear();
-    f->RenameFolder("tunes");
+    f->RenameFolder(" " + path("tunes") + " ");
     QVERIFY(QFileInfo(path("tunes/rock")).isDir());
     QCOMPARE(f->SelectedFolder(), path("tunes"));
     QCOMPARE(m_events, QStringList({"FolderChange " + path("tunes"),
@@ -586,6 +791,357 @@ void TestFolvix::renameFolder()
     f->RenameFolder(path("docs"), path("Temp"), &error, false);
     QCOMPARE(error, Tarnwick::systemErrorText(EEXIST));
     QVERIFY(QFileInfo(path("Temp/t1.txt")).exists());
+
+    // Renaming a folder above the open one keeps the user in the same folder, under its new
+    // path.
+    f->setSelectedFolder(path("tunes/rock"));
+    m_events.clear();
+    f->RenameFolder(path("songs"), path("tunes"));
+    QCOMPARE(f->SelectedFolder(), path("songs/rock"));
+    QCOMPARE(m_events, QStringList({"FolderChange " + path("songs/rock"),
+                                    "FolderRename " + path("tunes") + " " + path("songs")}));
+}
+
+void TestFolvix::renameOtherFolderKeepsOpenFolder()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("music"));
+    m_events.clear();
+    f->RenameFolder(path("music/stone"), path("music/rock"));
+    QVERIFY(QFileInfo(path("music/stone")).isDir());
+    QCOMPARE(f->SelectedFolder(), path("music"));
+    QCOMPARE(m_events,
+             QStringList{"FolderRename " + path("music/rock") + " " + path("music/stone")});
+    auto *folders = f->findChild<QTreeWidget *>("Folder");
+    QCOMPARE(folders->findItems("stone", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+    QCOMPARE(folders->currentItem()->data(0, Qt::UserRole), path("music"));
+}
+
+// Every method that takes a name or a path, with what it must refuse: the tree stays exactly as
+// it was, the reason is in ErrMsg, and no event is raised. The open folder is docs, with a.txt
+// highlighted.
+void TestFolvix::namesAndPathsRefused_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("error");
+    // "@" stands for the temporary tree, made only later, in init().
+    const QString d = "@";
+    const QString nul = QString(QChar(0));
+    const QString longName(300, 'n');
+    const QString longPath = d + "/" + QString(5000, 'p');
+    const QString notPlain = "is not a plain name";
+    const QString notFull = "is not a full path";
+    const QString nulText = "cannot hold the character NUL";
+    const QString tooLong = Tarnwick::systemErrorText(ENAMETOOLONG);
+
+    QTest::newRow("AddFolder blank") << "AddFolder"
+                                     << "   "
+                                     << ""
+                                     << "Folder name cannot be blank!";
+    QTest::newRow("AddFolder .") << "AddFolder"
+                                 << "."
+                                 << "" << notPlain;
+    QTest::newRow("AddFolder ..") << "AddFolder"
+                                  << " .. "
+                                  << "" << notPlain;
+    QTest::newRow("AddFolder a/b") << "AddFolder"
+                                   << "a/b"
+                                   << "" << notPlain;
+    QTest::newRow("AddFolder ../escaped") << "AddFolder"
+                                          << "../escaped"
+                                          << "" << notPlain;
+    QTest::newRow("AddFolder trailing /") << "AddFolder"
+                                          << "new/"
+                                          << "" << notPlain;
+    QTest::newRow("AddFolder absolute") << "AddFolder" << d + "/elsewhere"
+                                        << "" << notPlain;
+    QTest::newRow("AddFolder NUL") << "AddFolder"
+                                   << "a" + nul + "b"
+                                   << "" << nulText;
+    QTest::newRow("AddFolder very long") << "AddFolder" << longName << "" << tooLong;
+
+    QTest::newRow("RenameFolder new blank") << "RenameFolder"
+                                            << "  " << d + "/music"
+                                            << "Folder name cannot be blank!";
+    QTest::newRow("RenameFolder new .") << "RenameFolder"
+                                        << "." << d + "/music" << notFull;
+    QTest::newRow("RenameFolder new ..") << "RenameFolder"
+                                         << ".." << d + "/music" << notFull;
+    QTest::newRow("RenameFolder new relative") << "RenameFolder"
+                                               << "tunes" << d + "/music" << notFull;
+    QTest::newRow("RenameFolder new a/b") << "RenameFolder"
+                                          << "a/b" << d + "/music" << notFull;
+    QTest::newRow("RenameFolder new ../x") << "RenameFolder"
+                                           << "../x" << d + "/music" << notFull;
+    QTest::newRow("RenameFolder new exists, trailing /")
+        << "RenameFolder" << d + "/docs/" << d + "/music" << Tarnwick::systemErrorText(EEXIST);
+    QTest::newRow("RenameFolder new NUL")
+        << "RenameFolder" << d + "/x" + nul + "/y" << d + "/music" << nulText;
+    QTest::newRow("RenameFolder new very long")
+        << "RenameFolder" << longPath << d + "/music" << tooLong;
+    QTest::newRow("RenameFolder old relative") << "RenameFolder" << d + "/x"
+                                               << "music" << notFull;
+    QTest::newRow("RenameFolder old ..") << "RenameFolder" << d + "/x"
+                                         << ".." << notFull;
+    QTest::newRow("RenameFolder old NUL")
+        << "RenameFolder" << d + "/x" << d + "/music" + nul << nulText;
+
+    QTest::newRow("DeleteFolder .") << "DeleteFolder"
+                                    << "."
+                                    << "" << notFull;
+    QTest::newRow("DeleteFolder ..") << "DeleteFolder"
+                                     << ".."
+                                     << "" << notFull;
+    QTest::newRow("DeleteFolder relative") << "DeleteFolder"
+                                           << "Temp"
+                                           << "" << notFull;
+    QTest::newRow("DeleteFolder a/b") << "DeleteFolder"
+                                      << "music/rock"
+                                      << "" << notFull;
+    QTest::newRow("DeleteFolder ../x") << "DeleteFolder"
+                                       << "../Temp"
+                                       << "" << notFull;
+    QTest::newRow("DeleteFolder parent with trailing /") << "DeleteFolder" << d + "/"
+                                                         << ""
+                                                         << "holds the open folder";
+    QTest::newRow("DeleteFolder parent through ..") << "DeleteFolder" << d + "/docs/.."
+                                                    << ""
+                                                    << "holds the open folder";
+    QTest::newRow("DeleteFolder /") << "DeleteFolder"
+                                    << "/"
+                                    << ""
+                                    << "is the root folder";
+    QTest::newRow("DeleteFolder NUL") << "DeleteFolder" << d + "/Temp" + nul + "x"
+                                      << "" << nulText;
+    QTest::newRow("DeleteFolder very long") << "DeleteFolder" << longPath << "" << tooLong;
+
+    QTest::newRow("RenameFile name blank") << "RenameFile"
+                                           << "  "
+                                           << ""
+                                           << "File name cannot be blank!";
+    QTest::newRow("RenameFile name .") << "RenameFile"
+                                       << "."
+                                       << "" << notPlain;
+    QTest::newRow("RenameFile name ..") << "RenameFile"
+                                        << ".."
+                                        << "" << notPlain;
+    QTest::newRow("RenameFile name a/b") << "RenameFile"
+                                         << "music/b.txt"
+                                         << "" << notPlain;
+    QTest::newRow("RenameFile name ../moved.txt") << "RenameFile"
+                                                  << "../moved.txt"
+                                                  << "" << notPlain;
+    QTest::newRow("RenameFile name trailing /") << "RenameFile"
+                                                << "b.txt/"
+                                                << "" << notPlain;
+    QTest::newRow("RenameFile name absolute") << "RenameFile" << d + "/moved.txt"
+                                              << "" << notPlain;
+    QTest::newRow("RenameFile name NUL") << "RenameFile"
+                                         << "b" + nul + ".txt"
+                                         << "" << nulText;
+    QTest::newRow("RenameFile name very long") << "RenameFile" << longName << "" << tooLong;
+    QTest::newRow("RenameFile new relative") << "RenameFile"
+                                             << "b.txt" << d + "/docs/a.txt" << notFull;
+    QTest::newRow("RenameFile new ../x") << "RenameFile"
+                                         << "../x.txt" << d + "/docs/a.txt" << notFull;
+    QTest::newRow("RenameFile new trailing /")
+        << "RenameFile" << d + "/docs/b.txt/" << d + "/docs/a.txt"
+        << "is not a file's path";
+    QTest::newRow("RenameFile new exists")
+        << "RenameFile" << d + "/docs/./c.txt" << d + "/docs/a.txt"
+        << Tarnwick::systemErrorText(EEXIST);
+    QTest::newRow("RenameFile old relative") << "RenameFile" << d + "/docs/b.txt"
+                                             << "a.txt" << notFull;
+    QTest::newRow("RenameFile old NUL")
+        << "RenameFile" << d + "/docs/b.txt" << d + "/docs/a.txt" + nul + "x" << nulText;
+
+    QTest::newRow("DeleteFile .") << "DeleteFile"
+                                  << "."
+                                  << "" << notFull;
+    QTest::newRow("DeleteFile ..") << "DeleteFile"
+                                   << ".."
+                                   << "" << notFull;
+    QTest::newRow("DeleteFile relative") << "DeleteFile"
+                                         << "a.txt"
+                                         << "" << notFull;
+    QTest::newRow("DeleteFile ../x") << "DeleteFile"
+                                     << "../TempX.txt"
+                                     << "" << notFull;
+    QTest::newRow("DeleteFile a/b") << "DeleteFile"
+                                    << "docs/a.txt"
+                                    << "" << notFull;
+    QTest::newRow("DeleteFile trailing /") << "DeleteFile" << d + "/docs/a.txt/"
+                                           << ""
+                                           << "is not a file's path";
+    QTest::newRow("DeleteFile a folder") << "DeleteFile" << d + "/Temp"
+                                         << "" << Tarnwick::systemErrorText(EISDIR);
+    QTest::newRow("DeleteFile NUL before the rest")
+        << "DeleteFile" << d + "/docs/a.txt" + nul + ".bak"
+        << "" << nulText;
+    QTest::newRow("DeleteFile very long") << "DeleteFile" << longPath << "" << tooLong;
+}
+
+void TestFolvix::namesAndPathsRefused()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, error);
+    first.replace("@", m_dir->path());
+    second.replace("@", m_dir->path());
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    highlight("a.txt");
+    const QStringList before = tree();
+    m_events.clear();
+    QString message;
+    if (method == "AddFolder")
+        f->AddFolder(first, &message, false);
+    else if (method == "RenameFolder")
+        f->RenameFolder(first, second, &message, false);
+    else if (method == "DeleteFolder")
+        f->DeleteFolder(first, &message, false, false);
+    else if (method == "RenameFile")
+        f->RenameFile(first, second, &message, false);
+    else
+        f->DeleteFile(first, &message, false, false);
+    QVERIFY2(message.contains(error), qPrintable(message));
+    QCOMPARE(tree(), before);
+    QVERIFY(m_events.isEmpty());
+    QVERIFY(m_asker.asked.isEmpty());
+    QCOMPARE(f->SelectedFolder(), path("docs"));
+    QCOMPARE(f->SelectedFile(), path("docs/a.txt"));
+}
+
+void TestFolvix::fullPathsAreCleaned()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("docs"));
+    m_events.clear();
+    f->DeleteFolder(" " + path("music/./rock/") + " ", nullptr, true, false);
+    QVERIFY(!QFileInfo::exists(path("music/rock")));
+    f->RenameFile(path("docs/../docs/b.txt"), path("docs//a.txt"));
+    QVERIFY(QFile::exists(path("docs/b.txt")));
+    f->DeleteFile(path("Temp/../docs/b.txt"), nullptr, true, false);
+    QVERIFY(!QFile::exists(path("docs/b.txt")));
+    QCOMPARE(m_events, QStringList({"FolderDelete " + path("music/rock"),
+                                    "FileRename " + path("docs/a.txt") + " " + path("docs/b.txt"),
+                                    "FileDelete " + path("docs/b.txt")}));
+    QVERIFY(m_asker.asked.isEmpty());
+}
+
+// A FolderName of spaces is the open folder: its files and it go, and the user lands on its
+// parent.
+void TestFolvix::blankFolderNameIsOpenFolder()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(path("Temp"));
+    m_events.clear();
+    m_asker.buttonAnswers.enqueue(QMessageBox::Yes);
+    f->DeleteFolder("   ");
+    QCOMPARE(m_asker.asked.first().text,
+             "Delete the folder '" + path("Temp") + "' and all the files in it - Are you sure?");
+    QVERIFY(!QFileInfo::exists(path("Temp")));
+    QVERIFY(QFile::exists(path("TempX.txt")));
+    QCOMPARE(f->SelectedFolder(), m_dir->path());
+    QCOMPARE(m_events,
+             QStringList({"FolderChange " + m_dir->path(), "FolderDelete " + path("Temp")}));
+}
+
+void TestFolvix::deleteFolderNeverDeletes_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the home folder") << "HOME"
+                                     << "is the home folder";
+    QTest::newRow("the home folder through a link") << "HOME_LINK"
+                                                    << "is the home folder";
+    QTest::newRow("above the open folder") << "music"
+                                           << "holds the open folder";
+    QTest::newRow("a link to a folder") << "link"
+                                        << "is a link, not a folder";
+    QTest::newRow("a folder with a sub-folder") << "Temp/inner/.."
+                                                << "holds the folder 'inner'";
+}
+
+// Refused before any file is deleted, so every file stays.
+void TestFolvix::deleteFolderNeverDeletes()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, error);
+    touch("music/rock/r.txt");
+    QVERIFY(QDir(m_dir->path()).mkdir("Temp/inner"));
+    QVERIFY(QFile::link(path("docs"), path("link")));
+    QVERIFY(QFile::link(QDir::homePath(), path("homelink")));
+    Folvix *f = make();
+    f->setSelectedFolder(path("music/rock"));
+    if (target == "HOME")
+        target = QDir::homePath();
+    else if (target == "HOME_LINK")
+        target = path("homelink");
+    else
+        target = path(target);
+    const QStringList before = tree();
+    const QStringList home = QDir(QDir::homePath()).entryList(QDir::AllEntries | QDir::Hidden);
+    m_events.clear();
+    QString message;
+    f->DeleteFolder(target, &message, true, true);
+    QVERIFY2(message.contains(error), qPrintable(message));
+    QCOMPARE(m_asker.asked.size(), 1);
+    QCOMPARE(m_asker.asked.first().title, "Folder Error");
+    QCOMPARE(m_asker.asked.first().text, message);
+    QCOMPARE(tree(), before);
+    QCOMPARE(QDir(QDir::homePath()).entryList(QDir::AllEntries | QDir::Hidden), home);
+    QVERIFY(m_events.isEmpty());
+}
+
+// The folder is put aside and a link to another folder put in its place while the user reads
+// the question: the deletion does not follow the link.
+void TestFolvix::deleteFolderLinkSwappedWhileAsked()
+{
+    Folvix *f = make();
+    f->setSelectedFolder(m_dir->path());
+    const QString temp = path("Temp");
+    m_asker.whileAsked = [&] {
+        QVERIFY(QFile::rename(temp, path("aside")));
+        QVERIFY(QFile::link(path("docs"), temp));
+    };
+    m_asker.buttonAnswers.enqueue(QMessageBox::Yes);
+    const QStringList docs = QDir(path("docs")).entryList(QDir::Files);
+    m_events.clear();
+    QString message;
+    f->DeleteFolder(temp, &message, false, true);
+    QCOMPARE(message, "'" + temp + "' is a link, not a folder");
+    QCOMPARE(QDir(path("docs")).entryList(QDir::Files), docs);
+    QVERIFY(QFile::exists(path("aside/t1.txt")));
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestFolvix::renameNeverReplaces_data()
+{
+    QTest::addColumn<bool>("emulated");
+    QTest::newRow("atomic") << false;
+    QTest::newRow("emulated, as on file systems without it") << true;
+}
+
+void TestFolvix::renameNeverReplaces()
+{
+    QFETCH(bool, emulated);
+    auto rename = emulated ? Tarnwick::renameNoReplaceEmulated : Tarnwick::renameNoReplace;
+    QVERIFY(QDir(m_dir->path()).mkdir("empty"));
+    const QStringList before = tree();
+    QCOMPARE(rename(path("docs/a.txt"), path("docs/c.txt")), EEXIST);
+    QCOMPARE(rename(path("music"), path("empty")), EEXIST);
+    QCOMPARE(rename(path("docs/a.txt"), path("empty")), EEXIST);
+    QCOMPARE(rename(path("nothing"), path("new")), ENOENT);
+    QCOMPARE(tree(), before);
+
+    QCOMPARE(rename(path("docs/a.txt"), path("music/a2.txt")), 0);
+    QCOMPARE(rename(path("music"), path("Temp/music")), 0);
+    QVERIFY(QFile::exists(path("Temp/music/a2.txt")) && QFile::exists(path("Temp/music/rock")));
+    QVERIFY(!QFileInfo::exists(path("docs/a.txt")) && !QFileInfo::exists(path("music")));
 }
 
 void TestFolvix::deleteFolderAnsweredNo()
@@ -624,10 +1180,12 @@ void TestFolvix::deleteFolderWithSubFolder()
     m_events.clear();
     QString error;
     f->DeleteFolder({}, &error, true, false);
-    QCOMPARE(error, Tarnwick::systemErrorText(ENOTEMPTY));
+    QCOMPARE(error, Tarnwick::systemErrorText(ENOTEMPTY) + ": '" + path("music") +
+                        "' holds the folder 'rock'");
     QCOMPARE(m_asker.asked.size(), 1);
     QCOMPARE(m_asker.asked.first().title, "Folder Error");
-    QVERIFY(!QFile::exists(path("music/song.rtf")));
+    // Nothing is deleted when the folder cannot go.
+    QVERIFY(QFile::exists(path("music/song.rtf")));
     QVERIFY(QFileInfo(path("music/rock")).isDir());
     QCOMPARE(f->SelectedFolder(), path("music"));
     QVERIFY(m_events.isEmpty());
@@ -648,7 +1206,7 @@ void TestFolvix::deleteOpenFolder()
     QVERIFY(QFile::link(path("docs"), path("link")));
     QString error;
     f->DeleteFolder(path("link"), &error, false, false);
-    QCOMPARE(error, Tarnwick::systemErrorText(ENOTDIR));
+    QCOMPARE(error, "'" + path("link") + "' is a link, not a folder");
     QVERIFY(QFile::exists(path("docs/a.txt")));
 }
 
@@ -662,12 +1220,22 @@ void TestFolvix::renameFile()
     QVERIFY(QFile::exists(path("docs/b.txt")) && !QFile::exists(path("docs/a.txt")));
     QCOMPARE(m_events, QStringList{"FileRename " + path("docs/a.txt") + " " + path("docs/b.txt")});
     QCOMPARE(fileNames(), QStringList({"b.txt", "c.txt", "d.txt"}));
+    // The selection follows the renamed file.
+    QCOMPARE(f->SelectedFile(), path("docs/b.txt"));
+    QCOMPARE(fileList()->currentItem()->text(), "b.txt");
 
-    // With OldFile given, a plain new name stays beside the old file.
+    // With OldFile given, both are full paths; another file's rename keeps the highlight.
     m_events.clear();
-    f->RenameFile("e.txt", path("docs/c.txt"));
+    f->RenameFile(path("docs/e.txt"), path("docs/c.txt"));
     QVERIFY(QFile::exists(path("docs/e.txt")));
     QCOMPARE(m_events, QStringList{"FileRename " + path("docs/c.txt") + " " + path("docs/e.txt")});
+    QCOMPARE(f->SelectedFile(), path("docs/b.txt"));
+
+    // The highlighted file moved to another folder: nothing is selected.
+    f->RenameFile(path("music/b.txt"), path("docs/b.txt"));
+    QVERIFY(QFile::exists(path("music/b.txt")));
+    QCOMPARE(f->SelectedFile(), QString());
+    QVERIFY(fileList()->selectedItems().isEmpty());
 }
 
 void TestFolvix::renameFileNeedsHighlight()
@@ -711,15 +1279,19 @@ void TestFolvix::deleteFile()
     f->DeleteFile({}, nullptr, true, false);
     QVERIFY(!QFile::exists(path("docs/c.txt")));
     QCOMPARE(m_events, QStringList{"FileDelete " + path("docs/c.txt")});
+    QCOMPARE(f->SelectedFile(), QString());
 
     m_events.clear();
-    f->DeleteFile("a.txt", nullptr, true, false);
+    highlight("d.txt");
+    m_events.clear();
+    f->DeleteFile(path("docs/a.txt"), nullptr, true, false);
     QVERIFY(!QFile::exists(path("docs/a.txt")));
     QCOMPARE(m_events, QStringList{"FileDelete " + path("docs/a.txt")});
     QCOMPARE(fileNames(), QStringList{"d.txt"});
+    QCOMPARE(f->SelectedFile(), path("docs/d.txt"));
 
     QString error;
-    f->DeleteFile("a.txt", &error, false, false);
+    f->DeleteFile(path("docs/a.txt"), &error, false, false);
     QCOMPARE(error, Tarnwick::systemErrorText(ENOENT));
 }
 
@@ -801,6 +1373,8 @@ void TestFolvix::menus()
     QCOMPARE(m_asker.asked.first().defaultText, path("docs/sub"));
     QVERIFY(QFileInfo(path("docs/renamed")).isDir());
 
+    QCOMPARE(f->SelectedFolder(), path("docs"));
+
     // A right-click with menus on shows the menu and raises the click once it has closed.
     m_events.clear();
     QTimer::singleShot(0, f, [f] {
@@ -808,7 +1382,7 @@ void TestFolvix::menus()
             menu->close();
     });
     QTest::mouseRelease(folders->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    QCOMPARE(m_events, QStringList{"FolderClick " + path("docs/renamed") + " 2"});
+    QCOMPARE(m_events, QStringList{"FolderClick " + path("docs") + " 2"});
 }
 
 QTEST_MAIN(TestFolvix)

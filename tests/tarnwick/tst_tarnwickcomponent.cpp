@@ -21,6 +21,7 @@ class TestTarnwickComponent : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void entryPointsExported();
     void createdByIdentifierBesideProgram();
@@ -28,6 +29,9 @@ private slots:
     void unknownIdentifiers_data();
     void unknownIdentifiers();
     void propertiesThroughHostStore();
+    void registrationStoresCanonicalPath();
+    void otherFactoryVersionPassedOver();
+    void thirdPartyHost();
 
 private:
     QString besideProgram() const
@@ -39,11 +43,50 @@ private:
         QLibrary library(besideProgram());
         return reinterpret_cast<Fn>(library.resolve(name));
     }
+    QString registered() const
+    {
+        return QSettings(Tarnwick::registryFile(), QSettings::IniFormat)
+            .value(Tarnwick::registryLibraryKey("Tarnwick.Folvix"))
+            .toString();
+    }
+    // Runs the third-party host; its output lines.
+    QStringList runHost(const QStringList &arguments, const QString &workingFolder = {});
+
+    QTemporaryDir m_home;
 };
+
+// The registry and settings live in a home of this run's own, also when run by hand.
+void TestTarnwickComponent::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home.path()));
+    QVERIFY(Tarnwick::registryFile().startsWith(m_home.path() + "/config/"));
+    QCOMPARE(QFileInfo(Tarnwick::registryFile()).fileName(), "tarnwick-components.ini");
+}
 
 void TestTarnwickComponent::init()
 {
     QFile::remove(Tarnwick::registryFile());
+}
+
+QStringList TestTarnwickComponent::runHost(const QStringList &arguments,
+                                           const QString &workingFolder)
+{
+    QProcess host;
+    host.setWorkingDirectory(workingFolder);
+    host.start(TARNWICK_HOST, arguments);
+    if (!host.waitForFinished(60000)) {
+        host.kill();
+        return {"did not finish"};
+    }
+    QStringList lines = QString::fromLocal8Bit(host.readAllStandardOutput()).split('\n');
+    lines.removeAll(QString());
+    if (host.exitCode() != 0)
+        lines.append(QStringLiteral("exit %1").arg(host.exitCode()));
+    return lines;
 }
 
 void TestTarnwickComponent::entryPointsExported()
@@ -61,7 +104,7 @@ void TestTarnwickComponent::entryPointsExported()
 void TestTarnwickComponent::createdByIdentifierBesideProgram()
 {
     ComponentLoader loader;
-    QVERIFY2(loader.load("Tarnwick.Folvix"), qPrintable(loader.errorString()));
+    QVERIFY2(loader.load("Tarnwick.Folvix"), qPrintable(loader.report()));
     QCOMPARE(loader.libraryPath(), besideProgram());
     auto canUnloadNow = entryPoint<Tarnwick::DllCanUnloadNowFn>("DllCanUnloadNow");
     QVERIFY(canUnloadNow);
@@ -106,7 +149,7 @@ void TestTarnwickComponent::registryComesFirst()
     QVERIFY(QFile::link(besideProgram(), elsewhere));
     QSettings(Tarnwick::registryFile(), QSettings::IniFormat).setValue(key, elsewhere);
     ComponentLoader loader;
-    QVERIFY2(loader.load("Tarnwick.Folvix"), qPrintable(loader.errorString()));
+    QVERIFY2(loader.load("Tarnwick.Folvix"), qPrintable(loader.report()));
     QCOMPARE(loader.libraryPath(), elsewhere);
 
     // A registry entry naming a missing file falls back to the library beside the program.
@@ -134,9 +177,62 @@ void TestTarnwickComponent::unknownIdentifiers()
     QFETCH(QString, reason);
     ComponentLoader loader;
     QVERIFY(!loader.load(classId));
-    QVERIFY2(loader.errorString().contains("is not registered"), qPrintable(loader.errorString()));
-    QVERIFY2(loader.errorString().contains(reason), qPrintable(loader.errorString()));
+    QVERIFY2(loader.report().contains("is not registered"), qPrintable(loader.report()));
+    QVERIFY2(loader.report().contains(reason), qPrintable(loader.report()));
     QVERIFY(!loader.create(nullptr));
+}
+
+// Loaded by a relative path through a link, then asked from another working folder: the
+// registry gets the file itself.
+void TestTarnwickComponent::registrationStoresCanonicalPath()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("links"));
+    QVERIFY(QFile::link(TARNWICK_LIBRARY, dir.filePath("links/libalias.so")));
+    QCOMPARE(runHost({"register", "links/libalias.so"}, dir.path()), QStringList{"registered 0"});
+    const QString canonical = QFileInfo(TARNWICK_LIBRARY).canonicalFilePath();
+    QVERIFY(!canonical.isEmpty());
+    QCOMPARE(registered(), canonical);
+}
+
+void TestTarnwickComponent::otherFactoryVersionPassedOver()
+{
+    // The library itself serves only its own version.
+    auto getClassObject = entryPoint<Tarnwick::DllGetClassObjectFn>("DllGetClassObject");
+    Tarnwick::ClassFactory *factory = nullptr;
+    QCOMPARE(getClassObject("Tarnwick.Folvix", Tarnwick::FactoryVersion + 1, &factory),
+             Tarnwick::ResultNoInterface);
+    QVERIFY(!factory);
+
+    QSettings(Tarnwick::registryFile(), QSettings::IniFormat)
+        .setValue(Tarnwick::registryLibraryKey("Tarnwick.Folvix"), TARNWICK_OTHER_VERSION);
+    ComponentLoader loader;
+    QVERIFY2(loader.load("Tarnwick.Folvix"), qPrintable(loader.report()));
+    QCOMPARE(loader.libraryPath(), besideProgram());
+    QCOMPARE(loader.report(), QStringLiteral("%1 is of another version: it has no class factory "
+                                             "of version %2")
+                                  .arg(TARNWICK_OTHER_VERSION)
+                                  .arg(Tarnwick::FactoryVersion));
+    std::unique_ptr<QWidget> control(loader.create(nullptr));
+    QVERIFY(control);
+}
+
+// A host with nothing but the public header: it asks and answers itself, so no modal box of
+// the library's ever blocks it (one would hang this test, as nobody is there to close it).
+void TestTarnwickComponent::thirdPartyHost()
+{
+    QTemporaryDir dir;
+    const QStringList lines = runHost({TARNWICK_LIBRARY, dir.path()});
+    const QString made = dir.filePath("made");
+    QCOMPARE(lines,
+             QStringList({"created ShowHidden=1 SelectedDrive=C:", "FolderChange " + dir.path(),
+                          "FolderAdd " + made, "asked Folder Error: Folder name cannot be blank!",
+                          "ErrMsg Folder name cannot be blank!",
+                          "asked Delete Folder: Delete the folder '" + made +
+                              "' and all the files in it - Are you sure?",
+                          "FolderDelete " + made, "saved MenuEnabled,SelectedFolder,ShowHidden",
+                          "can unload 1"}));
+    QVERIFY(!QFileInfo::exists(made));
 }
 
 void TestTarnwickComponent::propertiesThroughHostStore()
