@@ -2,15 +2,17 @@
 
 #include "AlphaTabBar.h"
 #include "ComboBox.h"
-#include "ListNames.h"
+#include "MainCommands.h"
 #include "Marks.h"
 #include "Performance.h"
 #include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "SampleLibrary.h"
+#include "SetListBuilder.h"
 #include "Settings.h"
 #include "SongDatabase.h"
+#include "SongListCommands.h"
 #include "SongListView.h"
 #include "SongPreview.h"
 #include "ToolbarIcons.h"
@@ -30,8 +32,6 @@
 #include <QToolBar>
 
 namespace {
-
-const QKeySequence PerformKey(Qt::Key_F5);
 
 QString errorText()
 {
@@ -97,6 +97,8 @@ QSize frmPerform::restoredSize(const QSize &available)
     return available * 0.85;
 }
 
+frmPerform::~frmPerform() = default;
+
 frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPerform"));
@@ -107,6 +109,8 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     auto *inner = new QWidget(this);
     setCentralWidget(inner);
     buildControls(inner);
+    m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
+    m_songListCommands = std::make_unique<SongListCommands>(m_cboSongList, m_lvwSongList);
     buildToolbar(inner);
     buildMenus();
     setTabOrder();
@@ -176,7 +180,6 @@ void frmPerform::buildControls(QWidget *inner)
                             QStringLiteral("Clear all songs from the Song List"));
     m_cmdPerform = button(inner, "cmdPerform", QStringLiteral("Perform"),
                           QStringLiteral("Perform this Song List"));
-    m_cmdPerform->setToolTip(withShortcut(m_cmdPerform->toolTip(), PerformKey));
     connect(m_cmdAdd, &QPushButton::clicked, this, &frmPerform::cmdAdd_Click);
     connect(m_cmdAddAll, &QPushButton::clicked, this, &frmPerform::cmdAddAll_Click);
     connect(m_cmdMarkUsed, &QPushButton::clicked, this, &frmPerform::cmdMarkUsed_Click);
@@ -200,51 +203,6 @@ void frmPerform::buildControls(QWidget *inner)
         m_cboFontZoom->addEntry(QStringLiteral("+ %1 pt").arg(points));
 }
 
-const QList<frmPerform::Command> &frmPerform::toolbarCommands()
-{
-    static const QList<Command> commands = {
-        {"add",
-         QStringLiteral("Add Song"),
-         QStringLiteral("Add New Song to Database"),
-         {},
-         nullptr},
-        {"edit", QStringLiteral("Edit Song"), QStringLiteral("Edit Song in Database"), {}, nullptr},
-        {"delete",
-         QStringLiteral("Del Song"),
-         QStringLiteral("Delete Song from Database"),
-         {},
-         &frmPerform::deleteCurrentSong},
-        {"view",
-         QStringLiteral("Preview"),
-         QStringLiteral("Preview Song from Database"),
-         {},
-         &frmPerform::previewCurrentSong},
-        {"addsonglist",
-         QStringLiteral("Add List"),
-         QStringLiteral("Create New Song List"),
-         {},
-         &frmPerform::addSongList},
-        {"editsonglist",
-         QStringLiteral("Edit List"),
-         QStringLiteral("Edit Song List"),
-         {},
-         &frmPerform::editSongList},
-        {"deletesonglist",
-         QStringLiteral("Del List"),
-         QStringLiteral("Delete Song List"),
-         {},
-         &frmPerform::deleteSongList},
-        {"save",
-         QStringLiteral("Save List"),
-         QStringLiteral("Save Current Song List"),
-         {},
-         &frmPerform::saveSongList},
-        {"editor", QString(), QStringLiteral("Song Editor"), {}, nullptr},
-        {"print", QStringLiteral("Print"), QStringLiteral("Print Song List"), {}, nullptr},
-    };
-    return commands;
-}
-
 void frmPerform::buildToolbar(QWidget *inner)
 {
     m_tbButtons = new QToolBar(inner);
@@ -254,7 +212,7 @@ void frmPerform::buildToolbar(QWidget *inner)
     m_tbButtons->setMovable(false);
     m_tbButtons->setFloatable(false);
     m_tbButtons->setAutoFillBackground(true);
-    for (const Command &command : toolbarCommands()) {
+    for (const MainCommand &command : toolbarCommands()) {
         const QString key = QLatin1String(command.name);
         QAction *action = m_tbButtons->addAction(toolbarIcon(key), command.caption);
         action->setObjectName(key);
@@ -267,117 +225,16 @@ void frmPerform::buildToolbar(QWidget *inner)
 
 void frmPerform::buildMenus()
 {
-    const struct
-    {
-        const char *name;
-        QString caption;
-        QList<Command> entries;
-    } menus[] = {
-        {"mnFile",
-         QStringLiteral("&File"),
-         {{"mnFileOpen", QStringLiteral("&Open Database..."), {}, QKeySequence::Open, nullptr},
-          {"mnFileNew", QStringLiteral("&New Database..."), {}, QKeySequence::New, nullptr},
-          {"mnbar3", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnFileImport", QStringLiteral("&Import Songs..."), {}, {}, nullptr},
-          {"mnFileExport",
-           QStringLiteral("&Export Songs..."),
-           {},
-           {},
-           &frmPerform::mnFileExport_Click},
-          {"mnbar1", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnFilePrintSetup", QStringLiteral("Printer &Setup..."), {}, {}, nullptr},
-          {"mnFilePrint", QStringLiteral("&Print..."), {}, {}, nullptr},
-          {"mnbar4", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnFileExit",
-           QStringLiteral("E&xit"),
-           {},
-           QKeySequence(Qt::CTRL | Qt::Key_Q),
-           &frmPerform::mnFileExit_Click}}},
-        {"mnEdit",
-         QStringLiteral("&Edit"),
-         {{"mnEditAdd", QStringLiteral("&Create New Song..."), {}, {}, nullptr},
-          {"mnEditEdit", QStringLiteral("&Edit Song..."), {}, {}, nullptr},
-          {"mnEditDelete",
-           QStringLiteral("&Delete Song..."),
-           {},
-           QKeySequence(Qt::Key_Delete),
-           &frmPerform::deleteCurrentSong},
-          {"mnEditPreview",
-           QStringLiteral("Pre&view Song"),
-           {},
-           QKeySequence(Qt::Key_F4),
-           &frmPerform::previewCurrentSong},
-          {"mnbar6", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnEditSongStyles", QStringLiteral("Song &Styles..."), {}, {}, nullptr}}},
-        {"mnList",
-         QStringLiteral("Song &List"),
-         {{"mnListAdd", QStringLiteral("&Add Song List..."), {}, {}, &frmPerform::addSongList},
-          {"mnListEdit",
-           QStringLiteral("&Edit Song List..."),
-           {},
-           QKeySequence(Qt::Key_F2),
-           &frmPerform::editSongList},
-          {"mnListDelete",
-           QStringLiteral("&Delete Song List..."),
-           {},
-           {},
-           &frmPerform::deleteSongList},
-          {"mnListSave",
-           QStringLiteral("&Save Song List"),
-           {},
-           QKeySequence::Save,
-           &frmPerform::saveSongList},
-          {"mnListBar1", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnListPerform",
-           QStringLiteral("&Perform"),
-           {},
-           PerformKey,
-           &frmPerform::cmdPerform_Click}}},
-        {"mnOptions",
-         QStringLiteral("&Options"),
-         {{"mnOptionsSettings", QStringLiteral("Colour &Settings..."), {}, {}, nullptr}}},
-        {"mnHelp",
-         QStringLiteral("&Help"),
-         {{"mnHelpAbout", QStringLiteral("&About..."), {}, {}, &frmPerform::showAbout}}},
-    };
-    for (const auto &menu : menus) {
+    for (const MainMenu &menu : menuBarMenus()) {
         QMenu *m = menuBar()->addMenu(menu.caption);
         m->setObjectName(QLatin1String(menu.name));
-        for (const Command &entry : menu.entries)
+        for (const MainCommand &entry : menu.entries)
             addCommand(m, entry);
     }
 
     m_mnContext = new QMenu(this);
     m_mnContext->setObjectName(QStringLiteral("mnContext"));
-    const Command contextEntries[] = {
-        {"mnContextAddToSongList",
-         QStringLiteral("Add to Song List >"),
-         {},
-         {},
-         &frmPerform::addCurrentSong},
-        {"mnContextBar10", QStringLiteral("-"), {}, {}, nullptr},
-        {"mnContextAddSong", QStringLiteral("Create New Song..."), {}, {}, nullptr},
-        {"mnContextEditSong", QStringLiteral("Edit Song..."), {}, {}, nullptr},
-        {"mnContextDeleteSong",
-         QStringLiteral("Delete Song..."),
-         {},
-         {},
-         &frmPerform::deleteCurrentSong},
-        {"mnbarcontext2", QStringLiteral("-"), {}, {}, nullptr},
-        {"mnContextMarkUsed",
-         QStringLiteral("Mark as Used"),
-         {},
-         {},
-         &frmPerform::cmdMarkUsed_Click},
-        {"mnContextMarkUnused",
-         QStringLiteral("Mark as Unused"),
-         {},
-         {},
-         &frmPerform::cmdClearUsed_Click},
-        {"mnContextBar20", QStringLiteral("-"), {}, {}, nullptr},
-        {"mnContextPrint", QStringLiteral("Print..."), {}, {}, nullptr},
-    };
-    for (const Command &entry : contextEntries)
+    for (const MainCommand &entry : contextMenuCommands())
         addCommand(m_mnContext, entry);
 
     // Delete acts on the library only: typed anywhere else it must not delete a song.
@@ -385,23 +242,25 @@ void frmPerform::buildMenus()
     mnEditDelete->setShortcutContext(Qt::WidgetShortcut);
     m_lvwSongs->addAction(mnEditDelete);
 
+    m_cmdPerform->setToolTip(
+        withShortcut(m_cmdPerform->toolTip(), shortcutOf(&frmPerform::cmdPerform_Click)));
     // A toolbar button's tooltip names the key of the menu entry that runs the same command.
     const auto toolbarActions = m_tbButtons->actions();
     for (QAction *action : toolbarActions) {
-        for (const Command &command : toolbarCommands()) {
+        for (const MainCommand &command : toolbarCommands()) {
             if (action->data().toString() == QLatin1String(command.name) && command.handler)
                 action->setToolTip(withShortcut(command.tooltip, shortcutOf(command.handler)));
         }
     }
 }
 
-QAction *frmPerform::addCommand(QWidget *menu, const Command &command)
+QAction *frmPerform::addCommand(QMenu *menu, const MainCommand &command)
 {
     QAction *action = nullptr;
     if (command.caption == u"-") {
-        action = static_cast<QMenu *>(menu)->addSeparator();
+        action = menu->addSeparator();
     } else {
-        action = static_cast<QMenu *>(menu)->addAction(command.caption);
+        action = menu->addAction(command.caption);
         action->setShortcut(command.shortcut);
         action->setEnabled(command.handler != nullptr);
         if (const Handler handler = command.handler) {
@@ -622,7 +481,7 @@ void frmPerform::mnFileExit_Click()
 
 void frmPerform::tbButtons_ButtonClick(const QString &key)
 {
-    for (const Command &command : toolbarCommands()) {
+    for (const MainCommand &command : toolbarCommands()) {
         if (key == QLatin1String(command.name) && command.handler)
             (this->*command.handler)();
     }
@@ -672,53 +531,24 @@ void frmPerform::previewCurrentSong()
 
 // Set list.
 
-void frmPerform::appendToSetList(int libraryRow)
-{
-    const int songId = m_lvwSongs->tag(libraryRow);
-    m_lvwSongList->addRow(songId, m_lvwSongs->text(libraryRow), {},
-                          m_lvwSongs->subItem(libraryRow, 2), {});
-    MarkSelected(songId);
-}
-
 void frmPerform::cmdAdd_Click()
 {
-    for (int row = 1; row <= m_lvwSongs->rowCount(); ++row) {
-        if (m_lvwSongs->isRowSelected(row) &&
-            FindSongRow(m_lvwSongList, m_lvwSongs->tag(row), false) == 0) {
-            appendToSetList(row);
-            m_lvwSongs->setRowColour(row, SelectedColour);
-        }
-    }
+    m_setListBuilder->addSelected();
 }
 
 void frmPerform::cmdAddAll_Click()
 {
-    for (int row = 1; row <= m_lvwSongs->rowCount(); ++row) {
-        if (FindSongRow(m_lvwSongList, m_lvwSongs->tag(row), false) == 0) {
-            appendToSetList(row);
-            m_lvwSongs->setRowColour(row, SelectedColour);
-        }
-    }
+    m_setListBuilder->addAll();
 }
 
 void frmPerform::addCurrentSong()
 {
-    const int row = m_lvwSongs->currentRow();
-    if (m_lvwSongs->rowCount() == 0 || row == 0 || !m_lvwSongs->isRowSelected(row) ||
-        FindSongRow(m_lvwSongList, m_lvwSongs->tag(row), false) != 0)
-        return;
-    appendToSetList(row);
-    // A used song stays red.
-    if (m_lvwSongs->rowColour(row) == NoMarkColour)
-        m_lvwSongs->setRowColour(row, SelectedColour);
+    m_setListBuilder->addCurrent();
 }
 
 void frmPerform::cmdRemove_Click()
 {
-    for (int row = m_lvwSongList->rowCount(); row >= 1; --row) {
-        if (m_lvwSongList->isRowSelected(row))
-            m_lvwSongList->removeRow(row);
-    }
+    m_setListBuilder->removeSelected();
 }
 
 void frmPerform::cmdRemoveAll_Click()
@@ -730,27 +560,12 @@ void frmPerform::cmdRemoveAll_Click()
 
 void frmPerform::cmdMoveUp_Click()
 {
-    const int row = m_lvwSongList->currentRow();
-    if (m_lvwSongList->rowCount() >= 2 && row >= 2)
-        exchangeSetListRows(row, row - 1);
+    m_setListBuilder->moveUp();
 }
 
 void frmPerform::cmdMoveDown_Click()
 {
-    const int row = m_lvwSongList->currentRow();
-    if (m_lvwSongList->rowCount() >= 2 && row >= 1 && row < m_lvwSongList->rowCount())
-        exchangeSetListRows(row, row + 1);
-}
-
-// Moves a song to the neighbouring row; its selection moves with it.
-void frmPerform::exchangeSetListRows(int from, int to)
-{
-    m_lvwSongList->moveRow(from, to);
-    QItemSelectionModel *selection = m_lvwSongList->selectionModel();
-    const QModelIndex fromIndex = m_lvwSongList->model()->index(from - 1, 0);
-    const QModelIndex toIndex = m_lvwSongList->model()->index(to - 1, 0);
-    selection->select(fromIndex, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    selection->setCurrentIndex(toIndex, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_setListBuilder->moveDown();
 }
 
 void frmPerform::cmdPerform_Click()
@@ -767,59 +582,19 @@ void frmPerform::cmdPerform_Click()
     // A list sung to its end is done with; what stays chosen must not be saved over by it.
     if (reachedEnd) {
         m_lvwSongList->clearRows();
-        chooseSongList(0);
+        m_songListCommands->choose(0);
     }
     ShowMarks(m_lvwSongs);
 }
 
 void frmPerform::cboSongList_Click()
 {
-    const int entry = m_cboSongList->currentIndex();
-    if (entry >= 1 && !FillSongListItems(m_lvwSongList, m_cboSongList->entryData(entry)))
-        tell(QStringLiteral("The songs of the Song List could not be read! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+    m_songListCommands->loadChosen();
 }
 
 void frmPerform::saveSongList()
 {
-    const int entry = m_cboSongList->currentIndex();
-    if (entry >= 1) {
-        const QString name = m_cboSongList->itemText(entry);
-        const int songListId = m_cboSongList->entryData(entry);
-        if (m_lvwSongList->rowCount() == 0 && CountSongListItems(songListId) != 0) {
-            if (!ask(QStringLiteral("The set list is empty. Saving it removes every song from "
-                                    "the Song List: ") +
-                         name + QStringLiteral(" - Are you sure?"),
-                     QStringLiteral("Save Song List"), QMessageBox::No))
-                return;
-        } else if (!ask(QStringLiteral("Save songs to Song List: ") + name +
-                            QStringLiteral(" - Are you sure?"),
-                        QStringLiteral("Save Song List"), QMessageBox::No)) {
-            return;
-        }
-        reportSave(SaveSongListItems(m_lvwSongList, songListId));
-        return;
-    }
-    if (!ask(QStringLiteral("There is no song list selected! Do you wish to create a new song "
-                            "list name to save the songs to?"),
-             QStringLiteral("Save Song List")))
-        return;
-    const QString name = normaliseSongListName(Prompter::current().input(
-        QStringLiteral("Song List Description"), QStringLiteral("Add Song List")));
-    if (name.isEmpty())
-        return;
-    if (const int songListId = addAndChooseSongList(name))
-        reportSave(SaveSongListItems(m_lvwSongList, songListId));
-}
-
-void frmPerform::reportSave(bool saved)
-{
-    if (saved)
-        tell(QStringLiteral("Song List saved successfully!"), Prompter::Icon::Information,
-             QStringLiteral("Song List Saved"));
-    else
-        tell(QStringLiteral("Could not save the songs to the Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Save Error"));
+    m_songListCommands->save();
 }
 
 // Marks.
@@ -852,66 +627,17 @@ void frmPerform::cmdUsedReset_Click()
 
 // Stored song lists.
 
-void frmPerform::chooseSongList(int songListId)
-{
-    const QSignalBlocker blocker(m_cboSongList);
-    FillSongListCombo(m_cboSongList, songListId, {});
-}
-
-int frmPerform::addAndChooseSongList(const QString &name)
-{
-    const int songListId = AddSongList(name);
-    if (songListId == 0) {
-        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
-        return 0;
-    }
-    chooseSongList(songListId);
-    return songListId;
-}
-
 void frmPerform::addSongList()
 {
-    const QString name = normaliseSongListName(Prompter::current().input(
-        QStringLiteral("Song List Name"), QStringLiteral("Create Song List")));
-    if (name.isEmpty())
-        return;
-    addAndChooseSongList(name);
+    m_songListCommands->add();
 }
 
 void frmPerform::editSongList()
 {
-    const int entry = m_cboSongList->currentIndex();
-    if (m_cboSongList->count() == 0 || entry < 1)
-        return;
-    const QString name = normaliseSongListName(Prompter::current().input(
-        QStringLiteral("Song List Description"), QStringLiteral("Edit Song List"),
-        m_cboSongList->itemText(entry)));
-    if (name.isEmpty())
-        return;
-    const int songListId = m_cboSongList->entryData(entry);
-    if (!UpdateSongList(songListId, name)) {
-        tell(QStringLiteral("Could not edit Song List! Error: ") + errorText(),
-             Prompter::Icon::None, QStringLiteral("Melvane"));
-        return;
-    }
-    // The set list may hold changes not saved yet: the stored songs are not loaded again.
-    chooseSongList(songListId);
+    m_songListCommands->rename();
 }
 
 void frmPerform::deleteSongList()
 {
-    const int entry = m_cboSongList->currentIndex();
-    if (m_cboSongList->count() == 0 || entry < 1)
-        return;
-    if (!ask(QStringLiteral("Delete Song List: ") + m_cboSongList->itemText(entry) +
-                 QStringLiteral(" - Are you sure?"),
-             QStringLiteral("Delete Song List"), QMessageBox::No))
-        return;
-    if (!DeleteSongList(m_cboSongList->entryData(entry))) {
-        tell(QStringLiteral("Could not delete Song List! Error: ") + errorText(),
-             Prompter::Icon::None, QStringLiteral("Melvane"));
-        return;
-    }
-    FillSongListCombo(m_cboSongList, 0, {});
+    m_songListCommands->remove();
 }

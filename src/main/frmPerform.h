@@ -1,9 +1,11 @@
 #pragma once
 
+#include "MainCommands.h"
 #include "MainLayout.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <memory>
 
 class AlphaTabBar;
 class ComboBox;
@@ -14,6 +16,8 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolBar;
+class SetListBuilder;
+class SongListCommands;
 class SongListView;
 
 // The main window: the song library, the set list, the used marks and the stored song lists.
@@ -22,6 +26,7 @@ class frmPerform : public QMainWindow
     Q_OBJECT
 public:
     explicit frmPerform(QWidget *parent = nullptr);
+    ~frmPerform() override;
 
     enum class AboutBox
     {
@@ -37,43 +42,9 @@ public:
     // The size the window takes when it is not maximised, inside the screen's free area.
     static QSize restoredSize(const QSize &available);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    using Handler = void (frmPerform::*)();
-    // One entry of the toolbar, a menu or the context menu. A caption "-" is a separator; an
-    // entry without a handler is not built yet and shows disabled.
-    struct Command
-    {
-        const char *name;
-        QString caption;
-        QString tooltip;
-        QKeySequence shortcut;
-        Handler handler;
-    };
-    static const QList<Command> &toolbarCommands();
-
-    void buildControls(QWidget *inner);
-    void buildToolbar(QWidget *inner);
-    void buildMenus();
-    QAction *addCommand(QWidget *menu, const Command &command);
-    QKeySequence shortcutOf(Handler handler) const;
-    void setTabOrder();
-    void applyLayout();
-    bool startUp(AboutBox about);
-    // Opens the library, sets the caption and fills styles, library and stored lists.
-    bool openLibrary(const QString &path);
-    void showAbout();
-    void setCaption();
-
-    // Library browser.
-    void refillLibrary();
+    // The commands of the toolbar, the menus and the buttons (see MainCommands).
     void deleteCurrentSong();
     void previewCurrentSong();
-    // Set list.
-    void appendToSetList(int libraryRow);
     void addCurrentSong();
     void cmdAdd_Click();
     void cmdAddAll_Click();
@@ -82,26 +53,40 @@ private:
     void cmdMoveUp_Click();
     void cmdMoveDown_Click();
     void cmdPerform_Click();
-    void exchangeSetListRows(int from, int to);
-    void cboSongList_Click();
-    void saveSongList();
-    void reportSave(bool saved);
-    // Marks.
     void cmdMarkUsed_Click();
     void cmdClearUsed_Click();
     void cmdUsedReset_Click();
-    // Stored song lists.
     void addSongList();
     void editSongList();
     void deleteSongList();
-    // Chooses the stored list without loading its songs into the set list.
-    void chooseSongList(int songListId);
-    // Adds a stored list and chooses it; its id, or 0 after telling the user adding failed.
-    int addAndChooseSongList(const QString &name);
-
-    void tbButtons_ButtonClick(const QString &key);
+    void saveSongList();
+    void showAbout();
     void mnFileExit_Click();
     void mnFileExport_Click();
+    void tbButtons_ButtonClick(const QString &key);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using Handler = void (frmPerform::*)();
+
+    void buildControls(QWidget *inner);
+    void buildToolbar(QWidget *inner);
+    void buildMenus();
+    QAction *addCommand(QMenu *menu, const MainCommand &command);
+    // The shortcut of the menu entry that runs handler; empty when none has one.
+    QKeySequence shortcutOf(Handler handler) const;
+    void setTabOrder();
+    void applyLayout();
+    bool startUp(AboutBox about);
+    // Opens the library, sets the caption and fills styles, library and stored lists. False
+    // when the file did not open, or (with the database open) a fill failed.
+    bool openLibrary(const QString &path);
+    void setCaption();
+    void refillLibrary();
+    void cboSongList_Click();
 
     QToolBar *m_tbButtons;
     QFrame *m_frmBorder;
@@ -128,6 +113,8 @@ private:
     ComboBox *m_cboFontZoom;
     QMenu *m_mnContext;
     QList<std::pair<QAction *, Handler>> m_menuCommands;
+    std::unique_ptr<SetListBuilder> m_setListBuilder;
+    std::unique_ptr<SongListCommands> m_songListCommands;
 
     MainLayout m_layout;
     bool m_loaded = false;

@@ -1,0 +1,31 @@
+#pragma once
+
+class ComboBox;
+class QString;
+class SongListView;
+
+// The song list commands: the stored lists behind the song-list drop-down, and the set list
+// loaded from or saved into one of them. Every question and failure goes through the prompter.
+class SongListCommands
+{
+public:
+    SongListCommands(ComboBox *cboSongList, SongListView *setList);
+
+    // Loads the chosen stored list's songs into the set list ("< None >" loads nothing).
+    void loadChosen();
+    void add();
+    // Renames the chosen list; the set list keeps its rows, saved or not.
+    void rename();
+    void remove();
+    // Stores the set list into the chosen list, or into a new one after asking for a name.
+    void save();
+    // Chooses a stored list (0: "< None >") without loading its songs.
+    void choose(int songListId);
+
+private:
+    // Adds a stored list and chooses it; its id, or 0 after telling the user adding failed.
+    int addAndChoose(const QString &name);
+
+    ComboBox *m_lists;
+    SongListView *m_setList;
+};
