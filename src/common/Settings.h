@@ -3,6 +3,10 @@
 #include <QString>
 
 // The per-user settings store: application "Quavrel", section "Settings".
+
+// The folder of the last export, where the export's folder picker opens.
+inline const QString ExportFolderSetting = QStringLiteral("ExportFolder");
+
 QString readSetting(const QString &key, const QString &defaultValue = {});
 void writeSetting(const QString &key, const QString &value);
 bool hasSetting(const QString &key);
