@@ -5,24 +5,28 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
 int errorNumber = 0;
 QString errorDescription;
 
-// SQLite result codes used for failures found before the engine is asked.
+// SQLite result codes the data layer gives for failures found before the engine is asked, or
+// reads in the engine's.
 constexpr int SqliteError = 1;
+constexpr int SqliteReadOnly = 8;
 constexpr int SqliteCantOpen = 14;
 
 const QString MainConnection = QStringLiteral("MainConnection");
 const QString TransferConnection = QStringLiteral("TransferConnection");
 const QString TemplateConnection = QStringLiteral("TemplateConnection");
-
-const QStringList TableNames = {QStringLiteral("Songs"), QStringLiteral("SongStyles"),
-                                QStringLiteral("SongLists"), QStringLiteral("SongListItems")};
 
 // The schema of every song database. Text columns are never NULL; an empty text is stored as "".
 // The list fills read SongsForLists, a covering index in SongID order, and never the pages that
@@ -43,44 +47,98 @@ const QStringList SchemaStatements = {
         "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"),
 };
 
+// The columns the program reads, table by table.
+const QList<QPair<QString, QStringList>> RequiredColumns = {
+    {QStringLiteral("Songs"),
+     {QStringLiteral("SongID"), QStringLiteral("SongTitle"), QStringLiteral("SongKey"),
+      QStringLiteral("Words"), QStringLiteral("Notes"), QStringLiteral("SongStyleID")}},
+    {QStringLiteral("SongStyles"), {QStringLiteral("SongStyleID"), QStringLiteral("Description")}},
+    {QStringLiteral("SongLists"), {QStringLiteral("SongListID"), QStringLiteral("Description")}},
+    {QStringLiteral("SongListItems"), {QStringLiteral("SongListID"), QStringLiteral("SongID")}},
+};
+
+// The journal files SQLite may keep beside a database.
+const QStringList JournalSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                     QStringLiteral("-journal")};
+
+// The connections opened read-only, by name, with their file; a write refused on the main
+// connection says why.
+QHash<QString, QString> readOnlyFiles;
+
 void closeConnection(const QString &name)
 {
+    readOnlyFiles.remove(name);
     if (!QSqlDatabase::contains(name))
         return;
     QSqlDatabase::database(name, false).close();
     QSqlDatabase::removeDatabase(name);
 }
 
-// Opens the file without ever creating it and checks that it is a song database.
-bool openAndCheck(QSqlDatabase &db, const QString &path)
+// What the file lacks of the schema, as "no table X" and "no column T.C"; empty when nothing.
+bool missingSchema(QSqlDatabase &db, QStringList *missing)
 {
-    db.setDatabaseName(
-        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-        QStringLiteral("?mode=rw"));
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"))) {
+        setErrorRecord(query.lastError());
+        return false;
+    }
+    for (const auto &[table, required] : RequiredColumns) {
+        query.addBindValue(table);
+        if (!query.exec()) {
+            setErrorRecord(query.lastError());
+            return false;
+        }
+        QStringList columns;
+        while (query.next())
+            columns.append(query.value(0).toString());
+        if (columns.isEmpty()) {
+            missing->append(QStringLiteral("no table ") + table);
+            continue;
+        }
+        for (const QString &column : required) {
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                missing->append(QStringLiteral("no column %1.%2").arg(table, column));
+        }
+    }
+    return true;
+}
+
+// A file the program cannot write, or in a folder where it cannot make the journal, is opened
+// read-only by the engine: reads work, every write fails and nothing is left beside the file.
+bool mustOpenReadOnly(const QFileInfo &file)
+{
+    return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+}
+
+// Opens the file without ever creating it and checks that it is a song database.
+bool openAndCheck(QSqlDatabase &db, const QFileInfo &file, bool readOnly)
+{
+    db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                       (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    // The busy timeout lets another program read and write the same file.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         setErrorRecord(db.lastError());
         return false;
     }
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        setErrorRecord(query.lastError());
+    QStringList missing;
+    if (!missingSchema(db, &missing))
+        return false;
+    if (!missing.isEmpty()) {
+        setErrorRecord(SqliteError, QStringLiteral("\"%1\" is not a song database: it has %2.")
+                                        .arg(file.filePath(), missing.join(QStringLiteral(", "))));
         return false;
     }
-    QStringList tables;
-    while (query.next())
-        tables.append(query.value(0).toString());
-    for (const QString &table : TableNames) {
-        if (!tables.contains(table, Qt::CaseInsensitive)) {
-            setErrorRecord(SqliteError,
-                           QStringLiteral("\"%1\" is not a song database: it has no table %2.")
-                               .arg(path, table));
+    // The rollback journal leaves nothing beside the file between writes, so the file alone is
+    // the whole database wherever it is copied. A WAL left by an earlier version is checkpointed
+    // into the file here; a read-only connection keeps the mode the file has.
+    if (!readOnly) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+            setErrorRecord(query.lastError());
             return false;
         }
     }
-    // Lets another program read and write the same file; a read-only file keeps its journal.
-    query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return true;
 }
 
@@ -100,15 +158,18 @@ bool openConnection(const QString &name, const QString &path)
             QStringLiteral("unable to open database file: \"%1\" is not a file.").arg(path));
         return false;
     }
+    const bool readOnly = mustOpenReadOnly(file);
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        opened = openAndCheck(db, path);
+        opened = openAndCheck(db, file, readOnly);
         if (!opened)
             db.close();
     }
     if (!opened)
         QSqlDatabase::removeDatabase(name);
+    else if (readOnly)
+        readOnlyFiles.insert(name, file.absoluteFilePath());
     return opened;
 }
 
@@ -144,8 +205,13 @@ void setErrorRecord(const QSqlError &error)
 {
     bool isNumber = false;
     const int number = error.nativeErrorCode().toInt(&isNumber);
-    setErrorRecord(isNumber ? number : -1,
-                   error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const auto readOnly = readOnlyFiles.constFind(MainConnection);
+    if (isNumber && (number & 0xFF) == SqliteReadOnly && readOnly != readOnlyFiles.constEnd())
+        text += QStringLiteral(": the song database \"%1\" is read-only here (the file or its "
+                               "folder cannot be written), so changes cannot be saved.")
+                    .arg(*readOnly);
+    setErrorRecord(isNumber ? number : -1, text);
 }
 
 bool OpenDatabase(const QString &path)
@@ -161,6 +227,20 @@ bool OpenTransferDatabase(const QString &path)
 void CloseTransferDatabase()
 {
     closeConnection(TransferConnection);
+}
+
+bool RemoveJournalFiles(const QString &path)
+{
+    for (const QString &suffix : JournalSuffixes) {
+        const QByteArray journal = QFile::encodeName(path + suffix);
+        if (::unlink(journal.constData()) != 0 && errno != ENOENT) {
+            const int number = errno;
+            setErrorRecord(number, QString::fromLocal8Bit(std::strerror(number)) +
+                                       QStringLiteral(": ") + path + suffix);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isDatabaseOpen()

@@ -2,6 +2,7 @@
 
 // Shared by the data layer's own sources only.
 
+#include "SongDatabase.h"
 #include "SongListModel.h"
 
 #include <QSqlDatabase>
@@ -13,7 +14,6 @@ class ComboBox;
 class QSqlError;
 
 QSqlDatabase mainDatabase();
-void setErrorRecord(int number, const QString &text);
 void setErrorRecord(const QSqlError &error);
 
 // Prepares sql on the main connection, binds values in order and runs it forward-only.

@@ -19,9 +19,11 @@ struct Song
     int SongStyleID = 0;
 };
 
-// Connection. The file must exist and hold the four tables; a missing file is never created.
-// A failed open leaves no database open and sets the error record. The connection that was open
-// before is released either way.
+// Connection. The file must exist and hold the four tables with the columns the program reads;
+// a missing file is never created. A file or folder that cannot be written is opened read-only:
+// reads work and every write fails with the error record saying so. A failed open leaves no
+// database open and sets the error record. The connection that was open before is released
+// either way.
 bool OpenDatabase(const QString &path);
 bool OpenTransferDatabase(const QString &path);
 void CloseTransferDatabase();
@@ -34,12 +36,20 @@ QString transferConnectionName();
 // The number is the engine's (SQLite) result code; -1 when no database is open.
 int LastErrorNumber();
 QString LastErrorDescription();
+// Fills the error record, for failures outside the engine (a file the export could not write).
+void setErrorRecord(int number, const QString &text);
+
+// Removes the journal files SQLite may have left beside a database file ("-wal", "-shm",
+// "-journal"), before a new file is put in its place: a stale journal would otherwise be replayed
+// into the new file. False with the error record set when one exists and cannot be removed.
+bool RemoveJournalFiles(const QString &path);
 
 // The template "blank.dat" (an empty database of the schema) in the data folder, written from
 // the program's own copy when missing. Returns its path, or "" when it could not be written.
 QString ensureTemplate();
 
-// Songs.
+// Songs. SaveSong inserts when songId is 0, else updates that song; an id that no row has (another
+// program may have deleted the song) fails with the error record saying it was not found.
 bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
               int styleId, int songId);
 bool DeleteSong(int songId);

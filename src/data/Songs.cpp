@@ -6,6 +6,9 @@
 
 namespace {
 
+// SQLite's "not found" result code, given when an update finds no row.
+constexpr int SqliteNotFound = 12;
+
 // A prefix for LIKE that matches its characters literally.
 QString likePrefix(const QString &prefix)
 {
@@ -30,9 +33,20 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
         return runStatement(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
                                            " SongStyleID) VALUES (?, ?, ?, ?, ?)"),
                             values);
-    return runStatement(QStringLiteral("UPDATE Songs SET SongTitle = ?, SongKey = ?, Words = ?,"
-                                       " Notes = ?, SongStyleID = ? WHERE SongID = ?"),
-                        values + QVariantList{songId});
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query,
+                  QStringLiteral("UPDATE Songs SET SongTitle = ?, SongKey = ?, Words = ?,"
+                                 " Notes = ?, SongStyleID = ? WHERE SongID = ?"),
+                  values + QVariantList{songId}))
+        return false;
+    if (query.numRowsAffected() == 0) {
+        setErrorRecord(SqliteNotFound,
+                       QStringLiteral("The song was not found in the database (song %1); another "
+                                      "program may have deleted it.")
+                           .arg(songId));
+        return false;
+    }
+    return true;
 }
 
 bool DeleteSong(int songId)

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -19,11 +20,32 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 constexpr QChar PaneSeparator = QChar(0x00AC);
 
-bool fail(ExportError *error, int number, const QString &description)
+// SQLite's "not found" result code, given for a song that is gone.
+constexpr int SqliteNotFound = 12;
+constexpr qsizetype MaxNameBytes = 255;
+
+bool fail(int number, const QString &description)
 {
-    if (error)
-        *error = {number, description};
+    setErrorRecord(number, description);
     return false;
+}
+
+// The longest start of stem that fits in budget bytes of UTF-8, never splitting a character.
+QString fitted(const QString &stem, qsizetype budget)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < stem.size()) {
+        const bool pair = stem.at(end).isHighSurrogate() && end + 1 < stem.size() &&
+                          stem.at(end + 1).isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const qsizetype size = stem.mid(end, length).toUtf8().size();
+        if (bytes + size > budget)
+            break;
+        bytes += size;
+        end += length;
+    }
+    return stem.left(end);
 }
 
 // One header line: any line break inside a value is written as CR LF too, so that the header's
@@ -34,7 +56,7 @@ QString headerLine(QString value)
     return value.replace(QLatin1Char('\n'), CrLf) + CrLf;
 }
 
-// Both panes of the stored words, left then right.
+// Both panes of the stored words, left then right, with a blank line between them.
 void loadWords(RichTextBox *pane, const QString &words)
 {
     const qsizetype separator = words.indexOf(PaneSeparator);
@@ -47,18 +69,21 @@ void loadWords(RichTextBox *pane, const QString &words)
         return;
     QTextCursor end(pane->document());
     end.movePosition(QTextCursor::End);
+    // A left pane ending in a paragraph mark already ends in an empty line.
+    if (!end.block().text().isEmpty())
+        end.insertBlock();
     end.insertBlock();
     end.insertFragment(QTextDocumentFragment(&right));
 }
 
-QString styleDescription(int styleId, ExportError *error, bool *ok)
+QString styleDescription(int styleId, bool *ok)
 {
     QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
     query.prepare(QStringLiteral("SELECT Description FROM SongStyles WHERE SongStyleID = ?"));
     query.addBindValue(styleId);
     *ok = query.exec();
     if (!*ok) {
-        fail(error, query.lastError().nativeErrorCode().toInt(), query.lastError().text());
+        fail(query.lastError().nativeErrorCode().toInt(), query.lastError().text());
         return {};
     }
     return query.next() ? query.value(0).toString() : QString();
@@ -66,32 +91,50 @@ QString styleDescription(int styleId, ExportError *error, bool *ok)
 
 } // namespace
 
-QString exportFileName(const QString &title, const QString &extension)
+QString exportFileName(const QString &title, const QString &extension, QSet<QString> *taken)
 {
     static const QString unusable = QStringLiteral("/\\:*?\"<>|");
-    QString name = title;
-    for (QChar &c : name) {
+    QString stem = title;
+    for (QChar &c : stem) {
         if (c.unicode() < 0x20 || unusable.contains(c))
             c = QLatin1Char('_');
     }
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QString(qMax<qsizetype>(name.size(), 1), QLatin1Char('_'));
-    return name + extension;
+    for (QChar &c : stem) {
+        if (c != QLatin1Char('.'))
+            break;
+        c = QLatin1Char('_');
+    }
+    if (stem.isEmpty())
+        stem = QStringLiteral("_");
+    for (int n = 1;; ++n) {
+        const QString tail = (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + extension;
+        const QString name = fitted(stem, MaxNameBytes - tail.toUtf8().size()) + tail;
+        if (!taken)
+            return name;
+        const QString folded = name.toCaseFolded();
+        if (!taken->contains(folded)) {
+            taken->insert(folded);
+            return name;
+        }
+    }
 }
 
 bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWords,
-                ExportError *error)
+                QSet<QString> *takenNames)
 {
     if (kind != ExportRichText && kind != ExportPlainText)
         return true;
     Song song;
     const int found = FindSong(songId, song);
     if (found < 0)
-        return fail(error, LastErrorNumber(), LastErrorDescription());
+        return false;
     if (found == 0)
-        return fail(error, 0, QStringLiteral("No song %1 in the database").arg(songId));
+        return fail(SqliteNotFound,
+                    QStringLiteral("The song was not found in the database (song %1); another "
+                                   "program may have deleted it.")
+                        .arg(songId));
     bool ok = false;
-    const QString style = styleDescription(song.SongStyleID, error, &ok);
+    const QString style = styleDescription(song.SongStyleID, &ok);
     if (!ok)
         return false;
 
@@ -111,12 +154,13 @@ bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWor
         rtfWords->setSelLength(int(rtfWords->Text().size()));
         rtfWords->setSelText(text);
     }
-    const QString path = folder + exportFileName(song.SongTitle, rich ? QStringLiteral(".rtf")
-                                                                      : QStringLiteral(".txt"));
+    const QString path =
+        folder + exportFileName(song.SongTitle,
+                                rich ? QStringLiteral(".rtf") : QStringLiteral(".txt"), takenNames);
     errno = 0;
     if (!rtfWords->SaveFile(path, rich ? RichTextBox::RichText : RichTextBox::PlainText)) {
         const int number = errno;
-        return fail(error, number,
+        return fail(number,
                     (number ? QString::fromLocal8Bit(std::strerror(number)) + QStringLiteral(": ")
                             : QString()) +
                         path);

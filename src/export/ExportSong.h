@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 class RichTextBox;
@@ -12,21 +13,20 @@ enum ExportKind
     ExportDatabase = 2
 };
 
-// The failure of one song's export: the error number and the system's or engine's text.
-struct ExportError
-{
-    int number = 0;
-    QString description;
-};
+// The file name a song title gives, unique among the names already given in the same export.
+// "/", "\", control characters and the characters other file systems (a USB stick) cannot hold
+// become "_", and so do leading dots, so a title never makes a hidden file or leads outside the
+// export folder. The title is shortened so that the name, with " (n)" and the extension, fits in
+// 255 bytes of UTF-8. When the name is in taken (which holds names case-folded, as FAT and other
+// case-blind file systems compare them), " (2)", " (3)", ... is added; the name given is added to
+// taken. taken may be null: no name is then taken.
+QString exportFileName(const QString &title, const QString &extension, QSet<QString> *taken);
 
-// The file name a song title gives: "/", "\" and the characters other file systems (a USB stick)
-// cannot hold become "_", and "." or ".." alone is not taken as a name, so a title never leads
-// a file outside the export folder.
-QString exportFileName(const QString &title, const QString &extension);
-
-// Writes one song as folder + its title + ".rtf" (kind 0) or ".txt" (kind 1), replacing a file
-// of that name: four header lines (title, key, style, notes; each ended by CR LF) in black, then
-// the words of both panes, left then right. rtfWords is the scratch pane it works in. Returns
-// false and fills error when a step failed; any other kind does nothing and returns true.
+// Writes one song as folder + its file name (see exportFileName) with ".rtf" (kind 0) or ".txt"
+// (kind 1), replacing a file of that name: four header lines (title, key, style, notes; each ended
+// by CR LF) in black, then the words of both panes, left then right, a blank line between them.
+// rtfWords is the scratch pane it works in. Returns false and fills the error record
+// (LastErrorNumber/LastErrorDescription, with the system's error for a file that could not be
+// written) when a step failed; any other kind does nothing and returns true.
 bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWords,
-                ExportError *error = nullptr);
+                QSet<QString> *takenNames = nullptr);

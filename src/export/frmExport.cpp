@@ -9,6 +9,7 @@
 #include "Twips.h"
 #include "frmFileSearch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,28 +37,72 @@ template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
     return widget;
 }
 
-// Copies the template over target without ever leaving a half-written target.
-bool copyTemplate(const QString &target, ExportError *error)
+constexpr int MostFailuresListed = 10;
+
+// One song the export could not write, with the error record it left.
+struct FailedSong
+{
+    QString title;
+    int number;
+    QString description;
+};
+
+QString failureLine(const FailedSong &failure)
+{
+    return QStringLiteral("'") + failure.title + QStringLiteral("' - Error: ") +
+           QString::number(failure.number) + QStringLiteral(" - ") + failure.description;
+}
+
+// One message for all the songs that could not be exported.
+QString failuresText(const QList<FailedSong> &failures, int exported)
+{
+    if (failures.size() == 1)
+        return QStringLiteral("Could not export the song ") + failureLine(failures.first());
+    QString text = QStringLiteral("Could not export %1 songs:").arg(failures.size());
+    for (qsizetype i = 0; i < failures.size() && i < MostFailuresListed; ++i)
+        text += QLatin1Char('\n') + failureLine(failures.at(i));
+    if (failures.size() > MostFailuresListed)
+        text += QStringLiteral("\n... and %1 more.").arg(failures.size() - MostFailuresListed);
+    if (exported > 0)
+        text += QStringLiteral("\n\n%1 other songs have been exported.").arg(exported);
+    return text;
+}
+
+// The system's error for the last failed call, with the file it concerned.
+void setSystemError(const QString &path)
+{
+    const int number = errno;
+    setErrorRecord(number,
+                   QString::fromLocal8Bit(std::strerror(number)) + QStringLiteral(": ") + path);
+}
+
+// Copies the template to path, writable whatever the template's permissions.
+bool copyTemplate(const QString &path)
 {
     const QString source = ensureTemplate();
     if (source.isEmpty()) {
-        *error = {LastErrorNumber(), QStringLiteral("The database template could not be written")};
+        setErrorRecord(LastErrorNumber(), QStringLiteral("The database template could not be "
+                                                         "written"));
         return false;
     }
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
     QFile copy(source);
-    if (!copy.copy(partial)) {
-        *error = {int(copy.error()), copy.errorString()};
+    if (!copy.copy(path)) {
+        setErrorRecord(int(copy.error()), copy.errorString() + QStringLiteral(": ") + path);
         return false;
     }
-    if (std::rename(QFile::encodeName(partial).constData(),
-                    QFile::encodeName(target).constData()) != 0) {
-        *error = {errno, QString::fromLocal8Bit(std::strerror(errno))};
-        QFile::remove(partial);
-        return false;
-    }
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
     return true;
+}
+
+// Removes a half-built database and its journals.
+void removeBuilt(const QString &path)
+{
+    CloseTransferDatabase();
+    const int number = LastErrorNumber();
+    const QString description = LastErrorDescription();
+    RemoveJournalFiles(path);
+    QFile::remove(path);
+    setErrorRecord(number, description);
 }
 
 // The file of the open song database, as the engine has it.
@@ -103,6 +149,8 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
     m_cmdSearch = placed(new QPushButton(QStringLiteral("..."), m_frame2), "cmdSearch",
                          QRect(4440, 345, 495, 345));
     m_cmdSearch->setToolTip(QStringLiteral("Find Folder"));
+    // Focus comes back here when the picker closes; Enter must then press OK, not this again.
+    m_cmdSearch->setAutoDefault(false);
     m_label1 = placed(new QLabel(QStringLiteral("Leave blank to use Melvane folder"), m_frame2),
                       "Label1", QRect(240, 750, 4695, 255));
 
@@ -123,8 +171,14 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
 void frmExport::optExport_Click(int index)
 {
     m_txtNewDatabase->setEnabled(index == ExportDatabase);
-    if (index == ExportDatabase)
-        m_txtNewDatabase->setFocus();
+    if (index != ExportDatabase)
+        return;
+    m_txtNewDatabase->setFocus();
+    // An option chosen with the arrow keys takes the focus after its click; take it back then.
+    QTimer::singleShot(0, m_txtNewDatabase, [this] {
+        if (m_optExport[ExportDatabase]->isChecked())
+            m_txtNewDatabase->setFocus();
+    });
 }
 
 void frmExport::cmdSearch_Click()
@@ -136,6 +190,10 @@ void frmExport::cmdSearch_Click()
             QMessageBox::Ok, Prompter::Icon::Exclamation, QStringLiteral("File Search"));
         return;
     }
+    const QString start = m_txtExportPath->text().isEmpty() ? readSetting(ExportFolderSetting)
+                                                            : m_txtExportPath->text();
+    if (!start.isEmpty() && QFileInfo(start).isDir())
+        picker.Folvix1()->setProperty("SelectedFolder", start);
     picker.exec();
     if (!picker.PickedFolder().isEmpty())
         m_txtExportPath->setText(picker.PickedFolder());
@@ -154,38 +212,53 @@ void frmExport::cmdOK_Click()
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
+    const QList<int> rows = m_lvwSongs->selectedRows();
+    if (rows.isEmpty()) {
+        Prompter::current().message(
+            QStringLiteral("No songs are selected! Select the songs to export in the song list "
+                           "first."),
+            QMessageBox::Ok, Prompter::Icon::Exclamation, ExportErrorTitle);
+        reject();
+        return;
+    }
+
     int count = 0;
     if (kind == ExportDatabase) {
-        if (!exportDatabase(folder, &count))
+        if (!exportDatabase(folder, rows, &count))
             return;
     } else {
-        const int rows = m_lvwSongs->rowCount();
-        for (int row = 1; row <= rows; ++row) {
-            if (!m_lvwSongs->isRowSelected(row))
-                continue;
-            if (ExportSong(m_lvwSongs->tag(row), kind, folder, m_rtfWords)) {
+        QSet<QString> takenNames;
+        QList<FailedSong> failures;
+        for (const int row : rows) {
+            if (ExportSong(m_lvwSongs->tag(row), kind, folder, m_rtfWords, &takenNames))
                 ++count;
-            } else {
-                Prompter::current().message(QStringLiteral("Could not export the song '") +
-                                                m_lvwSongs->text(row) + QStringLiteral("'."),
-                                            QMessageBox::Ok, Prompter::Icon::Exclamation,
-                                            ExportErrorTitle);
-            }
+            else
+                failures.append({m_lvwSongs->text(row), LastErrorNumber(), LastErrorDescription()});
+        }
+        if (!failures.isEmpty()) {
+            Prompter::current().message(failuresText(failures, count), QMessageBox::Ok,
+                                        Prompter::Icon::Exclamation, ExportErrorTitle);
+            if (count > 0)
+                writeSetting(ExportFolderSetting, QDir::cleanPath(folder));
+            accept();
+            return;
         }
     }
-    if (count > 0)
+    if (count > 0) {
+        writeSetting(ExportFolderSetting, QDir::cleanPath(folder));
         Prompter::current().message(
             QStringLiteral("Selected songs have been successfully exported!"), QMessageBox::Ok,
             Prompter::Icon::Information, QStringLiteral("Export Successful"));
+    }
     accept();
 }
 
-bool frmExport::exportDatabase(const QString &folder, int *count)
+bool frmExport::exportDatabase(const QString &folder, const QList<int> &rows, int *count)
 {
     const QString name = m_txtNewDatabase->text().trimmed().toLower();
     if (name.isEmpty())
         return true;
-    const QString target = folder + exportFileName(name, QStringLiteral(".mdb"));
+    const QString target = folder + exportFileName(name, QStringLiteral(".mdb"), nullptr);
     if (QFileInfo::exists(target)) {
         // The open library is never replaced by an empty database.
         if (QFileInfo(target).canonicalFilePath() == openDatabaseFile()) {
@@ -200,47 +273,83 @@ bool frmExport::exportDatabase(const QString &folder, int *count)
                 QStringLiteral("Database Exists")) != QMessageBox::Yes)
             return false;
     }
-    ExportError copyError;
-    if (!copyTemplate(target, &copyError)) {
-        showExportError(copyError.number, copyError.description);
-        return false;
-    }
-    if (!OpenTransferDatabase(target)) {
+    // The whole database is built beside the target and put in its place only when every song
+    // is in, so a failure leaves an existing file as it was.
+    const QString built = target + QStringLiteral(".part");
+    RemoveJournalFiles(built);
+    QFile::remove(built);
+    if (!copyTemplate(built) || !OpenTransferDatabase(built)) {
+        removeBuilt(built);
         showExportError(LastErrorNumber(), LastErrorDescription());
         return false;
     }
+    if (!insertSongs(rows, count)) {
+        removeBuilt(built);
+        showExportError(LastErrorNumber(), LastErrorDescription());
+        return false;
+    }
+    CloseTransferDatabase();
+    // A journal left beside the old file would be replayed into the new one.
+    bool replaced = RemoveJournalFiles(target);
+    if (replaced && std::rename(QFile::encodeName(built).constData(),
+                                QFile::encodeName(target).constData()) != 0) {
+        setSystemError(target);
+        replaced = false;
+    }
+    if (!replaced) {
+        removeBuilt(built);
+        showExportError(LastErrorNumber(), LastErrorDescription());
+    }
+    return replaced;
+}
 
-    const int rows = m_lvwSongs->rowCount();
-    for (int row = 1; row <= rows; ++row) {
-        if (!m_lvwSongs->isRowSelected(row))
-            continue;
+bool frmExport::insertSongs(const QList<int> &rows, int *count)
+{
+    QSqlDatabase transfer = QSqlDatabase::database(transferConnectionName());
+    if (!transfer.transaction()) {
+        setErrorRecord(transfer.lastError().nativeErrorCode().toInt(), transfer.lastError().text());
+        return false;
+    }
+    QSqlQuery insert(transfer);
+    // Styles are not copied: every exported song has no style.
+    insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, "
+                                  "SongStyleID) VALUES (?, ?, ?, ?, 0)"));
+    for (const int row : rows) {
         Song song;
         const int found = FindSong(m_lvwSongs->tag(row), song);
         if (found < 0) {
-            showExportError(LastErrorNumber(), LastErrorDescription());
-            CloseTransferDatabase();
+            setErrorRecord(LastErrorNumber(), QStringLiteral("Could not read the song '") +
+                                                  m_lvwSongs->text(row) + QStringLiteral("': ") +
+                                                  LastErrorDescription());
+            insert.finish();
+            transfer.rollback();
             return false;
         }
         if (found == 0)
             continue;
-        // Styles are not copied: every exported song has no style.
-        QSqlQuery insert(QSqlDatabase::database(transferConnectionName()));
-        insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, "
-                                      "SongStyleID) VALUES (?, ?, ?, ?, 0)"));
         for (const QString &value : {song.SongTitle, song.SongKey, song.Words, song.Notes})
             insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
         if (!insert.exec()) {
-            showExportError(insert.lastError().nativeErrorCode().toInt(),
-                            insert.lastError().text());
-            CloseTransferDatabase();
+            const QSqlError error = insert.lastError();
+            setErrorRecord(
+                error.nativeErrorCode().toInt(),
+                QStringLiteral("Could not add the song '") + song.SongTitle +
+                    QStringLiteral("': ") +
+                    (error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+            insert.finish();
+            transfer.rollback();
             return false;
         }
         ++*count;
     }
-    CloseTransferDatabase();
+    insert.finish();
+    if (!transfer.commit()) {
+        setErrorRecord(transfer.lastError().nativeErrorCode().toInt(), transfer.lastError().text());
+        transfer.rollback();
+        return false;
+    }
     return true;
 }
-
 void frmExport::showExportError(int number, const QString &description)
 {
     Prompter::current().message(QStringLiteral("An error has occured during exporting! Error: ") +

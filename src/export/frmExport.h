@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QGroupBox;
 class QLabel;
@@ -30,8 +31,12 @@ public:
     void cmdOK_Click();
 
 private:
-    // The new-database export; false when it failed and the dialog stays open.
-    bool exportDatabase(const QString &folder, int *count);
+    // The new-database export of the songs in rows; false when it failed and the dialog stays
+    // open.
+    bool exportDatabase(const QString &folder, const QList<int> &rows, int *count);
+    // Inserts the songs in rows into the transfer database in one transaction; false with the
+    // error record naming the song when one failed, and nothing inserted.
+    bool insertSongs(const QList<int> &rows, int *count);
     void showExportError(int number, const QString &description);
 
     const SongListView *m_lvwSongs;

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +63,100 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+// The files beside a database that hold part of it between writes.
+QStringList journalsBeside(const QString &path)
+{
+    QStringList found;
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        if (QFile::exists(path + QLatin1String(suffix)))
+            found.append(QLatin1String(suffix));
+    }
+    return found;
+}
+
+// A copy at copyPath of a database left by a program of the earlier, WAL-keeping version that
+// ended without closing it: count songs are in its -wal only, none yet in the file itself.
+bool copyWithSongsInWal(const QString &path, const QString &copyPath, int count)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        ok = db.open() && query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+             query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")) && db.transaction();
+        for (int i = 0; ok && i < count; ++i)
+            ok = query.exec(
+                QStringLiteral("INSERT INTO Songs (SongTitle) VALUES ('OLD %1')").arg(i));
+        ok = ok && db.commit();
+        // The files as they stand while the program runs, as a crash leaves them.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            ok = ok && QFile::copy(path + QLatin1String(suffix), copyPath + QLatin1String(suffix));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    return ok;
+}
+
+int songCount(const QString &connection)
+{
+    QSqlQuery query(QStringLiteral("SELECT count(*) FROM Songs"),
+                    QSqlDatabase::database(connection));
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+// Makes a file or folder read-only for this process: by its permissions, or, for a user whom
+// permissions do not stop (root), by a read-only bind mount of it onto itself. Undone on
+// destruction.
+class ReadOnlyPlace
+{
+public:
+    explicit ReadOnlyPlace(const QString &path) : m_path(path), m_isFolder(QFileInfo(path).isDir())
+    {
+        m_permissions = QFile::permissions(path);
+        QFile::setPermissions(path,
+                              m_isFolder ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
+        if (!canWrite())
+            return;
+        QFile::setPermissions(path, m_permissions);
+        m_mounted =
+            QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), path, path}) == 0;
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), path});
+    }
+    ~ReadOnlyPlace()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
+        else
+            QFile::setPermissions(m_path, m_permissions);
+    }
+    ReadOnlyPlace(const ReadOnlyPlace &) = delete;
+    ReadOnlyPlace &operator=(const ReadOnlyPlace &) = delete;
+
+    // False when neither way stopped this process from writing there.
+    bool holds() const { return !canWrite(); }
+
+private:
+    bool canWrite() const
+    {
+        if (!m_isFolder)
+            return QFile(m_path).open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        QFile probe(m_path + QStringLiteral("/probe"));
+        const bool written = probe.open(QIODevice::WriteOnly);
+        probe.remove();
+        return written;
+    }
+
+    QString m_path;
+    bool m_isFolder;
+    QFile::Permissions m_permissions;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class TestConnection : public QObject
@@ -70,14 +167,17 @@ private slots:
     void cleanup();
 
     void templateIsWrittenWhenMissingAndKeptOtherwise();
-    void openingAGoodFileUsesWal();
+    void openingKeepsNoJournalBesideTheFile();
+    void walOfAnEarlierVersionIsCheckpointedOnOpen();
+    void staleJournalsAreRemovedBeforeAFileIsReplaced();
     void openFailures_data();
     void openFailures();
     void failedOpenReleasesThePreviousDatabase();
     void pathWithUrlCharactersOpens();
     void anotherProgramSeesWritesWhileOpen();
     void failedWriteSetsTheErrorRecordAndSuccessKeepsIt();
-    void readOnlyFileRefusesWrites();
+    void readOnlyPlaceReadsButRefusesWrites_data();
+    void readOnlyPlaceReadsButRefusesWrites();
     void operationsWithoutADatabaseFail();
     void transferConnectionOpensAndCloses();
     void databaseMadeElsewhereWorks();
@@ -105,7 +205,7 @@ void TestConnection::templateIsWrittenWhenMissingAndKeptOtherwise()
     QVERIFY(tablesOf(path).contains(QStringLiteral("Extra")));
 }
 
-void TestConnection::openingAGoodFileUsesWal()
+void TestConnection::openingKeepsNoJournalBesideTheFile()
 {
     TempDatabase db;
     QVERIFY(db.open());
@@ -113,7 +213,60 @@ void TestConnection::openingAGoodFileUsesWal()
     QSqlQuery query(QStringLiteral("PRAGMA journal_mode"),
                     QSqlDatabase::database(mainConnectionName()));
     QVERIFY(query.next());
-    QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+    QCOMPARE(query.value(0).toString(), QStringLiteral("delete"));
+    query.finish(); // a statement still running would keep the journal until it ends
+    QVERIFY(SaveSong(QStringLiteral("A"), QStringLiteral("C"), {}, {}, 0, 0));
+    QVERIFY(AddSongList(QStringLiteral("L")));
+    // Copied while the program runs, the file alone holds every change.
+    QCOMPARE(journalsBeside(db.path()), QStringList());
+    const QString copy = db.folder() + QStringLiteral("/copy.mdb");
+    QVERIFY(QFile::copy(db.path(), copy));
+    QVERIFY(OpenTransferDatabase(copy));
+    QCOMPARE(songCount(transferConnectionName()), 1);
+}
+
+void TestConnection::walOfAnEarlierVersionIsCheckpointedOnOpen()
+{
+    TempDatabase db;
+    const QString left = db.folder() + QStringLiteral("/left.mdb");
+    QVERIFY(copyWithSongsInWal(db.path(), left, 3));
+    QVERIFY(QFile::exists(left + QStringLiteral("-wal")));
+
+    QVERIFY2(OpenDatabase(left), qPrintable(LastErrorDescription()));
+    QCOMPARE(songCount(mainConnectionName()), 3);
+    QCOMPARE(journalsBeside(left), QStringList());
+    // The songs are in the file itself now: a copy of it alone has them.
+    const QString copy = db.folder() + QStringLiteral("/copy.mdb");
+    QVERIFY(QFile::copy(left, copy));
+    QVERIFY(OpenTransferDatabase(copy));
+    QCOMPARE(songCount(transferConnectionName()), 3);
+}
+
+void TestConnection::staleJournalsAreRemovedBeforeAFileIsReplaced()
+{
+    TempDatabase db;
+    const QString old = db.folder() + QStringLiteral("/old.mdb");
+    const QString unprotected = db.folder() + QStringLiteral("/unprotected.mdb");
+    QVERIFY(copyWithSongsInWal(db.makeAnother(QStringLiteral("a.mdb")), old, 50));
+    QVERIFY(copyWithSongsInWal(db.makeAnother(QStringLiteral("b.mdb")), unprotected, 50));
+    QVERIFY(writeFile(old + QStringLiteral("-journal"), "stale"));
+
+    // Replaced by an empty database without the journals removed, the old songs come back.
+    QVERIFY(QFile::remove(unprotected));
+    QVERIFY(QFile::copy(ensureTemplate(), unprotected));
+    QVERIFY(OpenTransferDatabase(unprotected));
+    QCOMPARE(songCount(transferConnectionName()), 50);
+    CloseTransferDatabase();
+
+    QVERIFY(RemoveJournalFiles(old));
+    QCOMPARE(journalsBeside(old), QStringList());
+    QVERIFY(QFile::remove(old));
+    QVERIFY(QFile::copy(ensureTemplate(), old));
+    QVERIFY(OpenDatabase(old));
+    QCOMPARE(songCount(mainConnectionName()), 0);
+
+    // Nothing to remove is no failure.
+    QVERIFY(RemoveJournalFiles(db.folder() + QStringLiteral("/none.mdb")));
 }
 
 void TestConnection::openFailures_data()
@@ -130,6 +283,16 @@ void TestConnection::openFailures_data()
                                << QStringList() << 26 << "file is not a database";
     QTest::newRow("empty file") << "empty.mdb" << QByteArray("") << QStringList() << 1
                                 << "no table Songs";
+    QTest::newRow("lacks columns")
+        << "columns.mdb" << QByteArray("")
+        << QStringList{QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY, SongTitle,"
+                                      " SongKey, SongStyleID)"),
+                       QStringLiteral("CREATE TABLE SongStyles (SongStyleID INTEGER PRIMARY KEY,"
+                                      " Description)"),
+                       QStringLiteral("CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY)"),
+                       QStringLiteral("CREATE TABLE SongListItems (SongListID, SongID)")}
+        << 1
+        << "it has no column Songs.Words, no column Songs.Notes, no column SongLists.Description.";
     QTest::newRow("lacks SongListItems")
         << "partial.mdb" << QByteArray("")
         << QStringList{QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY)"),
@@ -161,7 +324,7 @@ void TestConnection::openFailures()
     // Nothing is created or changed by a failed open.
     QCOMPARE(QFile::exists(path), !content.isNull());
     QCOMPARE(contentOf(path), before);
-    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QCOMPARE(journalsBeside(path), QStringList());
 }
 
 void TestConnection::failedOpenReleasesThePreviousDatabase()
@@ -212,23 +375,53 @@ void TestConnection::failedWriteSetsTheErrorRecordAndSuccessKeepsIt()
     QCOMPARE(LastErrorDescription(), QStringLiteral("refused"));
 }
 
-void TestConnection::readOnlyFileRefusesWrites()
+void TestConnection::readOnlyPlaceReadsButRefusesWrites_data()
 {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+}
+
+void TestConnection::readOnlyPlaceReadsButRefusesWrites()
+{
+    QFETCH(bool, folder);
     TempDatabase db;
-    QVERIFY(QFile::setPermissions(db.path(), QFile::ReadOwner));
-    QVERIFY(QFile::setPermissions(db.folder(), QFile::ReadOwner | QFile::ExeOwner));
-    QFile probe(db.folder() + QStringLiteral("/probe"));
-    if (probe.open(QIODevice::WriteOnly)) {
-        QFile::setPermissions(db.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("Permissions do not hold for this user (root).");
+    QVERIFY(db.open());
+    QVERIFY(AddStyle(QStringLiteral("HYMN")));
+    QVERIFY(SaveSong(QStringLiteral("KEPT"), QStringLiteral("C"), QStringLiteral("w"), {}, 1, 0));
+    QVERIFY(!OpenDatabase(QString()));
+    const QByteArray before = contentOf(db.path());
+    const QStringList filesBefore = QDir(db.folder()).entryList(QDir::Files);
+
+    ReadOnlyPlace readOnly(folder ? db.folder() : db.path());
+    if (!readOnly.holds())
+        QSKIP("Neither permissions nor a read-only bind mount stop this user from writing.");
+    QVERIFY2(db.open(), qPrintable(LastErrorDescription()));
+    Song song;
+    QCOMPARE(FindSong(1, song), 1);
+    QCOMPARE(song.SongTitle, QStringLiteral("KEPT"));
+    SongListView view;
+    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
+    QCOMPARE(view.subItem(1, 2), QStringLiteral("HYMN"));
+
+    const QList<std::function<bool()>> writes = {
+        [] { return SaveSong(QStringLiteral("A"), QStringLiteral("C"), {}, {}, 0, 0); },
+        [] { return SaveSong(QStringLiteral("A"), QStringLiteral("C"), {}, {}, 0, 1); },
+        [] { return DeleteSong(1); },
+        [] { return AddStyle(QStringLiteral("NEW")); },
+        [] { return AddSongList(QStringLiteral("NEW")); },
+        [&view] { return SaveSongListItems(&view, 1); },
+    };
+    for (const auto &write : writes) {
+        setErrorRecord(0, {});
+        QVERIFY(!write());
+        QCOMPARE(LastErrorNumber() & 0xFF, 8); // SQLITE_READONLY
+        QVERIFY2(LastErrorDescription().contains(QStringLiteral("is read-only here")),
+                 qPrintable(LastErrorDescription()));
     }
-    const bool opened = db.open();
-    const bool saved = opened && SaveSong(QStringLiteral("A"), QStringLiteral("C"), {}, {}, 0, 0);
-    QFile::setPermissions(db.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(opened);
-    QVERIFY(!saved);
-    QCOMPARE(LastErrorNumber() & 0xFF, 8); // SQLITE_READONLY
-    QVERIFY(!LastErrorDescription().isEmpty());
+    QVERIFY(!OpenDatabase(QString()));
+    QCOMPARE(contentOf(db.path()), before);
+    QCOMPARE(QDir(db.folder()).entryList(QDir::Files), filesBefore);
 }
 
 void TestConnection::operationsWithoutADatabaseFail()

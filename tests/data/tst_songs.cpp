@@ -27,7 +27,7 @@ class TestSongs : public QObject
 private slots:
     void init();
 
-    void saveInsertsUpdatesAndIgnoresUnknownIds();
+    void saveInsertsUpdatesAndRefusesMissingSongs();
     void textIsStoredAsTyped_data();
     void textIsStoredAsTyped();
     void deleteSongLeavesListItems();
@@ -60,7 +60,7 @@ void TestSongs::init()
     m_empty = 4;
 }
 
-void TestSongs::saveInsertsUpdatesAndIgnoresUnknownIds()
+void TestSongs::saveInsertsUpdatesAndRefusesMissingSongs()
 {
     QVERIFY(SaveSong(QStringLiteral("FIRST"), QStringLiteral("C"), QStringLiteral("w1"),
                      QStringLiteral("n1"), m_hymn, 0));
@@ -78,13 +78,24 @@ void TestSongs::saveInsertsUpdatesAndIgnoresUnknownIds()
     QCOMPARE(song.Notes, QStringLiteral("n3"));
     QCOMPARE(song.SongStyleID, m_worship);
 
-    // An id that no row has changes nothing and still succeeds.
-    QVERIFY(SaveSong(QStringLiteral("GHOST"), QStringLiteral("C"), {}, {}, 0, 99));
-    QCOMPARE(FindSong(99, song), 0);
+    // Another program deletes the second song; saving it then fails and adds no row.
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_db->path());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("DELETE FROM Songs WHERE SongID = 2")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    for (const int missing : {2, 99}) {
+        QVERIFY(!SaveSong(QStringLiteral("GHOST"), QStringLiteral("C"), {}, {}, 0, missing));
+        QCOMPARE(LastErrorNumber(), 12); // SQLITE_NOTFOUND
+        QVERIFY2(LastErrorDescription().contains(QStringLiteral("song was not found")),
+                 qPrintable(LastErrorDescription()));
+    }
     SongListView view;
     QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
-    QCOMPARE(titlesOf(view),
-             (QStringList{QStringLiteral("FIRST AGAIN"), QStringLiteral("SECOND")}));
+    QCOMPARE(titlesOf(view), QStringList{QStringLiteral("FIRST AGAIN")});
 }
 
 void TestSongs::textIsStoredAsTyped_data()

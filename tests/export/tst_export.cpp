@@ -24,6 +24,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,6 +44,45 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QStringList titlesIn(const QString &path)
+{
+    QStringList titles;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "readback");
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec("SELECT SongTitle FROM Songs ORDER BY SongTitle")) {
+            while (q.next())
+                titles.append(q.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase("readback");
+    return titles;
+}
+
+// Leaves beside path the -wal and -shm of a program that crashed while it had count more songs
+// in its WAL: opened with them, the file would show those songs.
+bool leaveStaleWal(const QString &path, int count)
+{
+    const QString other = path + ".other";
+    bool ok = QFile::copy(path, other);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "crashed");
+        db.setDatabaseName(other);
+        QSqlQuery q(db);
+        ok = ok && db.open() && q.exec("PRAGMA journal_mode=WAL") &&
+             q.exec("PRAGMA wal_autocheckpoint=0");
+        for (int i = 0; ok && i < count; ++i)
+            ok = q.exec(QString("INSERT INTO Songs (SongTitle) VALUES ('STALE %1')").arg(i));
+        ok = ok && QFile::copy(other + "-wal", path + "-wal") &&
+             QFile::copy(other + "-shm", path + "-shm");
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("crashed");
+    return ok;
+}
+
 } // namespace
 
 class TestExport : public QObject
@@ -58,15 +99,19 @@ private slots:
     void richTextOfTwoSongsToPickedFolder();
     void plainTextKeepsBothPanesAndBreaks();
     void songWithoutStyle();
-    void titleWithSlashStaysInFolder();
+    void clashingAndLongTitlesGetTheirOwnFiles();
     void noFolderPickedWritesToDataFolder();
-    void failedSongIsReportedAndSkipped();
+    void failuresAreReportedInOneMessageWithReasons();
     void newDatabase();
+    void newDatabaseFailureKeepsTheOldFile();
     void newDatabaseNeverReplacesOpenOne();
     void nothingSelected_data();
     void nothingSelected();
     void emptyDatabaseNameClosesSilently();
     void optionsEnableDatabaseName();
+    void arrowKeysToNewDatabaseFocusTheName();
+    void enterAfterThePickerExports();
+    void pickerOpensOnTheLastExportFolder();
 
 private:
     int songRow(const QString &title) const;
@@ -156,31 +201,42 @@ void TestExport::pickFolder(const QString &folder)
 
 void TestExport::fileNames_data()
 {
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("plain title") << "AMAZING GRACE"
-                                 << "AMAZING GRACE.rtf";
-    QTest::newRow("slash") << "AC/DC"
-                           << "AC_DC.rtf";
-    QTest::newRow("climbing out") << "../../etc/x"
-                                  << ".._.._etc_x.rtf";
-    QTest::newRow("dot") << "."
-                         << "_.rtf";
-    QTest::newRow("dot dot") << ".."
-                             << "__.rtf";
-    QTest::newRow("empty") << ""
-                           << "_.rtf";
-    QTest::newRow("stick characters") << "WHY? \"NOW\" A:B*<>|\\"
-                                      << "WHY_ _NOW_ A_B_____.rtf";
-    QTest::newRow("apostrophe and dots kept") << "O'ER... THE HILLS"
-                                              << "O'ER... THE HILLS.rtf";
+    QTest::addColumn<QStringList>("titles"); // given in one export, in this order
+    QTest::addColumn<QStringList>("names");
+    const auto row = [](const char *name, const QStringList &titles, const QStringList &names) {
+        QTest::newRow(name) << titles << names;
+    };
+    row("plain title", {"AMAZING GRACE"}, {"AMAZING GRACE.rtf"});
+    row("climbing out", {"../../etc/x"}, {"___.._etc_x.rtf"});
+    row("dot", {"."}, {"_.rtf"});
+    row("dot dot", {".."}, {"__.rtf"});
+    row("hidden", {".HIDDEN"}, {"_HIDDEN.rtf"});
+    row("empty", {""}, {"_.rtf"});
+    row("stick characters", {"WHY? \"NOW\" A:B*<>|\\"}, {"WHY_ _NOW_ A_B_____.rtf"});
+    row("apostrophe and inner dots kept", {"O'ER... THE HILLS"}, {"O'ER... THE HILLS.rtf"});
+    row("same name thrice", {"A/B", "A:B", "A_B"}, {"A_B.rtf", "A_B (2).rtf", "A_B (3).rtf"});
+    row("case-blind clash", {"Amazing", "AMAZING"}, {"Amazing.rtf", "AMAZING (2).rtf"});
+    row("long", {QString(300, 'A'), QString(300, 'A')},
+        {QString(251, 'A') + ".rtf", QString(247, 'A') + " (2).rtf"});
+    row("long in two-byte characters", {QString(200, QChar(0xC9))},
+        {QString(125, QChar(0xC9)) + ".rtf"});
+    const char32_t note = 0x1D11E; // four bytes, two UTF-16 units: never cut in half
+    row("long in four-byte characters", {QString::fromUcs4(&note, 1).repeated(100)},
+        {QString::fromUcs4(&note, 1).repeated(62) + ".rtf"});
 }
 
 void TestExport::fileNames()
 {
-    QFETCH(QString, title);
-    QFETCH(QString, name);
-    QCOMPARE(exportFileName(title, ".rtf"), name);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, names);
+    QSet<QString> taken;
+    QStringList given;
+    for (const QString &title : titles) {
+        given.append(exportFileName(title, ".rtf", &taken));
+        QVERIFY(given.last().toUtf8().size() <= 255);
+    }
+    QCOMPARE(given, names);
+    QCOMPARE(exportFileName(titles.first(), ".rtf", nullptr), names.first());
 }
 
 void TestExport::richTextOfTwoSongsToPickedFolder()
@@ -211,35 +267,48 @@ void TestExport::richTextOfTwoSongsToPickedFolder()
 
 void TestExport::plainTextKeepsBothPanesAndBreaks()
 {
-    select({"HOW GREAT"});
+    // A left pane without a closing paragraph mark still gets a blank line before the right.
+    QVERIFY(SaveSong("TIGHT", "C", "{\\rtf1 Left}" + QString(QChar(0x00AC)) + "{\\rtf1 Right}", "",
+                     0, 0));
+    QVERIFY(FillSongView(m_songs.get(), 0, "-"));
+    select({"HOW GREAT", "TIGHT"});
     m_dialog->optExport(1)->click();
     m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->path() + "/");
     m_prompter->answerMessage(QMessageBox::Ok);
     okButton()->click();
     QCOMPARE(readFile(m_out->filePath("HOW GREAT.txt")),
              "HOW GREAT\r\nA\r\nHYMN\r\nTwo panes\r\nA\r\nLeft words\r\n\r\nE\r\nRight words\r\n");
+    QCOMPARE(readFile(m_out->filePath("TIGHT.txt")), "TIGHT\r\nC\r\n\r\n\r\nLeft\r\n\r\nRight");
 }
 
 void TestExport::songWithoutStyle()
 {
     const int row = songRow("NO STYLE");
     RichTextBox *pane = m_dialog->findChild<RichTextBox *>("rtfWords");
-    ExportError error;
-    QVERIFY(ExportSong(m_songs->tag(row), ExportPlainText, m_out->path() + "/", pane, &error));
+    QVERIFY(ExportSong(m_songs->tag(row), ExportPlainText, m_out->path() + "/", pane));
     QVERIFY(readFile(m_out->filePath("NO STYLE.txt")).startsWith("NO STYLE\r\nC\r\n\r\n\r\nC\r\n"));
     // Other kinds write nothing and succeed.
-    QVERIFY(ExportSong(m_songs->tag(row), ExportDatabase, m_out->path() + "/", pane, &error));
+    QVERIFY(ExportSong(m_songs->tag(row), ExportDatabase, m_out->path() + "/", pane));
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files).size(), 1);
 }
 
-void TestExport::titleWithSlashStaysInFolder()
+void TestExport::clashingAndLongTitlesGetTheirOwnFiles()
 {
-    select({"AC/DC"});
+    for (const QString &title : QStringList{"AC:DC", "AC_DC", QString(300, 'L')})
+        QVERIFY(SaveSong(title, "C", paneRtf("C", title), "", 0, 0));
+    QVERIFY(FillSongView(m_songs.get(), 0, "-"));
+    select({"AC/DC", "AC:DC", "AC_DC", QString(300, 'L')});
     pickFolder(m_out->path());
     m_prompter->answerMessage(QMessageBox::Ok);
     okButton()->click();
-    QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"AC_DC.rtf"});
+    QVERIFY(m_prompter->askedMessage("Selected songs have been successfully exported!"));
+    const QStringList written =
+        QDir(m_out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(written.size(), 4);
+    QVERIFY(written.contains("AC_DC.rtf"));
+    QVERIFY(written.contains("AC_DC (2).rtf"));
+    QVERIFY(written.contains("AC_DC (3).rtf"));
+    QVERIFY(written.contains(QString(251, 'L') + ".rtf"));
 }
 
 void TestExport::noFolderPickedWritesToDataFolder()
@@ -251,25 +320,41 @@ void TestExport::noFolderPickedWritesToDataFolder()
     QFile::remove(dataFolder() + "/NO STYLE.rtf");
 }
 
-void TestExport::failedSongIsReportedAndSkipped()
+void TestExport::failuresAreReportedInOneMessageWithReasons()
 {
+    // A folder in the way of one song's file: that song fails, the other is written.
+    QVERIFY(QDir(m_out->path()).mkdir("NO STYLE.rtf"));
     select({"AMAZING GRACE", "NO STYLE"});
-    m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->filePath("missing"));
-    m_prompter->answerMessage(QMessageBox::Ok);
+    pickFolder(m_out->path());
     m_prompter->answerMessage(QMessageBox::Ok);
     okButton()->click();
-    QCOMPARE(m_prompter->asked().size(), 2);
-    QVERIFY(m_prompter->askedMessage("Could not export the song 'AMAZING GRACE'.",
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QVERIFY(m_prompter->askedMessage("Could not export the song 'NO STYLE' - Error: 21 - " +
+                                         QString::fromLocal8Bit(std::strerror(EISDIR)) + ": " +
+                                         m_out->filePath("NO STYLE.rtf"),
                                      Prompter::Icon::Exclamation, QString("Export Error")));
-    QVERIFY(m_prompter->askedMessage("Could not export the song 'NO STYLE'."));
+    QVERIFY(QFile::exists(m_out->filePath("AMAZING GRACE.rtf")));
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
 
-    ExportError error;
+    // A missing folder: every song fails, one message lists them all.
+    m_dialog = std::make_unique<frmExport>(m_songs.get());
+    m_prompter->reset();
+    select({"AMAZING GRACE", "NO STYLE", "HOW GREAT"});
+    m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->filePath("missing"));
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    QCOMPARE(m_prompter->asked().size(), 1);
+    const QString reason = " - Error: 2 - " + QString::fromLocal8Bit(std::strerror(ENOENT)) + ": ";
+    QCOMPARE(m_prompter->asked().first().text,
+             "Could not export 3 songs:\n'AMAZING GRACE'" + reason +
+                 m_out->filePath("missing/AMAZING GRACE.rtf") + "\n'HOW GREAT'" + reason +
+                 m_out->filePath("missing/HOW GREAT.rtf") + "\n'NO STYLE'" + reason +
+                 m_out->filePath("missing/NO STYLE.rtf"));
+
     RichTextBox *pane = m_dialog->findChild<RichTextBox *>("rtfWords");
-    QVERIFY(
-        !ExportSong(m_songs->tag(1), ExportRichText, m_out->filePath("missing/"), pane, &error));
-    QVERIFY2(error.number != 0 && error.description.contains("missing"),
-             qPrintable(error.description));
+    QVERIFY(!ExportSong(m_songs->tag(1), ExportRichText, m_out->filePath("missing/"), pane));
+    QCOMPARE(LastErrorNumber(), ENOENT);
+    QVERIFY2(LastErrorDescription().contains("missing"), qPrintable(LastErrorDescription()));
 }
 
 void TestExport::newDatabase()
@@ -318,18 +403,58 @@ void TestExport::newDatabase()
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(readFile(target), before);
 
+    // Yes replaces it, and a WAL a crash left beside the old file is not replayed into the new.
+    QVERIFY(leaveStaleWal(target, 50));
     select({"NO STYLE"});
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
     okButton()->click();
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-    QVERIFY(OpenTransferDatabase(target));
-    QSqlQuery q(QSqlDatabase::database(transferConnectionName()));
-    QVERIFY(q.exec("SELECT SongTitle FROM Songs") && q.next());
-    QCOMPARE(q.value(0).toString(), "NO STYLE");
-    QVERIFY(!q.next());
-    q = QSqlQuery();
-    CloseTransferDatabase();
+    QVERIFY(!QFile::exists(target + "-wal"));
+    QVERIFY(!QFile::exists(target + "-shm"));
+    QCOMPARE(titlesIn(target), QStringList{"NO STYLE"});
+    QVERIFY(!QFile::exists(target + ".part"));
+}
+
+void TestExport::newDatabaseFailureKeepsTheOldFile()
+{
+    select({"AMAZING GRACE"});
+    pickFolder(m_out->path());
+    m_dialog->optExport(2)->click();
+    m_dialog->findChild<QLineEdit *>("txtNewDatabase")->setText("sunday");
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    const QString target = m_out->filePath("sunday.mdb");
+    const QByteArray before = readFile(target);
+    QCOMPARE(titlesIn(target), QStringList{"AMAZING GRACE"});
+
+    // The template refuses one song, so the new database fails half-way.
+    const QString templatePath = ensureTemplate();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "template");
+        db.setDatabaseName(templatePath);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN "
+                                   "NEW.SongTitle = 'NO STYLE' BEGIN SELECT RAISE(ABORT, "
+                                   "'refused'); END"));
+    }
+    QSqlDatabase::removeDatabase("template");
+    m_dialog = std::make_unique<frmExport>(m_songs.get());
+    m_prompter->reset();
+    select({"HOW GREAT", "NO STYLE"});
+    m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->path());
+    m_dialog->optExport(2)->click();
+    m_dialog->findChild<QLineEdit *>("txtNewDatabase")->setText("sunday");
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    QFile::remove(templatePath);
+    QVERIFY(m_prompter->askedMessage("An error has occured during exporting! Error: 1811 - Could "
+                                     "not add the song 'NO STYLE': refused",
+                                     Prompter::Icon::Exclamation, QString("Export Error")));
+    QCOMPARE(m_dialog->result(), 0); // still open
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{"sunday.mdb"});
 }
 
 void TestExport::newDatabaseNeverReplacesOpenOne()
@@ -363,11 +488,14 @@ void TestExport::nothingSelected()
     pickFolder(m_out->path());
     m_dialog->optExport(kind)->click();
     m_dialog->findChild<QLineEdit *>("txtNewDatabase")->setText("empty");
+    m_prompter->answerMessage(QMessageBox::Ok);
     okButton()->click();
-    QVERIFY2(m_prompter->asked().isEmpty(), qPrintable(m_prompter->describe()));
-    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-    const QStringList written = QDir(m_out->path()).entryList(QDir::Files);
-    QCOMPARE(written, kind == 2 ? QStringList{"empty.mdb"} : QStringList());
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QVERIFY(m_prompter->askedMessage(
+        "No songs are selected! Select the songs to export in the song list first.",
+        Prompter::Icon::Exclamation, QString("Export Error")));
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList());
 }
 
 void TestExport::emptyDatabaseNameClosesSilently()
@@ -393,6 +521,74 @@ void TestExport::optionsEnableDatabaseName()
     QVERIFY(name->isEnabled());
     m_dialog->optExport(1)->click();
     QVERIFY(!name->isEnabled());
+}
+
+void TestExport::arrowKeysToNewDatabaseFocusTheName()
+{
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    m_dialog->optExport(1)->click();
+    m_dialog->optExport(1)->setFocus();
+    QTest::keyClick(m_dialog->optExport(1), Qt::Key_Down);
+    QVERIFY(m_dialog->optExport(2)->isChecked());
+    QCoreApplication::processEvents();
+    auto *name = m_dialog->findChild<QLineEdit *>("txtNewDatabase");
+    QCOMPARE(QApplication::focusWidget(), name);
+    QTest::keyClicks(QApplication::focusWidget(), "Easter");
+    QCOMPARE(name->text(), "Easter");
+}
+
+void TestExport::enterAfterThePickerExports()
+{
+    select({"NO STYLE"});
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    auto *search = m_dialog->findChild<QPushButton *>("cmdSearch");
+    search->setFocus(); // where a click on it leaves the focus
+    pickFolder(m_out->path());
+    QApplication::setActiveWindow(m_dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    QCOMPARE(QApplication::focusWidget(), search);
+
+    // Closes the picker should Enter open it again; gone with this test.
+    bool pickerAgain = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    guard.callOnTimeout([&] {
+        if (auto *picker = qobject_cast<frmFileSearch *>(QApplication::activeModalWidget())) {
+            pickerAgain = true;
+            picker->reject();
+        }
+    });
+    guard.start(0);
+    m_prompter->answerMessage(QMessageBox::Ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!pickerAgain);
+    QVERIFY(m_prompter->askedMessage("Selected songs have been successfully exported!"));
+    QVERIFY(QFile::exists(m_out->filePath("NO STYLE.rtf")));
+}
+
+void TestExport::pickerOpensOnTheLastExportFolder()
+{
+    select({"NO STYLE"});
+    pickFolder(m_out->path());
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    QCOMPARE(readSetting(ExportFolderSetting), m_out->path());
+
+    m_dialog = std::make_unique<frmExport>(m_songs.get());
+    QString openedOn;
+    QTimer::singleShot(0, this, [&] {
+        auto *picker = qobject_cast<frmFileSearch *>(QApplication::activeModalWidget());
+        QVERIFY(picker && picker->Folvix1());
+        openedOn = picker->Folvix1()->property("SelectedFolder").toString();
+        picker->reject();
+    });
+    m_dialog->findChild<QPushButton *>("cmdSearch")->click();
+    QCOMPARE(QDir::cleanPath(openedOn), m_out->path());
+    QCOMPARE(m_dialog->findChild<QLineEdit *>("txtExportPath")->text(), QString());
 }
 
 QTEST_MAIN(TestExport)
