@@ -1,5 +1,6 @@
 #include "PlainCompare.h"
 #include "Rtf.h"
+#include "RtfParagraphs.h"
 #include "RtfRuns.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ const QHash<QString, const char *> &knownDifferences()
     static const QHash<QString, const char *> known = {
         {QStringLiteral("pandoc__list_complex.rtf"),
          "Word's \"o\" bullets in \\listtext are read as text; the others draw list labels"},
+        {QStringLiteral("pandoc__formatting.rtf"),
+         "hidden text (\\v) is left out; the others show it as ordinary text"},
         {QStringLiteral("pandoc__table_nested_malformed_itap.rtf"),
          "LibreOffice gives nothing and the others run cells together; the cells stay apart"},
         {QStringLiteral("rtfde__multiple-encodings.rtf"),
@@ -148,6 +151,7 @@ void TestRtfCorpus::roundTrip()
     QVERIFY(readRtf(written, &back));
     QCOMPARE(back.toPlainText(), doc.toPlainText());
     QCOMPARE(describeRuns(back), describeRuns(doc));
+    QCOMPARE(describeParagraphs(back), describeParagraphs(doc));
 }
 
 QTEST_MAIN(TestRtfCorpus)
