@@ -2,6 +2,7 @@
 #include "Rtf.h"
 #include "RtfParagraphs.h"
 #include "RtfRuns.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 // give the words other readers give, and survive being written and read again.
 
 namespace {
+
+const TestEnvironment environment;
 
 QString corpusFolder()
 {
@@ -68,6 +71,9 @@ private:
 void TestRtfCorpus::initTestCase()
 {
     m_dir = QDir(corpusFolder());
+    // A build server must not pass by skipping: there the corpus belongs beside the project.
+    if (!m_dir.exists() && qEnvironmentVariableIsSet("CI"))
+        QFAIL(qPrintable(QStringLiteral("The shared RTF corpus is missing: ") + m_dir.path()));
     if (!m_dir.exists())
         QSKIP("The shared RTF corpus is not beside the project");
     QCOMPARE(m_dir.entryList({QStringLiteral("*.rtf")}, QDir::Files).size(), 116);
