@@ -155,13 +155,14 @@ void TestRichTextBox::richTextRoundTrip()
                        "<span style='color:#ff0000;font-weight:bold'>D/F#</span> Caf\u00e9 \u00ac "
                        "<i>it</i> <u>under</u> <span style='font-family:Courier "
                        "New;font-size:14pt'>mono</span></p>"
-                       "<p style='font-family:Arial;font-size:10pt'>second</p>"));
+                       "<p align='center' style='font-family:Arial;font-size:10pt'>second</p>"));
     const QByteArray rtf = box.TextRTF();
     QVERIFY(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }));
 
     RichTextBox copy;
     QVERIFY(copy.setTextRTF(rtf));
     QCOMPARE(copy.Text(), box.Text());
+    QCOMPARE(copy.document()->lastBlock().blockFormat().alignment(), Qt::AlignHCenter);
     // Each run reads back with the same attributes.
     for (const auto &[start, length] : {std::pair{0, 4}, std::pair{5, 4}, std::pair{12, 2},
                                         std::pair{15, 5}, std::pair{21, 4}, std::pair{27, 6}}) {
