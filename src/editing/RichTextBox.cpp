@@ -61,6 +61,7 @@ template <typename Rtf> bool RichTextBox::loadRtf(const Rtf &rtf)
     // One selection change for the load, after it: the caret's formats changed even when its
     // place did not.
     m_loading = true;
+    m_plain.reset();
     const bool ok = readRtf(rtf, document());
     m_loading = false;
     m_breaksValid = false;
@@ -150,14 +151,12 @@ void RichTextBox::selectPlain(int start, int end)
     const int oldStart = SelStart();
     const int oldLength = SelLength();
     QTextCursor c = textCursor();
-    const bool docMoved = [&] {
-        const int anchor = c.anchor();
-        const int position = c.position();
-        c.setPosition(toDoc(start, false));
-        if (end > start)
-            c.setPosition(toDoc(end, true), QTextCursor::KeepAnchor);
-        return c.anchor() != anchor || c.position() != position;
-    }();
+    const int oldAnchor = c.anchor();
+    const int oldPosition = c.position();
+    c.setPosition(toDoc(start, false));
+    if (end > start)
+        c.setPosition(toDoc(end, true), QTextCursor::KeepAnchor);
+    const bool docMoved = c.anchor() != oldAnchor || c.position() != oldPosition;
     // Set before the cursor, so that a handler of the selection change reads the new selection.
     m_plain = PlainSelection{start, end, c.anchor(), c.position(), document()->characterCount()};
     setTextCursor(c);
@@ -395,6 +394,7 @@ bool RichTextBox::SaveFile(const QString &path, FileType type, QString *error) c
     // QSaveFile would write to the link's target; the link is refused instead.
     if (QFileInfo(path).isSymLink())
         return refuseLink();
+    // errno is cleared before each step: a step that fails without a system error leaves it 0.
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
@@ -406,8 +406,10 @@ bool RichTextBox::SaveFile(const QString &path, FileType type, QString *error) c
     }
     const QByteArray bytes = type == RichText ? TextRTF() : Text().toUtf8();
     // Flushed here: commit() replaces the old file even when its own last flush fails.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush())
         return failed(file, errno);
+    errno = 0;
     if (!file.commit())
         return fail(errno, errno != 0 ? qt_error_string(errno) : file.errorString());
     return true;
