@@ -22,8 +22,9 @@
 // exactly one line per block, which is what positions in the plain text count on. Tables become
 // text: a row is a line, its cells separated by tabs.
 //
-// A paragraph takes the paragraph formatting in effect at its end (its \par), the last one that
-// in effect where the document closes. Hidden text (\v) is left out; its paragraph ends are kept.
+// A paragraph takes the paragraph formatting in effect at its end (its \par); the last paragraph
+// takes that in effect where the document closes. Hidden text (\v) is left out; its paragraph ends
+// are kept.
 
 namespace {
 
@@ -36,6 +37,8 @@ constexpr int MaxFallbackCount = 16;
 constexpr int DefaultHalfPoints = 24;
 constexpr size_t MaxDecoders = 16;
 constexpr qsizetype MaxFormats = 32;
+// Word's own limit; it also keeps copying a paragraph's tab stops cheap on hostile input.
+constexpr qsizetype MaxTabStops = 64;
 
 enum class Dest : quint8
 {
@@ -850,7 +853,8 @@ void Reader::controlWord(const Keyword &word, bool hasParam, int param)
         m_tabType = QTextOption::DelimiterTab;
         break;
     case Kind::TabPosition:
-        para.tabs.append({std::max(twips, 0), m_tabType});
+        if (para.tabs.size() < MaxTabStops)
+            para.tabs.append({std::max(twips, 0), m_tabType});
         m_tabType = QTextOption::LeftTab;
         break;
     case Kind::Plain:

@@ -42,6 +42,7 @@ private slots:
     void brokenInput();
     void everyTruncation();
     void deepNesting();
+    void manyTabStops();
     void hugeTokens();
     void randomGarbage();
     void fuzzFindings();
@@ -519,6 +520,20 @@ void TestRtf::deepNesting()
     QTextDocument unclosed;
     readRtf("{\\rtf1 a" + QByteArray(depth, '{') + "b", &unclosed);
     QCOMPARE(unclosed.toPlainText(), QStringLiteral("ab"));
+}
+
+// Tab stops past a paragraph's limit are dropped, so many paragraphs with many tab stops each
+// stay quick to read.
+void TestRtf::manyTabStops()
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i)
+        rtf += "\\tx" + QByteArray::number(i) + "\\par";
+    QTextDocument doc;
+    readRtf(rtf + '}', &doc);
+    QCOMPARE(doc.blockCount(), 20001);
+    QCOMPARE(doc.lastBlock().blockFormat().tabPositions().size(), 64);
+    QCOMPARE(doc.lastBlock().blockFormat().tabPositions().constLast().position, 63.0 / 15);
 }
 
 void TestRtf::hugeTokens()
