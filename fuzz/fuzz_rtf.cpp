@@ -1,4 +1,5 @@
 #include "Rtf.h"
+#include "RtfParagraphs.h"
 #include "RtfRuns.h"
 
 #include <QGuiApplication>
@@ -7,7 +8,7 @@
 #include <cstdlib>
 
 // Reads any bytes as RTF, writes the result and reads that again: the reader must not fault,
-// and the written RTF must give back the same text and formatting.
+// and the written RTF must give back the same text, character and paragraph formatting.
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QTextDocument back;
     if (!readRtf(written, &back) || back.toPlainText() != doc.toPlainText() ||
-        describeRuns(back) != describeRuns(doc))
+        describeRuns(back) != describeRuns(doc) ||
+        describeParagraphs(back) != describeParagraphs(doc))
         std::abort();
     // The same bytes as stored text, whose characters outside ASCII are read as themselves.
     QTextDocument text;

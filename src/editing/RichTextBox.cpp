@@ -3,12 +3,14 @@
 #include "Colours.h"
 #include "Rtf.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -59,6 +61,7 @@ template <typename Rtf> bool RichTextBox::loadRtf(const Rtf &rtf)
     // One selection change for the load, after it: the caret's formats changed even when its
     // place did not.
     m_loading = true;
+    m_plain.reset();
     const bool ok = readRtf(rtf, document());
     m_loading = false;
     m_breaksValid = false;
@@ -109,7 +112,12 @@ int RichTextBox::toPlain(int docPos) const
     return docPos + int(std::lower_bound(b.begin(), b.end(), docPos) - b.begin());
 }
 
-int RichTextBox::toDoc(int plainPos) const
+int RichTextBox::plainLength() const
+{
+    return docLength() + int(breaks().size());
+}
+
+int RichTextBox::toDoc(int plainPos, bool afterBreak) const
 {
     if (plainPos <= 0)
         return 0;
@@ -125,40 +133,74 @@ int RichTextBox::toDoc(int plainPos) const
     }
     const int before = int(lo);
     if (lo < b.size() && plainPos == b[lo] + before + 1)
-        return b[lo];
+        return b[lo] + (afterBreak ? 1 : 0);
     return std::min(plainPos - before, docLength());
+}
+
+std::optional<RichTextBox::PlainSelection> RichTextBox::plainSelection() const
+{
+    const QTextCursor c = textCursor();
+    if (m_plain && m_plain->anchor == c.anchor() && m_plain->position == c.position() &&
+        m_plain->characters == document()->characterCount())
+        return m_plain;
+    return std::nullopt;
+}
+
+void RichTextBox::selectPlain(int start, int end)
+{
+    const int oldStart = SelStart();
+    const int oldLength = SelLength();
+    QTextCursor c = textCursor();
+    const int oldAnchor = c.anchor();
+    const int oldPosition = c.position();
+    c.setPosition(toDoc(start, false));
+    if (end > start)
+        c.setPosition(toDoc(end, true), QTextCursor::KeepAnchor);
+    const bool docMoved = c.anchor() != oldAnchor || c.position() != oldPosition;
+    // Set before the cursor, so that a handler of the selection change reads the new selection.
+    m_plain = PlainSelection{start, end, c.anchor(), c.position(), document()->characterCount()};
+    setTextCursor(c);
+    // Moving within a break leaves the document's cursor where it was: the box says so itself.
+    if (!docMoved && (start != oldStart || end - start != oldLength))
+        emit SelChange();
 }
 
 int RichTextBox::SelStart() const
 {
+    if (const auto plain = plainSelection())
+        return plain->start;
     return toPlain(textCursor().selectionStart());
 }
 
 void RichTextBox::setSelStart(int start)
 {
-    QTextCursor c = textCursor();
-    c.setPosition(toDoc(start));
-    setTextCursor(c);
+    start = std::clamp(start, 0, plainLength());
+    selectPlain(start, start);
 }
 
 int RichTextBox::SelLength() const
 {
+    if (const auto plain = plainSelection())
+        return plain->end - plain->start;
     const QTextCursor c = textCursor();
     return toPlain(c.selectionEnd()) - toPlain(c.selectionStart());
 }
 
 void RichTextBox::setSelLength(int length)
 {
-    QTextCursor c = textCursor();
-    const int start = c.selectionStart();
-    c.setPosition(start);
-    c.setPosition(toDoc(toPlain(start) + std::max(length, 0)), QTextCursor::KeepAnchor);
-    setTextCursor(c);
+    const int start = SelStart();
+    selectPlain(start, start + std::clamp(length, 0, plainLength() - start));
 }
 
 QString RichTextBox::SelText() const
 {
-    return withCrLf(textCursor().selectedText());
+    const QTextCursor c = textCursor();
+    const QString selected = withCrLf(c.selectedText());
+    const auto plain = plainSelection();
+    if (!plain)
+        return selected;
+    // The document's selection holds a whole break where the plain one starts or ends inside it.
+    return selected.mid(plain->start - toPlain(c.selectionStart()), plain->end - plain->start);
 }
 
 void RichTextBox::setSelText(const QString &text)
@@ -177,6 +219,7 @@ void RichTextBox::setSelText(const QString &text)
     lines.replace(CrLf, QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     c.insertText(lines, format);
+    m_plain.reset();
     setTextCursor(c);
 }
 
@@ -233,8 +276,11 @@ template <typename T, typename Get> std::optional<T> RichTextBox::selectionValue
                 return std::nullopt;
         }
     }
-    // A selection of line breaks alone has no run of its own: read it like the caret.
-    return value ? value : std::optional<T>(get(c.charFormat()));
+    if (value)
+        return value;
+    // A selection of paragraph breaks alone: the first break's own format, which the document
+    // keeps as the format of the block after it.
+    return get(document()->findBlock(start).next().charFormat());
 }
 
 void RichTextBox::applyFormat(const QTextCharFormat &format)
@@ -324,18 +370,49 @@ int RichTextBox::Find(const QString &text, int start)
     const qsizetype at = Text().indexOf(text, std::max(start, 0), Qt::CaseInsensitive);
     if (at < 0)
         return -1;
-    setSelStart(int(at));
-    setSelLength(int(text.size()));
+    selectPlain(int(at), int(at + text.size()));
     return int(at);
 }
 
-bool RichTextBox::SaveFile(const QString &path, FileType type) const
+bool RichTextBox::SaveFile(const QString &path, FileType type, QString *error) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const auto fail = [error](int number, const QString &text) {
+        if (error)
+            *error = text;
+        errno = number;
         return false;
+    };
+    // The system's own words where it gave a reason, else Qt's.
+    const auto failed = [&fail](QSaveFile &file, int number) {
+        file.cancelWriting();
+        return fail(number, number != 0 ? qt_error_string(number) : file.errorString());
+    };
+    const auto refuseLink = [&] {
+        return fail(ELOOP,
+                    QStringLiteral("%1 is a symbolic link; it was not saved over").arg(path));
+    };
+    // QSaveFile would write to the link's target; the link is refused instead.
+    if (QFileInfo(path).isSymLink())
+        return refuseLink();
+    // errno is cleared before each step: a step that fails without a system error leaves it 0.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file, errno);
+    // A link planted since the first look: QSaveFile has already followed it, so give up.
+    if (QFileInfo(path).isSymLink()) {
+        file.cancelWriting();
+        return refuseLink();
+    }
     const QByteArray bytes = type == RichText ? TextRTF() : Text().toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    // Flushed here: commit() replaces the old file even when its own last flush fails.
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return failed(file, errno);
+    errno = 0;
+    if (!file.commit())
+        return fail(errno, errno != 0 ? qt_error_string(errno) : file.errorString());
+    return true;
 }
 
 int RichTextBox::BackColor() const

@@ -11,9 +11,14 @@
 //
 // Positions: SelStart, SelLength, Find and the text written through setSelText count characters
 // of Text(), the plain text, where every line break (paragraph end or line break inside a
-// paragraph) is the two characters CR LF. So a text holding "\r\n" inserted at 0 and then
-// selected from 0 by its own length covers exactly that text. A position between the CR and the
-// LF of a break counts as the position before the break.
+// paragraph) is the two characters CR LF. Every position from 0 to the length of Text() can be
+// selected, the one between a CR and its LF too: a selection set by setSelStart, setSelLength or
+// Find reads back (SelStart, SelLength, SelText) exactly as set, and SelText is always the same
+// characters of Text(). So a text holding "\r\n" inserted at 0 and then selected from 0 by its own
+// length covers exactly that text, and Find("\ncd") selects from the LF it found.
+// The document holds each break as one character: a selection holding either half of a break
+// holds the whole break there, so formatting and setSelText act on the whole break, and a caret
+// between CR and LF stands, and inserts, before the break.
 //
 // Colours are 0x00BBGGRR. A selection attribute that differs across the selected characters reads
 // as no value; with an empty selection it reads the format that text typed next would take.
@@ -62,8 +67,11 @@ public:
         RichText,
         PlainText
     };
-    // Plain text is written as UTF-8. Returns false when the file could not be written.
-    bool SaveFile(const QString &path, FileType type = RichText) const;
+    // Plain text is written as UTF-8. The file is replaced whole or not at all: a failed save
+    // leaves the file that was there as it was. A symbolic link at path is refused and left as it
+    // is, and so is what it points to. Returns false when the file was not saved, with the
+    // system's error text in error (when given) and its number in errno (ELOOP for a link).
+    bool SaveFile(const QString &path, FileType type = RichText, QString *error = nullptr) const;
 
     int BackColor() const;
     void setBackColor(int colour);
@@ -88,11 +96,27 @@ protected:
 private:
     template <typename Rtf> bool loadRtf(const Rtf &rtf);
 
+    // A selection in plain positions, with the document's state it was set in.
+    struct PlainSelection
+    {
+        int start;
+        int end;
+        int anchor;
+        int position;
+        int characters;
+    };
+
     // Document positions of the line breaks, in order; rebuilt after each change of the text.
     const std::vector<int> &breaks() const;
     int toPlain(int docPos) const;
-    int toDoc(int plainPos) const;
+    // A plain position between CR and LF maps to the break itself, or past it with afterBreak.
+    int toDoc(int plainPos, bool afterBreak) const;
     int docLength() const;
+    int plainLength() const;
+    // The selection last set in plain positions, while the document's cursor and text are still as
+    // it left them (the user has not moved the caret, nothing was typed).
+    std::optional<PlainSelection> plainSelection() const;
+    void selectPlain(int start, int end);
     // Calls get on the format of every run in the selection; no value when two runs differ.
     template <typename T, typename Get> std::optional<T> selectionValue(Get get) const;
     void applyFormat(const QTextCharFormat &format);
@@ -103,6 +127,7 @@ private:
 
     mutable std::vector<int> m_breaks;
     mutable bool m_breaksValid = false;
+    std::optional<PlainSelection> m_plain;
     int m_lastAnchor = 0;
     int m_lastPosition = 0;
     bool m_loading = false;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -20,6 +21,10 @@
 // \line, \row, \sect and \page end a block just as \par does: the document's plain text then has
 // exactly one line per block, which is what positions in the plain text count on. Tables become
 // text: a row is a line, its cells separated by tabs.
+//
+// A paragraph takes the paragraph formatting in effect at its end (its \par); the last paragraph
+// takes that in effect where the document closes. Hidden text (\v) is left out; its paragraph ends
+// are kept.
 
 namespace {
 
@@ -32,6 +37,8 @@ constexpr int MaxFallbackCount = 16;
 constexpr int DefaultHalfPoints = 24;
 constexpr size_t MaxDecoders = 16;
 constexpr qsizetype MaxFormats = 32;
+// Word's own limit; it also keeps copying a paragraph's tab stops cheap on hostile input.
+constexpr qsizetype MaxTabStops = 64;
 
 enum class Dest : quint8
 {
@@ -49,12 +56,39 @@ struct CharState
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool hidden = false;
     bool operator==(const CharState &) const = default;
 };
+
+struct TabStop
+{
+    int twips = 0;
+    QTextOption::TabType type = QTextOption::LeftTab;
+    bool operator==(const TabStop &) const = default;
+};
+
+// Measures in twips, as the file has them.
+struct ParagraphState
+{
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    QList<TabStop> tabs;
+    bool operator==(const ParagraphState &) const = default;
+};
+
+bool isPlain(const ParagraphState &para)
+{
+    return para == ParagraphState{};
+}
 
 struct Group
 {
     CharState chr;
+    ParagraphState para;
     Dest dest = Dest::Text;
     int uc = 1;
     bool upr = false; // an \upr group: its ANSI text is skipped for the \ud alternative
@@ -209,7 +243,22 @@ enum class Kind : quint8
     Red,
     Green,
     Blue,
-    Character
+    Character,
+    Hidden,
+    ParagraphDefault,
+    AlignLeft,
+    AlignCentre,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    TabRight,
+    TabCentre,
+    TabDecimal,
+    TabPosition
 };
 
 struct Keyword
@@ -251,6 +300,7 @@ constexpr Keyword keywords[] = {
     {"falt", Kind::SkipDestination},
     {"fchars", Kind::SkipDestination},
     {"fcharset", Kind::Charset},
+    {"fi", Kind::FirstIndent},
     {"filetbl", Kind::SkipDestination},
     {"fldinst", Kind::SkipDestination},
     {"fonttbl", Kind::FontTable},
@@ -275,6 +325,7 @@ constexpr Keyword keywords[] = {
     {"ldblquote", Kind::Character, 0x201C},
     {"levelnumbers", Kind::SkipDestination},
     {"leveltext", Kind::SkipDestination},
+    {"li", Kind::LeftIndent},
     {"line", Kind::Break},
     {"list", Kind::SkipDestination},
     {"listlevel", Kind::SkipDestination},
@@ -295,6 +346,7 @@ constexpr Keyword keywords[] = {
     {"page", Kind::Break},
     {"panose", Kind::SkipDestination},
     {"par", Kind::Break},
+    {"pard", Kind::ParagraphDefault},
     {"pc", Kind::PcCodePage},
     {"pca", Kind::PcaCodePage},
     {"pgdsctbl", Kind::SkipDestination},
@@ -304,13 +356,20 @@ constexpr Keyword keywords[] = {
     {"pntxta", Kind::SkipDestination},
     {"pntxtb", Kind::SkipDestination},
     {"protusertbl", Kind::SkipDestination},
+    {"qc", Kind::AlignCentre},
+    {"qj", Kind::AlignJustify},
+    {"ql", Kind::AlignLeft},
     {"qmspace", Kind::Character, 0x2005},
+    {"qr", Kind::AlignRight},
     {"rdblquote", Kind::Character, 0x201D},
     {"red", Kind::Red},
     {"revtbl", Kind::SkipDestination},
+    {"ri", Kind::RightIndent},
     {"row", Kind::Break},
     {"rquote", Kind::Character, 0x2019},
     {"rsidtbl", Kind::SkipDestination},
+    {"sa", Kind::SpaceAfter},
+    {"sb", Kind::SpaceBefore},
     {"sect", Kind::Break},
     {"shpinst", Kind::SkipDestination},
     {"stylesheet", Kind::SkipDestination},
@@ -318,6 +377,10 @@ constexpr Keyword keywords[] = {
     {"tc", Kind::SkipDestination},
     {"template", Kind::SkipDestination},
     {"themedata", Kind::SkipDestination},
+    {"tqc", Kind::TabCentre},
+    {"tqdec", Kind::TabDecimal},
+    {"tqr", Kind::TabRight},
+    {"tx", Kind::TabPosition},
     {"txe", Kind::SkipDestination},
     {"u", Kind::Unicode},
     {"uc", Kind::FallbackCount},
@@ -342,6 +405,7 @@ constexpr Keyword keywords[] = {
     {"ulwave", Kind::Underline},
     {"upr", Kind::UnicodePair},
     {"userprops", Kind::SkipDestination},
+    {"v", Kind::Hidden},
     {"xe", Kind::SkipDestination},
     {"xmlnstbl", Kind::SkipDestination},
     {"xmlopen", Kind::SkipDestination},
@@ -383,6 +447,7 @@ private:
     void putText(QStringView text);
     void append(QChar c);
     void endParagraph();
+    void applyParagraphs(const ParagraphState &last);
     void flushBytes();
     void flushRun();
     void flushFontName();
@@ -408,6 +473,11 @@ private:
     QList<std::optional<QColor>> m_colours;
     std::map<int, QStringDecoder> m_decoders;
     QList<std::pair<CharState, QTextCharFormat>> m_formats;
+    // Paragraphs (numbered from 0) whose formatting is not the default, in order.
+    QList<std::pair<int, ParagraphState>> m_paragraphs;
+    int m_paragraphCount = 0;
+    ParagraphState m_closingParagraph; // in effect where the document's group last closed
+    QTextOption::TabType m_tabType = QTextOption::LeftTab; // of the next \tx
 
     int m_fontNumber = -1;
     int m_fontCodePage = 0;
@@ -540,6 +610,7 @@ void Reader::run(qsizetype start)
     }
     flushBytes();
     flushRun();
+    applyParagraphs(m_stack.size() > 1 ? top().para : m_closingParagraph);
     m_cursor.endEditBlock();
 }
 
@@ -566,6 +637,8 @@ void Reader::closeGroup()
     }
     if (m_stack.size() <= 1)
         return;
+    if (m_stack.size() == 2)
+        m_closingParagraph = top().para;
     const Dest closing = top().dest;
     m_stack.removeLast();
     if (closing == Dest::FontTable)
@@ -691,7 +764,9 @@ void Reader::controlWord(const Keyword &word, bool hasParam, int param)
     }
 
     CharState &chr = g.chr;
+    ParagraphState &para = g.para;
     const bool on = !hasParam || param != 0;
+    const int twips = std::clamp(param, -MaxTwips, MaxTwips);
     switch (word.kind) {
     case Kind::Break:
         m_cellPending = false;
@@ -733,6 +808,54 @@ void Reader::controlWord(const Keyword &word, bool hasParam, int param)
         break;
     case Kind::Colour:
         chr.colour = param;
+        break;
+    case Kind::Hidden:
+        chr.hidden = on;
+        break;
+    case Kind::ParagraphDefault:
+        para = ParagraphState{};
+        m_tabType = QTextOption::LeftTab;
+        break;
+    case Kind::AlignLeft:
+        para.alignment = Qt::AlignLeft;
+        break;
+    case Kind::AlignCentre:
+        para.alignment = Qt::AlignHCenter;
+        break;
+    case Kind::AlignRight:
+        para.alignment = Qt::AlignRight;
+        break;
+    case Kind::AlignJustify:
+        para.alignment = Qt::AlignJustify;
+        break;
+    case Kind::LeftIndent:
+        para.leftIndent = twips;
+        break;
+    case Kind::RightIndent:
+        para.rightIndent = twips;
+        break;
+    case Kind::FirstIndent:
+        para.firstIndent = twips;
+        break;
+    case Kind::SpaceBefore:
+        para.spaceBefore = std::max(twips, 0);
+        break;
+    case Kind::SpaceAfter:
+        para.spaceAfter = std::max(twips, 0);
+        break;
+    case Kind::TabRight:
+        m_tabType = QTextOption::RightTab;
+        break;
+    case Kind::TabCentre:
+        m_tabType = QTextOption::CenterTab;
+        break;
+    case Kind::TabDecimal:
+        m_tabType = QTextOption::DelimiterTab;
+        break;
+    case Kind::TabPosition:
+        if (para.tabs.size() < MaxTabStops)
+            para.tabs.append({std::max(twips, 0), m_tabType});
+        m_tabType = QTextOption::LeftTab;
         break;
     case Kind::Plain:
         chr = CharState{};
@@ -877,6 +1000,8 @@ void Reader::put(QChar c)
 {
     if (top().dest != Dest::Text)
         return;
+    if (top().chr.hidden && c != QChar::ParagraphSeparator)
+        return;
     if (m_cellPending) {
         m_cellPending = false;
         append(QLatin1Char('\t'));
@@ -914,6 +1039,56 @@ void Reader::append(QChar c)
         flushRun();
     m_runFormat = chr;
     m_run.append(c);
+    if (c == QChar::ParagraphSeparator) {
+        if (!isPlain(top().para))
+            m_paragraphs.append({m_paragraphCount, top().para});
+        ++m_paragraphCount;
+    }
+}
+
+QTextBlockFormat blockFormat(const ParagraphState &para)
+{
+    QTextBlockFormat f;
+    if (para.alignment != Qt::AlignLeft)
+        f.setAlignment(para.alignment);
+    if (para.leftIndent != 0)
+        f.setLeftMargin(para.leftIndent / double(TwipsPerUnit));
+    if (para.rightIndent != 0)
+        f.setRightMargin(para.rightIndent / double(TwipsPerUnit));
+    if (para.firstIndent != 0)
+        f.setTextIndent(para.firstIndent / double(TwipsPerUnit));
+    if (para.spaceBefore != 0)
+        f.setTopMargin(para.spaceBefore / double(TwipsPerUnit));
+    if (para.spaceAfter != 0)
+        f.setBottomMargin(para.spaceAfter / double(TwipsPerUnit));
+    if (!para.tabs.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(para.tabs.size());
+        for (const TabStop &tab : para.tabs) {
+            const QChar delimiter =
+                tab.type == QTextOption::DelimiterTab ? QLatin1Char('.') : QChar();
+            tabs.append(QTextOption::Tab(tab.twips / double(TwipsPerUnit), tab.type, delimiter));
+        }
+        f.setTabPositions(tabs);
+    }
+    return f;
+}
+
+// Blocks are made by inserting text, which would copy a block's format into the blocks split
+// from it; so formats are set once all blocks exist.
+void Reader::applyParagraphs(const ParagraphState &last)
+{
+    if (!isPlain(last))
+        m_paragraphs.append({m_paragraphCount, last});
+    auto next = m_paragraphs.cbegin();
+    int number = 0;
+    for (QTextBlock b = m_cursor.document()->begin(); b.isValid() && next != m_paragraphs.cend();
+         b = b.next(), ++number) {
+        if (next->first == number) {
+            QTextCursor(b).setBlockFormat(blockFormat(next->second));
+            ++next;
+        }
+    }
 }
 
 void Reader::endParagraph()

@@ -4,9 +4,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 // The writer walks the document's blocks and format runs once and writes only what changes between
-// runs. The font and colour tables come first in the file, so they are gathered on the way and
-// put in front of the body at the end.
+// runs, and a paragraph's formatting only where it differs from the paragraph before. The font and
+// colour tables come first in the file, so they are gathered on the way and put in front of the
+// body at the end.
 
 namespace {
 
@@ -21,6 +24,44 @@ struct Style
     bool italic = false;
     bool underline = false;
 };
+
+int twips(qreal units, int least)
+{
+    return qRound(std::clamp(units * TwipsPerUnit, double(least), double(MaxTwips)));
+}
+
+// A paragraph's formatting as the control words that give it after \pard.
+QByteArray paragraphWords(const QTextBlockFormat &f)
+{
+    QByteArray words;
+    const Qt::Alignment alignment = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignHCenter)
+        words += "\\qc";
+    else if (alignment & Qt::AlignRight)
+        words += "\\qr";
+    else if (alignment & Qt::AlignJustify)
+        words += "\\qj";
+    const auto measure = [&words](const char *word, qreal units, int least) {
+        const int value = twips(units, least);
+        if (value != 0)
+            words += word + QByteArray::number(value);
+    };
+    measure("\\li", f.leftMargin(), -MaxTwips);
+    measure("\\ri", f.rightMargin(), -MaxTwips);
+    measure("\\fi", f.textIndent(), -MaxTwips);
+    measure("\\sb", f.topMargin(), 0);
+    measure("\\sa", f.bottomMargin(), 0);
+    for (const QTextOption::Tab &tab : f.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            words += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            words += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            words += "\\tqdec";
+        words += "\\tx" + QByteArray::number(twips(tab.position, 0));
+    }
+    return words;
+}
 
 class Writer
 {
@@ -38,6 +79,7 @@ private:
     QList<QRgb> m_colours;
     QByteArray m_out;
     Style m_current;
+    QByteArray m_paragraph; // the words of the paragraph written last
 };
 
 Style Writer::styleOf(const QTextCharFormat &f)
@@ -119,6 +161,12 @@ QByteArray Writer::run()
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         if (block != m_doc->begin())
             m_out += "\\par\n";
+        // The head's \pard starts the first paragraph.
+        const QByteArray paragraph = paragraphWords(block.blockFormat());
+        if (paragraph != m_paragraph) {
+            m_out += (block == m_doc->begin() ? paragraph : "\\pard" + paragraph) + ' ';
+            m_paragraph = paragraph;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             writeStyle(styleOf(fragment.charFormat()));

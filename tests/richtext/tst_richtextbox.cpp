@@ -1,6 +1,9 @@
 #include "RichTextBox.h"
+#include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,7 +11,18 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
+
+const TestEnvironment environment;
 
 constexpr int Red = 255;
 
@@ -31,6 +45,34 @@ QString redRuns(const QTextDocument *doc)
     return blocks.join(u'|');
 }
 
+// Makes folder read-only for this process: by its mode, or, for root, whom modes do not stop, by
+// a read-only bind mount in a mount namespace of the test's own. Returns the error's number, or
+// 0 with why in reason when there is no way.
+int makeReadOnly(const QString &folder, QString *reason)
+{
+    if (geteuid() != 0) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        return EACCES;
+    }
+    const QByteArray path = QFile::encodeName(folder);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) ||
+        mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)) {
+        *reason = QStringLiteral("running as root without a way to mount: ") +
+                  QString::fromLocal8Bit(std::strerror(errno));
+        return 0;
+    }
+    return EROFS;
+}
+
+void undoReadOnly(const QString &folder)
+{
+    if (geteuid() != 0)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    else
+        umount(QFile::encodeName(folder).constData());
+}
+
 } // namespace
 
 class TestRichTextBox : public QObject
@@ -43,6 +85,11 @@ private slots:
     void insertedTextSelectedByItsLength_data();
     void insertedTextSelectedByItsLength();
     void selectionIsClampedToTheText();
+    void selectionsAroundLineBreaks_data();
+    void selectionsAroundLineBreaks();
+    void findAroundLineBreaks_data();
+    void findAroundLineBreaks();
+    void editingAroundLineBreaks();
     void attributesOverSelection_data();
     void attributesOverSelection();
     void settingAttributesFormatsEverySelectedCharacter();
@@ -53,6 +100,10 @@ private slots:
     void find();
     void findMissSelectsNothingNew();
     void saveFile();
+    void saveFileRefusesSymbolicLink_data();
+    void saveFileRefusesSymbolicLink();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
     void events();
     void appearance();
 };
@@ -104,13 +155,14 @@ void TestRichTextBox::richTextRoundTrip()
                        "<span style='color:#ff0000;font-weight:bold'>D/F#</span> Caf\u00e9 \u00ac "
                        "<i>it</i> <u>under</u> <span style='font-family:Courier "
                        "New;font-size:14pt'>mono</span></p>"
-                       "<p style='font-family:Arial;font-size:10pt'>second</p>"));
+                       "<p align='center' style='font-family:Arial;font-size:10pt'>second</p>"));
     const QByteArray rtf = box.TextRTF();
     QVERIFY(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }));
 
     RichTextBox copy;
     QVERIFY(copy.setTextRTF(rtf));
     QCOMPARE(copy.Text(), box.Text());
+    QCOMPARE(copy.document()->lastBlock().blockFormat().alignment(), Qt::AlignHCenter);
     // Each run reads back with the same attributes.
     for (const auto &[start, length] : {std::pair{0, 4}, std::pair{5, 4}, std::pair{12, 2},
                                         std::pair{15, 5}, std::pair{21, 4}, std::pair{27, 6}}) {
@@ -152,6 +204,12 @@ void TestRichTextBox::insertedTextSelectedByItsLength_data()
         << text << 12 << QStringLiteral("\r\nEnd") << QStringLiteral("Hello|World|{End}");
     QTest::newRow("bare LF and CR are breaks too")
         << text << 0 << QStringLiteral("a\nb\rc") << QStringLiteral("{a}|{b}|{c}Hello|World");
+    QTest::newRow("before a line's break")
+        << text << 5 << QStringLiteral("\r\nx") << QStringLiteral("Hello|{x}|World");
+    QTest::newRow("a lone break")
+        << text << 2 << QStringLiteral("\r\n") << QStringLiteral("He|llo|World");
+    QTest::newRow("breaks only, at the start")
+        << text << 0 << QStringLiteral("\r\n\r\n") << QStringLiteral("||Hello|World");
     // clang-format on
 }
 
@@ -198,15 +256,121 @@ void TestRichTextBox::selectionIsClampedToTheText()
     QCOMPARE(box.SelStart(), 0);
     box.setSelLength(-2);
     QCOMPARE(box.SelLength(), 0);
-
-    // Between CR and LF counts as before the break.
-    box.setSelStart(3);
-    QCOMPARE(box.SelStart(), 2);
     box.setSelStart(1);
-    box.setSelLength(2);
-    QCOMPARE(box.SelText(), QStringLiteral("b"));
+    box.setSelLength(std::numeric_limits<int>::max());
+    QCOMPARE(box.SelLength(), 5);
+}
+
+// Every selection of each text, whatever its ends, reads back as set and as the same characters
+// of Text(): on the CR or the LF of a break alone too.
+void TestRichTextBox::selectionsAroundLineBreaks_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one break") << "ab\ncd" << "ab\r\ncd";
+    QTest::newRow("breaks at start and end") << "\nab\n" << "\r\nab\r\n";
+    QTest::newRow("an empty line") << "a\n\nb" << "a\r\n\r\nb";
+    QTest::newRow("a soft break and a paragraph break")
+        << QStringLiteral("a\u2028b\nc") << "a\r\nb\r\nc";
+    QTest::newRow("only a break") << "\n" << "\r\n";
+    // clang-format on
+}
+
+void TestRichTextBox::selectionsAroundLineBreaks()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, text);
+
+    RichTextBox box;
+    box.setPlainText(lines);
+    QCOMPARE(box.Text(), text);
+    const int n = int(text.size());
+    for (int start = 0; start <= n; ++start) {
+        for (int length = 0; start + length <= n; ++length) {
+            const QString at = QStringLiteral("start %1, length %2").arg(start).arg(length);
+            box.setSelStart(start);
+            QVERIFY2(box.SelStart() == start, qPrintable(at));
+            QVERIFY2(box.SelLength() == 0 && box.SelText().isEmpty(), qPrintable(at));
+            box.setSelLength(length);
+            QVERIFY2(box.SelStart() == start, qPrintable(at));
+            QVERIFY2(box.SelLength() == length, qPrintable(at));
+            QVERIFY2(box.SelText() == text.mid(start, length), qPrintable(at));
+            // Reading attributes keeps the selection.
+            box.SelColor();
+            QVERIFY2(box.SelStart() == start && box.SelLength() == length, qPrintable(at));
+        }
+    }
+}
+
+void TestRichTextBox::findAroundLineBreaks_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("found");
+
+    // Text: "ab" CR LF "cd" CR LF CR LF "ef"; CRs at 2, 6, 8, LFs at 3, 7, 9.
+    QTest::newRow("from the LF") << "\ncd" << 0 << 3;
+    QTest::newRow("the CR alone") << "\r" << 0 << 2;
+    QTest::newRow("the LF alone") << "\n" << 0 << 3;
+    QTest::newRow("the next LF") << "\n" << 4 << 7;
+    QTest::newRow("up to the CR") << "d\r" << 0 << 5;
+    QTest::newRow("an empty line") << "\r\n\r\n" << 0 << 6;
+    QTest::newRow("across the empty line") << "\n\r\nE" << 0 << 7;
+    QTest::newRow("from between CR and LF") << "cd" << 3 << 4;
+    QTest::newRow("at the start") << "AB" << 0 << 0;
+    QTest::newRow("at the end") << "\nef" << 0 << 9;
+    QTest::newRow("a lone LF is no CR LF") << "b\nc" << 0 << -1;
+    // clang-format on
+}
+
+// Printing finds each line in the box and reads the colour of what was found: the selection must
+// be the match, whatever line ends it holds.
+void TestRichTextBox::findAroundLineBreaks()
+{
+    QFETCH(QString, what);
+    QFETCH(int, start);
+    QFETCH(int, found);
+
+    RichTextBox box;
+    box.setPlainText(QStringLiteral("ab\ncd\n\nef"));
+    QCOMPARE(box.Find(what, start), found);
+    if (found < 0)
+        return;
+    QCOMPARE(box.SelStart(), found);
+    QCOMPARE(box.SelLength(), int(what.size()));
+    QCOMPARE(box.SelText(), box.Text().mid(found, what.size()));
+    QCOMPARE(box.SelText().toLower(), what.toLower());
+}
+
+// The document holds a break as one character: what covers half of it acts on all of it.
+void TestRichTextBox::editingAroundLineBreaks()
+{
+    RichTextBox box;
+    box.setHtml(QStringLiteral("<p>ab</p><p><span style='color:#ff0000'>cd</span></p>"));
+    QSignalSpy selection(&box, &RichTextBox::SelChange);
+    box.setSelStart(2);
+    selection.clear();
+    box.setSelStart(3);
+    QCOMPARE(selection.size(), 1);
+
+    // A selection from the LF reads the colour of the words after it.
     box.setSelLength(3);
-    QCOMPARE(box.SelText(), QStringLiteral("b\r\n"));
+    QCOMPARE(box.SelColor(), Red);
+
+    // A caret between CR and LF inserts before the break.
+    box.setSelStart(3);
+    box.setSelText(QStringLiteral("x"));
+    QCOMPARE(box.Text(), QStringLiteral("abx\r\ncd"));
+
+    // Replacing the CR alone replaces the break.
+    box.setSelStart(3);
+    box.setSelLength(1);
+    QCOMPARE(box.SelText(), QStringLiteral("\r"));
+    box.setSelText(QStringLiteral("-"));
+    QCOMPARE(box.Text(), QStringLiteral("abx-cd"));
 }
 
 void TestRichTextBox::attributesOverSelection_data()
@@ -421,7 +585,108 @@ void TestRichTextBox::saveFile()
     QVERIFY(r.open(QIODevice::ReadOnly));
     QCOMPARE(r.readAll(), box.TextRTF());
 
-    QVERIFY(!box.SaveFile(dir.filePath(QStringLiteral("missing/song.rtf"))));
+    QString error;
+    QVERIFY(!box.SaveFile(dir.filePath(QStringLiteral("missing/song.rtf")), RichTextBox::RichText,
+                          &error));
+    QCOMPARE(errno, ENOENT);
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+void TestRichTextBox::saveFileRefusesSymbolicLink_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("link to nothing yet") << false;
+}
+
+// A link planted where the song's file goes: neither the link nor what it points to is written.
+void TestRichTextBox::saveFileRefusesSymbolicLink()
+{
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const QString link = dir.filePath(QStringLiteral("song.rtf"));
+    QVERIFY(QFile::link(target, link));
+
+    RichTextBox box;
+    box.setPlainText(QStringLiteral("words"));
+    QString error;
+    QVERIFY(!box.SaveFile(link, RichTextBox::RichText, &error));
+    QCOMPARE(errno, ELOOP);
+    QCOMPARE(error, link + QStringLiteral(" is a symbolic link; it was not saved over"));
+
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(QFileInfo::exists(target), targetExists);
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("precious"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), targetExists ? 2 : 1);
+}
+
+void TestRichTextBox::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("folder not writable") << QStringLiteral("folder");
+    QTest::newRow("write cut short") << QStringLiteral("size");
+}
+
+// The old file stays whole when the new one cannot be written: in a folder where nothing can be
+// made, or when the writing stops halfway (a file size limit of the process).
+void TestRichTextBox::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("songs"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/song.txt");
+    const QByteArray old = "old words\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    RichTextBox box;
+    box.setPlainText(QString(4096, QLatin1Char('x')));
+
+    QString error;
+    bool saved = true;
+    int expected = 0;
+    if (failure == QLatin1String("folder")) {
+        QString reason;
+        expected = makeReadOnly(folder, &reason);
+        if (expected == 0)
+            QSKIP(qPrintable(reason));
+        saved = box.SaveFile(path, RichTextBox::PlainText, &error);
+        undoReadOnly(folder);
+    } else {
+        rlimit limit{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+        const rlimit small{1024, limit.rlim_max};
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        saved = box.SaveFile(path, RichTextBox::PlainText, &error);
+        const int number = errno;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, signal);
+        errno = number;
+        expected = EFBIG;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(errno, expected);
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(expected)));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("song.txt")});
 }
 
 void TestRichTextBox::events()

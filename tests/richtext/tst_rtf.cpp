@@ -1,11 +1,19 @@
 #include "Rtf.h"
+#include "RtfParagraphs.h"
 #include "RtfRuns.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+
+namespace {
+
+const TestEnvironment environment;
+
+} // namespace
 
 template <qsizetype N> QByteArray raw(const char (&bytes)[N])
 {
@@ -20,6 +28,9 @@ private slots:
     void reads_data();
     void reads();
     void emptyLinesKeepTheirFormat();
+    void paragraphFormatting_data();
+    void paragraphFormatting();
+    void paragraphFormattingOfEditedDocument();
     void roundTrip_data();
     void roundTrip();
     void roundTripOfEditedDocument();
@@ -31,6 +42,7 @@ private slots:
     void brokenInput();
     void everyTruncation();
     void deepNesting();
+    void manyTabStops();
     void hugeTokens();
     void randomGarbage();
     void fuzzFindings();
@@ -162,6 +174,9 @@ void TestRtf::reads_data()
         "y\\cell\\row b",
         "a\tx\ny\nb", {"a\tx\ny\nb|Arial|12||auto"});
     row("backslash newline is par", "a\\\r\nb", "a\nb", {"a\nb|Arial|12||auto"});
+    row("hidden text left out", "a{\\v secret}b\\v c\\v0 d", "abd", {"abd|Arial|12||auto"});
+    row("hidden paragraph end kept", "a{\\v x\\par y}b", "a\nb", {"a\nb|Arial|12||auto"});
+    row("plain ends hidden text", "\\v\\b a\\plain b", "b", {"b|Arial|12||auto"});
     row("raw tab and line ends", "a\tb\r\nc", "a\tbc", {"a\tbc|Arial|12||auto"});
 
     QTest::newRow("ansicpg 1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}")
@@ -214,6 +229,114 @@ void TestRtf::emptyLinesKeepTheirFormat()
     }
 }
 
+// Each row: a body after a font table, each block's formatting (see RtfParagraphs.h; the
+// measures in document units, twips / 15) and the words the writer must give back for it.
+void TestRtf::paragraphFormatting_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QByteArray>("written");
+
+    // clang-format off
+    QTest::newRow("centred lines until pard")
+        << QByteArray("\\qc G\\par Amazing\\par\\pard grace")
+        << QStringList{"c|0|0|0|0|0|", "c|0|0|0|0|0|", "l|0|0|0|0|0|"}
+        << QByteArray("\\qc \\f0\\fs24\\cf0 G\\par\nAmazing\\par\n\\pard grace}\n");
+    QTest::newRow("right and justified")
+        << QByteArray("\\qr a\\par\\qj b\\par\\ql c")
+        << QStringList{"r|0|0|0|0|0|", "j|0|0|0|0|0|", "l|0|0|0|0|0|"}
+        << QByteArray("\\qr \\f0\\fs24\\cf0 a\\par\n\\pard\\qj b\\par\n\\pard c}\n");
+    QTest::newRow("indents")
+        << QByteArray("\\li1440\\ri720\\fi-360 a")
+        << QStringList{"l|96|48|-24|0|0|"}
+        << QByteArray("\\li1440\\ri720\\fi-360 \\f0\\fs24\\cf0 a}\n");
+    QTest::newRow("spacing")
+        << QByteArray("\\sb240\\sa120 a\\par\\sa0 b")
+        << QStringList{"l|0|0|0|16|8|", "l|0|0|0|16|0|"}
+        << QByteArray("\\sb240\\sa120 \\f0\\fs24\\cf0 a\\par\n\\pard\\sb240 b}\n");
+    QTest::newRow("twips that are not whole units")
+        << QByteArray("\\li7\\fi-1\\sa283\\tx566 a")
+        << QStringList{"l|0.466667|0|-0.0666667|0|18.8667|l37.7333"}
+        << QByteArray("\\li7\\fi-1\\sa283\\tx566 \\f0\\fs24\\cf0 a}\n");
+    QTest::newRow("tab stops of each kind")
+        << QByteArray("\\tx720\\tqr\\tx9360\\tqc\\tx4680\\tqdec\\tx3000\\tx60 a")
+        << QStringList{"l|0|0|0|0|0|l48,r624,c312,d200,l4"}
+        << QByteArray("\\tx720\\tqr\\tx9360\\tqc\\tx4680\\tqdec\\tx3000\\tx60 \\f0\\fs24\\cf0 a}\n");
+    QTest::newRow("pard resets tabs and indents, not characters")
+        << QByteArray("\\b\\li720\\tx1440 a\\par\\pard b")
+        << QStringList{"l|48|0|0|0|0|l96", "l|0|0|0|0|0|"}
+        << QByteArray("\\li720\\tx1440 \\f0\\fs24\\b\\cf0 a\\par\n\\pard b}\n");
+    QTest::newRow("a group restores its paragraph's formatting")
+        << QByteArray("{\\qc\\sa100 a\\par}b")
+        << QStringList{"c|0|0|0|0|6.66667|", "l|0|0|0|0|0|"}
+        << QByteArray("\\qc\\sa100 \\f0\\fs24\\cf0 a\\par\n\\pard b}\n");
+    QTest::newRow("formatting at the paragraph end counts")
+        << QByteArray("a\\qc\\par\\pard b")
+        << QStringList{"c|0|0|0|0|0|", "l|0|0|0|0|0|"}
+        << QByteArray("\\qc \\f0\\fs24\\cf0 a\\par\n\\pard b}\n");
+    QTest::newRow("the empty line after the last par")
+        << QByteArray("\\qc a\\par")
+        << QStringList{"c|0|0|0|0|0|", "c|0|0|0|0|0|"}
+        << QByteArray("\\qc \\f0\\fs24\\cf0 a\\par\n}\n");
+    QTest::newRow("measures out of range")
+        << QByteArray("\\li99999999\\ri-99999999\\sb-40\\tx-5 a")
+        << QStringList{"l|2112|-2112|0|0|0|l0"}
+        << QByteArray("\\li31680\\ri-31680\\tx0 \\f0\\fs24\\cf0 a}\n");
+    QTest::newRow("ignored in the font table and skipped groups")
+        << QByteArray("{\\*\\foo\\qc}{\\fonttbl\\qr}a")
+        << QStringList{"l|0|0|0|0|0|"}
+        << QByteArray("\\f0\\fs24\\cf0 a}\n");
+    // clang-format on
+}
+
+void TestRtf::paragraphFormatting()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QByteArray, written);
+
+    QTextDocument doc;
+    QVERIFY(readRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + body + '}', &doc));
+    QCOMPARE(describeParagraphs(doc), paragraphs);
+
+    // The body as the writer gives it, after its head.
+    const QByteArray rtf = writeRtf(&doc);
+    const QByteArray head = "\\viewkind4\\pard\\plain ";
+    QCOMPARE(rtf.mid(rtf.indexOf(head) + head.size()), written);
+    QTextDocument back;
+    QVERIFY(readRtf(rtf, &back));
+    QCOMPARE(describeParagraphs(back), paragraphs);
+    QCOMPARE(describeRuns(back), describeRuns(doc));
+    QCOMPARE(writeRtf(&back), rtf);
+}
+
+// Formatting set in the editor, in document units: whole twips come back exactly.
+void TestRtf::paragraphFormattingOfEditedDocument()
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("C     G"));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setTopMargin(12);
+    cursor.setBlockFormat(centred);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(40);
+    indented.setTextIndent(-20);
+    indented.setBottomMargin(2.4);
+    indented.setTabPositions({QTextOption::Tab(100, QTextOption::RightTab)});
+    cursor.insertBlock(indented);
+    cursor.insertText(QStringLiteral("Amazing\tgrace"));
+
+    const QByteArray rtf = writeRtf(&doc);
+    QVERIFY2(rtf.contains("\\pard\\plain \\qc\\sb180 "), rtf.constData());
+    QVERIFY2(rtf.contains("\\pard\\li600\\fi-300\\sa36\\tqr\\tx1500 "), rtf.constData());
+    QTextDocument back;
+    readRtf(rtf, &back);
+    QCOMPARE(describeParagraphs(back), describeParagraphs(doc));
+    QCOMPARE(describeParagraphs(back), (QStringList{"c|0|0|0|12|0|", "l|40|0|-20|0|2.4|r100"}));
+}
+
 void TestRtf::roundTrip_data()
 {
     reads_data();
@@ -229,6 +352,7 @@ void TestRtf::roundTrip()
     QVERIFY(readRtf(written, &second));
     QCOMPARE(second.toPlainText(), first.toPlainText());
     QCOMPARE(describeRuns(second), describeRuns(first));
+    QCOMPARE(describeParagraphs(second), describeParagraphs(first));
     QCOMPARE(writeRtf(&second), written);
 }
 
@@ -398,6 +522,20 @@ void TestRtf::deepNesting()
     QCOMPARE(unclosed.toPlainText(), QStringLiteral("ab"));
 }
 
+// Tab stops past a paragraph's limit are dropped, so many paragraphs with many tab stops each
+// stay quick to read.
+void TestRtf::manyTabStops()
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i)
+        rtf += "\\tx" + QByteArray::number(i) + "\\par";
+    QTextDocument doc;
+    readRtf(rtf + '}', &doc);
+    QCOMPARE(doc.blockCount(), 20001);
+    QCOMPARE(doc.lastBlock().blockFormat().tabPositions().size(), 64);
+    QCOMPARE(doc.lastBlock().blockFormat().tabPositions().constLast().position, 63.0 / 15);
+}
+
 void TestRtf::hugeTokens()
 {
     QTextDocument doc;
@@ -447,6 +585,7 @@ void TestRtf::fuzzFindings()
         readRtf(writeRtf(&doc), &back);
         QVERIFY2(back.toPlainText() == doc.toPlainText(), qPrintable(name));
         QVERIFY2(describeRuns(back) == describeRuns(doc), qPrintable(name));
+        QVERIFY2(describeParagraphs(back) == describeParagraphs(doc), qPrintable(name));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "PlainCompare.h"
 #include "Rtf.h"
+#include "RtfParagraphs.h"
 #include "RtfRuns.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 // give the words other readers give, and survive being written and read again.
 
 namespace {
+
+const TestEnvironment environment;
 
 QString corpusFolder()
 {
@@ -32,6 +36,8 @@ const QHash<QString, const char *> &knownDifferences()
     static const QHash<QString, const char *> known = {
         {QStringLiteral("pandoc__list_complex.rtf"),
          "Word's \"o\" bullets in \\listtext are read as text; the others draw list labels"},
+        {QStringLiteral("pandoc__formatting.rtf"),
+         "hidden text (\\v) is left out; the others show it as ordinary text"},
         {QStringLiteral("pandoc__table_nested_malformed_itap.rtf"),
          "LibreOffice gives nothing and the others run cells together; the cells stay apart"},
         {QStringLiteral("rtfde__multiple-encodings.rtf"),
@@ -65,6 +71,9 @@ private:
 void TestRtfCorpus::initTestCase()
 {
     m_dir = QDir(corpusFolder());
+    // A build server must not pass by skipping: there the corpus belongs beside the project.
+    if (!m_dir.exists() && qEnvironmentVariableIsSet("CI"))
+        QFAIL(qPrintable(QStringLiteral("The shared RTF corpus is missing: ") + m_dir.path()));
     if (!m_dir.exists())
         QSKIP("The shared RTF corpus is not beside the project");
     QCOMPARE(m_dir.entryList({QStringLiteral("*.rtf")}, QDir::Files).size(), 116);
@@ -148,6 +157,7 @@ void TestRtfCorpus::roundTrip()
     QVERIFY(readRtf(written, &back));
     QCOMPARE(back.toPlainText(), doc.toPlainText());
     QCOMPARE(describeRuns(back), describeRuns(doc));
+    QCOMPARE(describeParagraphs(back), describeParagraphs(doc));
 }
 
 QTEST_MAIN(TestRtfCorpus)
