@@ -33,7 +33,8 @@ public:
     int failures = 0;
 
     QMessageBox::StandardButton message(const QString &text, QMessageBox::StandardButtons,
-                                        Icon icon, const QString &) override
+                                        Icon icon, const QString &,
+                                        QMessageBox::StandardButton) override
     {
         if (icon == Icon::Exclamation || icon == Icon::Critical) {
             ++failures;

@@ -394,6 +394,9 @@ bool RichTextBox::SaveFile(const QString &path, FileType type, QString *error) c
     // QSaveFile would write to the link's target; the link is refused instead.
     if (QFileInfo(path).isSymLink())
         return refuseLink();
+    // QSaveFile refuses a folder without saying why.
+    if (QFileInfo(path).isDir())
+        return fail(EISDIR, qt_error_string(EISDIR));
     // errno is cleared before each step: a step that fails without a system error leaves it 0.
     QSaveFile file(path);
     errno = 0;

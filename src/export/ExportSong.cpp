@@ -13,7 +13,6 @@
 #include <QTextDocumentFragment>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -157,13 +156,8 @@ bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWor
     const QString path =
         folder + exportFileName(song.SongTitle,
                                 rich ? QStringLiteral(".rtf") : QStringLiteral(".txt"), takenNames);
-    errno = 0;
-    if (!rtfWords->SaveFile(path, rich ? RichTextBox::RichText : RichTextBox::PlainText)) {
-        const int number = errno;
-        return fail(number,
-                    (number ? QString::fromLocal8Bit(std::strerror(number)) + QStringLiteral(": ")
-                            : QString()) +
-                        path);
-    }
+    QString reason;
+    if (!rtfWords->SaveFile(path, rich ? RichTextBox::RichText : RichTextBox::PlainText, &reason))
+        return fail(errno, reason + QStringLiteral(": ") + path);
     return true;
 }
