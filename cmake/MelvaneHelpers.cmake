@@ -1,10 +1,12 @@
 # melvane_add_test(NAME SOURCES file... LIBS target...)
 # Builds the Qt Test executable tst_NAME and registers it with CTest under the offscreen platform,
-# with its own settings, data folder and home, and the sanitizer options.
+# with its own settings, data folder and home (also when run by hand: tests/support/TestEnvironment),
+# and the sanitizer options.
 function(melvane_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     set(target tst_${name})
-    add_executable(${target} ${ARG_SOURCES})
+    # The test's own temporary home, also when it is run by hand outside CTest.
+    add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:melvane_testenvironment>)
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${target})
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})

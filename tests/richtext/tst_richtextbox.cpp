@@ -1,5 +1,4 @@
 #include "RichTextBox.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-const TestEnvironment environment;
 
 constexpr int Red = 255;
 

@@ -1,19 +1,12 @@
 #include "Rtf.h"
 #include "RtfParagraphs.h"
 #include "RtfRuns.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
-
-namespace {
-
-const TestEnvironment environment;
-
-} // namespace
 
 template <qsizetype N> QByteArray raw(const char (&bytes)[N])
 {

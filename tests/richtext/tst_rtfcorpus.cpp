@@ -2,7 +2,6 @@
 #include "Rtf.h"
 #include "RtfParagraphs.h"
 #include "RtfRuns.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +12,6 @@
 // give the words other readers give, and survive being written and read again.
 
 namespace {
-
-const TestEnvironment environment;
 
 QString corpusFolder()
 {

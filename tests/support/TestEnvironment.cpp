@@ -1,0 +1,4 @@
+#include "TestEnvironment.h"
+
+// Linked into every test program: made before main, so before the application object.
+const TestEnvironment testEnvironment;
