@@ -3,6 +3,7 @@
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "SongDatabase.h"
+#include "SongPanes.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,7 +18,6 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-constexpr QChar PaneSeparator = QChar(0x00AC);
 
 // SQLite's "not found" result code, given for a song that is gone.
 constexpr int SqliteNotFound = 12;
@@ -58,12 +58,12 @@ QString headerLine(QString value)
 // Both panes of the stored words, left then right, with a blank line between them.
 void loadWords(RichTextBox *pane, const QString &words)
 {
-    const qsizetype separator = words.indexOf(PaneSeparator);
-    pane->setTextRTF(separator < 0 ? words : words.left(separator));
-    if (separator < 0)
+    const SongPanes panes = splitSongWords(words);
+    pane->setTextRTF(panes.left);
+    if (panes.right.isEmpty())
         return;
     QTextDocument right;
-    readRtf(words.mid(separator + 1), &right);
+    readRtf(panes.right, &right);
     if (right.isEmpty())
         return;
     QTextCursor end(pane->document());

@@ -2,6 +2,7 @@
 
 #include "Rtf.h"
 #include "SongDatabase.h"
+#include "SongPanes.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -167,14 +168,11 @@ bool createSampleLibrary(const QString &path)
     for (const char *style : {"HYMN", "TRADITIONAL"})
         AddStyle(QLatin1String(style));
 
-    // The pane separator.
-    const QChar separator(0x00AC);
     for (const SampleSong &song : Songs) {
         const QStringList panes = QString::fromUtf8(song.words).split(QStringLiteral("|\n"));
-        QStringList rtf;
-        for (const QString &pane : panes)
-            rtf << paneRtf(pane.chopped(1));
-        SaveSong(QLatin1String(song.title), QLatin1String(song.key), rtf.join(separator),
+        const QString left = paneRtf(panes.value(0).chopped(1));
+        const QString right = panes.size() > 1 ? paneRtf(panes.at(1).chopped(1)) : QString();
+        SaveSong(QLatin1String(song.title), QLatin1String(song.key), joinSongWords(left, right),
                  QLatin1String(song.notes), styleId(QLatin1String(song.style)), 0);
     }
     return true;

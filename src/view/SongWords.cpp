@@ -6,17 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-SongPanes splitSongWords(const QString &words)
-{
-    const QChar separator(0x00AC);
-    const qsizetype first = words.indexOf(separator);
-    if (first < 0)
-        return {words, {}};
-    const qsizetype second = words.indexOf(separator, first + 1);
-    const qsizetype end = second < 0 ? words.size() : second;
-    return {words.left(first), words.mid(first + 1, end - first - 1)};
-}
-
 namespace {
 
 QTextCharFormat zoomed(const QTextCharFormat &format, qreal defaultSize, int points)
