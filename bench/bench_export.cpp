@@ -2,6 +2,7 @@
 // floor: the template copied by hand and the same rows read by one bare query and written by one
 // prepared insert in one transaction. Each figure is the median of several runs.
 
+#include "ListFills.h"
 #include "Prompter.h"
 #include "SongDatabase.h"
 #include "SongListView.h"

@@ -2,6 +2,7 @@
 // read by one bare query and set into the same kind of view directly. Each figure is the median of
 // several runs and includes the first paint of the shown view.
 
+#include "ListFills.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 

@@ -13,7 +13,3 @@ bool writeSetting(const QString &key, const QString &value);
 bool hasSetting(const QString &key);
 // The file that holds the store, for messages.
 QString settingsFileName();
-
-// The Melvane data folder: $MELVANE_HOME, else the per-user application data folder.
-// Created when missing.
-QString dataFolder();

@@ -1,7 +1,7 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
 
-#include "Settings.h"
+#include "DataFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,5 @@
 #include "DatabaseAccess.h"
 
-#include "ComboBox.h"
-
 #include <QSqlError>
 
 bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
@@ -77,22 +75,13 @@ QList<SongRow> readSongRows(QSqlQuery &query)
     return rows;
 }
 
-bool fillCombo(ComboBox *combo, const QString &placeholder, const QString &sql, int selectId,
-               const QString &selectText)
+std::optional<QList<Entry>> entries(const QString &sql)
 {
-    combo->clearEntries();
-    combo->addFixedEntry(placeholder, 0);
     QSqlQuery query(mainDatabase());
     if (!runQuery(query, sql))
-        return false;
+        return std::nullopt;
+    QList<Entry> result;
     while (query.next())
-        combo->addEntry(query.value(1).toString(), query.value(0).toInt());
-    const int index = selectId == -1
-                          ? combo->findText(selectText, Qt::MatchExactly | Qt::MatchCaseSensitive)
-                          : combo->findEntryData(selectId);
-    if (index >= 0)
-        combo->selectEntry(index);
-    else
-        combo->setCurrentIndex(-1);
-    return true;
+        result.append({query.value(0).toInt(), query.value(1).toString()});
+    return result;
 }

@@ -3,14 +3,13 @@
 // Shared by the data layer's own sources only.
 
 #include "SongDatabase.h"
-#include "SongListModel.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
-class ComboBox;
 class QSqlError;
 
 QSqlDatabase mainDatabase();
@@ -27,12 +26,8 @@ bool runInTransaction(const std::function<bool()> &steps);
 // A text column value that is never NULL, also for a null QString.
 QVariant textValue(const QString &text);
 
-// Replaces the entries by the placeholder (item data 0) and the id/text rows of sql, then
-// selects: selectId -1 the first entry whose text is selectText, 0 the placeholder, otherwise the
-// first entry with that item data. A selection raises the drop-down's click; no match selects
-// nothing.
-bool fillCombo(ComboBox *combo, const QString &placeholder, const QString &sql, int selectId,
-               const QString &selectText);
+// The id/text rows of sql (two columns), in the order the database yields them.
+std::optional<QList<Entry>> entries(const QString &sql);
 
 // The columns every song list fill reads, in the order readSongRows() expects them.
 QString songRowSelect();

@@ -1,10 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-
-class ComboBox;
-class QListWidget;
-class SongListView;
+#include <optional>
 
 // The song database: one open file (MainConnection), a second one only while transferring
 // (TransferConnection). Every statement binds its values; text is stored exactly as typed.
@@ -17,6 +15,23 @@ struct Song
     QString Words;
     QString Notes;
     int SongStyleID = 0;
+};
+
+// One row of a song list as the lists show it: the tag (SongID), the row text (title),
+// sub-items 1 to 3 (key, style description or "< None >", notes) and the row text colour
+// (0x00BBGGRR; the queries leave it 0).
+struct SongRow
+{
+    int tag = 0;
+    QString text, sub1, sub2, sub3;
+    int colour = 0;
+};
+
+// A style or a stored song list: its id and description.
+struct Entry
+{
+    int id = 0;
+    QString text;
 };
 
 // Connection. The file must exist and hold the four tables with the columns the program reads;
@@ -55,19 +70,16 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 bool DeleteSong(int songId);
 // 1 and fills song when found, 0 when not, -1 on failure (error record set).
 int FindSong(int songId, Song &song);
-// Fills return false when their query failed (error record set; the view is then empty).
-// A prefix ("-": none) selects the titles that begin with it, ignoring ASCII case; % and _ in it
-// are plain characters.
-bool FillSongView(SongListView *view, int styleId, const QString &prefix);
-int FindSongRow(const SongListView *view, int songId, bool presenceOnly);
-void SelectComboEntry(ComboBox *combo, const QString &text, int itemData);
+// Queries give no value when they failed (error record set); rows come in the order the
+// database yields them. The library's songs: styleId 0 is every style; a prefix ("-": none)
+// selects the titles that begin with it, ignoring ASCII case; % and _ in it are plain characters.
+std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix);
 
-// Styles. A list box entry carries the style id under Qt::UserRole.
+// Styles.
 bool AddStyle(const QString &description);
 bool UpdateStyle(int styleId, const QString &description);
 bool DeleteStyle(int styleId);
-bool FillStyleCombo(ComboBox *combo, int selectId, const QString &selectText, bool showAll);
-bool FillStyleList(QListWidget *list);
+std::optional<QList<Entry>> styleEntries();
 
 // Song lists. Saving items and deleting a list each run in one transaction: on failure the
 // list stays as it was.
@@ -75,9 +87,10 @@ bool FillStyleList(QListWidget *list);
 int AddSongList(const QString &description);
 bool UpdateSongList(int songListId, const QString &description);
 bool DeleteSongList(int songListId);
-bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText);
+std::optional<QList<Entry>> songListEntries();
 // The number of songs stored in the list; -1 on failure (error record set).
 int CountSongListItems(int songListId);
-bool SaveSongListItems(const SongListView *view, int songListId);
+// Replaces the list's items by these songs, in this order.
+bool saveSongListItems(int songListId, const QList<int> &songIds);
 // The list's songs in the order they were saved.
-bool FillSongListItems(SongListView *view, int songListId);
+std::optional<QList<SongRow>> songListRows(int songListId);

@@ -1,9 +1,6 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
 
-#include "ComboBox.h"
-#include "SongListView.h"
-
 int AddSongList(const QString &description)
 {
     QSqlQuery query(mainDatabase());
@@ -39,24 +36,22 @@ bool DeleteSongList(int songListId)
     });
 }
 
-bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText)
+std::optional<QList<Entry>> songListEntries()
 {
-    return fillCombo(combo, QStringLiteral("< None >"),
-                     QStringLiteral("SELECT SongListID, Description FROM SongLists"), selectId,
-                     selectText);
+    return entries(QStringLiteral("SELECT SongListID, Description FROM SongLists"));
 }
 
-bool SaveSongListItems(const SongListView *view, int songListId)
+bool saveSongListItems(int songListId, const QList<int> &songIds)
 {
-    return runInTransaction([view, songListId] {
+    return runInTransaction([songListId, &songIds] {
         if (!runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
                           {songListId}))
             return false;
         QSqlQuery insert(mainDatabase());
         const QString sql =
             QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (?, ?)");
-        for (int row = 1; row <= view->rowCount(); ++row) {
-            if (!runQuery(insert, sql, {songListId, view->tag(row)}))
+        for (const int songId : songIds) {
+            if (!runQuery(insert, sql, {songListId, songId}))
                 return false;
         }
         return true;
@@ -64,17 +59,14 @@ bool SaveSongListItems(const SongListView *view, int songListId)
 }
 
 // A list's order is its items' insertion order: the row id, which a file made elsewhere has too.
-bool FillSongListItems(SongListView *view, int songListId)
+std::optional<QList<SongRow>> songListRows(int songListId)
 {
     QSqlQuery query(mainDatabase());
     const QString sql = songRowSelect() +
                         QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID"
                                        " WHERE SongListItems.SongListID = ?"
                                        " ORDER BY SongListItems.rowid");
-    if (!runQuery(query, sql, {songListId})) {
-        view->clearRows();
-        return false;
-    }
-    view->setRows(readSongRows(query));
-    return true;
+    if (!runQuery(query, sql, {songListId}))
+        return std::nullopt;
+    return readSongRows(query);
 }

@@ -1,9 +1,6 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
 
-#include "ComboBox.h"
-#include "SongListView.h"
-
 namespace {
 
 // SQLite's "not found" result code, given when an update finds no row.
@@ -69,7 +66,7 @@ int FindSong(int songId, Song &song)
     return 1;
 }
 
-bool FillSongView(SongListView *view, int styleId, const QString &prefix)
+std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix)
 {
     QStringList conditions;
     QVariantList values;
@@ -85,31 +82,7 @@ bool FillSongView(SongListView *view, int styleId, const QString &prefix)
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QSqlQuery query(mainDatabase());
-    if (!runQuery(query, sql, values)) {
-        view->clearRows();
-        return false;
-    }
-    view->setRows(readSongRows(query));
-    return true;
-}
-
-int FindSongRow(const SongListView *view, int songId, bool presenceOnly)
-{
-    const int rows = view->rowCount();
-    for (int row = 1; row <= rows; ++row) {
-        if (view->tag(row) == songId)
-            return presenceOnly ? 1 : row;
-    }
-    return 0;
-}
-
-void SelectComboEntry(ComboBox *combo, const QString &text, int itemData)
-{
-    int index = -1;
-    if (!text.isEmpty())
-        index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    else if (itemData != -1)
-        index = combo->findEntryData(itemData);
-    if (index >= 0)
-        combo->selectEntry(index);
+    if (!runQuery(query, sql, values))
+        return std::nullopt;
+    return readSongRows(query);
 }

@@ -1,5 +1,6 @@
 #include "frmExport.h"
 
+#include "DataFolder.h"
 #include "ExportSong.h"
 #include "Prompter.h"
 #include "RichTextBox.h"

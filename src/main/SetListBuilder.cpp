@@ -1,5 +1,6 @@
 #include "SetListBuilder.h"
 
+#include "ListFills.h"
 #include "Marks.h"
 #include "SongDatabase.h"
 #include "SongListView.h"

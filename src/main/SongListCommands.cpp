@@ -1,6 +1,7 @@
 #include "SongListCommands.h"
 
 #include "ComboBox.h"
+#include "ListFills.h"
 #include "ListNames.h"
 #include "Prompter.h"
 #include "SongDatabase.h"

@@ -2,6 +2,8 @@
 
 #include "AlphaTabBar.h"
 #include "ComboBox.h"
+#include "DataFolder.h"
+#include "ListFills.h"
 #include "MainCommands.h"
 #include "Marks.h"
 #include "Performance.h"

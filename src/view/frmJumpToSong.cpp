@@ -1,5 +1,6 @@
 #include "frmJumpToSong.h"
 
+#include "ListFills.h"
 #include "Marks.h"
 #include "Performance.h"
 #include "SongListView.h"

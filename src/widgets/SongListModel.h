@@ -1,17 +1,10 @@
 #pragma once
 
+#include "SongDatabase.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
-
-// One row of a song list: the hidden tag (SongID), the row text (title), sub-items 1 to 3
-// (key, style, notes) and the row text colour (0x00BBGGRR).
-struct SongRow
-{
-    int tag = 0;
-    QString text, sub1, sub2, sub3;
-    int colour = 0;
-};
 
 // The rows behind a SongListView: four columns, the tag under Qt::UserRole, the row colour as
 // the foreground of every column. Rows here count from 0; the view numbers them from 1.

@@ -1,3 +1,4 @@
+#include "DataFolder.h"
 #include "Settings.h"
 #include "Twips.h"
 
@@ -67,4 +68,5 @@ void TestSettings::twipsFollowTheLogicalDpi()
 }
 
 QTEST_MAIN(TestSettings)
+#include "DataFolder.h"
 #include "tst_settings.moc"

@@ -1,3 +1,5 @@
+#include "DataFolder.h"
+#include "ListFills.h"
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListView.h"

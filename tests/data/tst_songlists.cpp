@@ -1,5 +1,6 @@
 #include "ComboBox.h"
 #include "ListContents.h"
+#include "ListFills.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "TempDatabase.h"

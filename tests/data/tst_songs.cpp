@@ -1,4 +1,5 @@
 #include "ComboBox.h"
+#include "ListFills.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "TempDatabase.h"

@@ -1,4 +1,6 @@
+#include "DataFolder.h"
 #include "ExportSong.h"
+#include "ListFills.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompter.h"
 #include "Settings.h"

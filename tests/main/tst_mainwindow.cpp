@@ -1,4 +1,5 @@
 #include "ComboBox.h"
+#include "ListFills.h"
 #include "MainLayout.h"
 #include "MainWindowHelpers.h"
 #include "ProgramValues.h"

@@ -1,4 +1,5 @@
 #include "ComboBox.h"
+#include "DataFolder.h"
 #include "MainWindowHelpers.h"
 #include "ProgramValues.h"
 #include "Rtf.h"

@@ -1,4 +1,5 @@
 #include "ComboBox.h"
+#include "ListFills.h"
 #include "ModalDriver.h"
 #include "ProgramValues.h"
 #include "RichTextBox.h"

@@ -1,4 +1,5 @@
 #include "ComboBox.h"
+#include "ListFills.h"
 #include "Marks.h"
 #include "ModalDriver.h"
 #include "Performance.h"

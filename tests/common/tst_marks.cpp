@@ -1,3 +1,4 @@
+#include "ListFills.h"
 #include "Marks.h"
 #include "ProgramValues.h"
 #include "Settings.h"

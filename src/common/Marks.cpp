@@ -3,7 +3,6 @@
 #include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Settings.h"
-#include "SongListView.h"
 
 #include <QSet>
 
@@ -86,17 +85,16 @@ void ClearMarks()
     writeSetting(SettingKey::Selected, values.SelectedMarks);
 }
 
-void ShowMarks(SongListView *view)
+QList<int> markColours(const QList<int> &songIds)
 {
     const QSet<int> used = markedIds(programValues().UsedMarks);
     const QSet<int> selected = markedIds(programValues().SelectedMarks);
     QList<int> colours;
-    colours.reserve(view->rowCount());
-    for (int row = 1; row <= view->rowCount(); ++row) {
-        const int tag = view->tag(row);
-        colours.append(used.contains(tag)       ? UsedColour
-                       : selected.contains(tag) ? SelectedColour
-                                                : NoMarkColour);
+    colours.reserve(songIds.size());
+    for (const int songId : songIds) {
+        colours.append(used.contains(songId)       ? UsedColour
+                       : selected.contains(songId) ? SelectedColour
+                                                   : NoMarkColour);
     }
-    view->setRowColours(colours);
+    return colours;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-
-class SongListView;
 
 // Used and selected marks: song ids in decimal joined by ",", in marking order. Removal at either
 // end leaves the separator behind; those empty entries are part of the stored format.
@@ -22,4 +21,5 @@ void MarkUsed(int songId);
 void MarkSelected(int songId);
 void UnmarkSong(int songId);
 void ClearMarks();
-void ShowMarks(SongListView *view);
+// The row colour of each song: used wins over selected.
+QList<int> markColours(const QList<int> &songIds);

@@ -1,0 +1,114 @@
+#include "ListFills.h"
+
+#include "ComboBox.h"
+#include "Marks.h"
+#include "SongDatabase.h"
+#include "SongListView.h"
+
+#include <QListWidget>
+
+namespace {
+
+bool fillCombo(ComboBox *combo, const QString &placeholder,
+               const std::optional<QList<Entry>> &entries, int selectId, const QString &selectText)
+{
+    combo->clearEntries();
+    combo->addFixedEntry(placeholder, 0);
+    if (!entries)
+        return false;
+    for (const Entry &entry : *entries)
+        combo->addEntry(entry.text, entry.id);
+    const int index = selectId == -1
+                          ? combo->findText(selectText, Qt::MatchExactly | Qt::MatchCaseSensitive)
+                          : combo->findEntryData(selectId);
+    if (index >= 0)
+        combo->selectEntry(index);
+    else
+        combo->setCurrentIndex(-1);
+    return true;
+}
+
+bool fillView(SongListView *view, std::optional<QList<SongRow>> rows)
+{
+    if (!rows) {
+        view->clearRows();
+        return false;
+    }
+    view->setRows(std::move(*rows));
+    return true;
+}
+
+} // namespace
+
+bool FillSongView(SongListView *view, int styleId, const QString &prefix)
+{
+    return fillView(view, songRows(styleId, prefix));
+}
+
+int FindSongRow(const SongListView *view, int songId, bool presenceOnly)
+{
+    const int rows = view->rowCount();
+    for (int row = 1; row <= rows; ++row) {
+        if (view->tag(row) == songId)
+            return presenceOnly ? 1 : row;
+    }
+    return 0;
+}
+
+void SelectComboEntry(ComboBox *combo, const QString &text, int itemData)
+{
+    int index = -1;
+    if (!text.isEmpty())
+        index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    else if (itemData != -1)
+        index = combo->findEntryData(itemData);
+    if (index >= 0)
+        combo->selectEntry(index);
+}
+
+bool FillStyleCombo(ComboBox *combo, int selectId, const QString &selectText, bool showAll)
+{
+    return fillCombo(combo, showAll ? QStringLiteral("< ALL >") : QStringLiteral("< NONE >"),
+                     styleEntries(), selectId, selectText);
+}
+
+bool FillStyleList(QListWidget *list)
+{
+    list->clear();
+    const std::optional<QList<Entry>> styles = styleEntries();
+    if (!styles)
+        return false;
+    for (const Entry &style : *styles) {
+        auto *item = new QListWidgetItem(style.text, list);
+        item->setData(Qt::UserRole, style.id);
+    }
+    return true;
+}
+
+bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText)
+{
+    return fillCombo(combo, QStringLiteral("< None >"), songListEntries(), selectId, selectText);
+}
+
+bool SaveSongListItems(const SongListView *view, int songListId)
+{
+    QList<int> songIds;
+    songIds.reserve(view->rowCount());
+    for (int row = 1; row <= view->rowCount(); ++row)
+        songIds.append(view->tag(row));
+    return saveSongListItems(songListId, songIds);
+}
+
+bool FillSongListItems(SongListView *view, int songListId)
+{
+    return fillView(view, songListRows(songListId));
+}
+
+void ShowMarks(SongListView *view)
+{
+    QList<int> songIds;
+    songIds.reserve(view->rowCount());
+    for (int row = 1; row <= view->rowCount(); ++row)
+        songIds.append(view->tag(row));
+    view->setRowColours(markColours(songIds));
+}
