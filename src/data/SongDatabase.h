@@ -63,6 +63,14 @@ bool RemoveJournalFiles(const QString &path);
 // the program's own copy when missing. Returns its path, or "" when it could not be written.
 QString ensureTemplate();
 
+// Builds a new song database at target holding these songs (without their styles), from the
+// template, under a temporary name beside target that is renamed over it only when every song
+// is in. exported counts the songs written. False with the error record set (naming the song
+// that failed); target is then as it was.
+bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *exported);
+// The open song database's file, canonical; "" when none is open.
+QString openDatabaseFile();
+
 // Songs. SaveSong inserts when songId is 0, else updates that song; an id that no row has (another
 // program may have deleted the song) fails with the error record saying it was not found.
 bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
@@ -80,6 +88,8 @@ bool AddStyle(const QString &description);
 bool UpdateStyle(int styleId, const QString &description);
 bool DeleteStyle(int styleId);
 std::optional<QList<Entry>> styleEntries();
+// The style's description; "" when no style has that id, no value on failure.
+std::optional<QString> styleDescription(int styleId);
 
 // Song lists. Saving items and deleting a list each run in one transaction: on failure the
 // list stays as it was.

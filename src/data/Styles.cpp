@@ -23,3 +23,12 @@ std::optional<QList<Entry>> styleEntries()
 {
     return entries(QStringLiteral("SELECT SongStyleID, Description FROM SongStyles"));
 }
+
+std::optional<QString> styleDescription(int styleId)
+{
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, QStringLiteral("SELECT Description FROM SongStyles WHERE SongStyleID = ?"),
+                  {styleId}))
+        return std::nullopt;
+    return query.next() ? query.value(0).toString() : QString();
+}

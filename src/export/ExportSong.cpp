@@ -5,9 +5,6 @@
 #include "SongDatabase.h"
 #include "SongPanes.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -75,19 +72,6 @@ void loadWords(RichTextBox *pane, const QString &words)
     end.insertFragment(QTextDocumentFragment(&right));
 }
 
-QString styleDescription(int styleId, bool *ok)
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    query.prepare(QStringLiteral("SELECT Description FROM SongStyles WHERE SongStyleID = ?"));
-    query.addBindValue(styleId);
-    *ok = query.exec();
-    if (!*ok) {
-        fail(query.lastError().nativeErrorCode().toInt(), query.lastError().text());
-        return {};
-    }
-    return query.next() ? query.value(0).toString() : QString();
-}
-
 } // namespace
 
 QString exportFileName(const QString &title, const QString &extension, QSet<QString> *taken)
@@ -132,14 +116,13 @@ bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWor
                     QStringLiteral("The song was not found in the database (song %1); another "
                                    "program may have deleted it.")
                         .arg(songId));
-    bool ok = false;
-    const QString style = styleDescription(song.SongStyleID, &ok);
-    if (!ok)
+    const std::optional<QString> style = styleDescription(song.SongStyleID);
+    if (!style)
         return false;
 
     loadWords(rtfWords, song.Words);
     const QString header = headerLine(song.SongTitle) + headerLine(song.SongKey) +
-                           headerLine(style) + headerLine(song.Notes);
+                           headerLine(*style) + headerLine(song.Notes);
     const bool rich = kind == ExportRichText;
     if (rich) {
         rtfWords->setSelStart(0);

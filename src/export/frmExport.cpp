@@ -18,14 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -67,56 +60,6 @@ QString failuresText(const QList<FailedSong> &failures, int exported)
     if (exported > 0)
         text += QStringLiteral("\n\n%1 other songs have been exported.").arg(exported);
     return text;
-}
-
-// The system's error for the last failed call, with the file it concerned.
-void setSystemError(const QString &path)
-{
-    const int number = errno;
-    setErrorRecord(number,
-                   QString::fromLocal8Bit(std::strerror(number)) + QStringLiteral(": ") + path);
-}
-
-// Copies the template to path, writable whatever the template's permissions.
-bool copyTemplate(const QString &path)
-{
-    const QString source = ensureTemplate();
-    if (source.isEmpty()) {
-        setErrorRecord(LastErrorNumber(), QStringLiteral("The database template could not be "
-                                                         "written"));
-        return false;
-    }
-    QFile copy(source);
-    if (!copy.copy(path)) {
-        setErrorRecord(int(copy.error()), copy.errorString() + QStringLiteral(": ") + path);
-        return false;
-    }
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
-    return true;
-}
-
-// Removes a half-built database and its journals.
-void removeBuilt(const QString &path)
-{
-    CloseTransferDatabase();
-    const int number = LastErrorNumber();
-    const QString description = LastErrorDescription();
-    RemoveJournalFiles(path);
-    QFile::remove(path);
-    setErrorRecord(number, description);
-}
-
-// The file of the open song database, as the engine has it.
-QString openDatabaseFile()
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName(), false));
-    if (!query.exec(QStringLiteral("PRAGMA database_list")))
-        return {};
-    while (query.next()) {
-        if (query.value(1).toString() == QLatin1String("main"))
-            return QFileInfo(query.value(2).toString()).canonicalFilePath();
-    }
-    return {};
 }
 
 } // namespace
@@ -274,79 +217,11 @@ bool frmExport::exportDatabase(const QString &folder, const QList<int> &rows, in
                 QStringLiteral("Database Exists")) != QMessageBox::Yes)
             return false;
     }
-    // The whole database is built beside the target and put in its place only when every song
-    // is in, so a failure leaves an existing file as it was.
-    const QString built = target + QStringLiteral(".part");
-    RemoveJournalFiles(built);
-    QFile::remove(built);
-    if (!copyTemplate(built) || !OpenTransferDatabase(built)) {
-        removeBuilt(built);
+    QList<int> songIds;
+    for (const int row : rows)
+        songIds.append(m_lvwSongs->tag(row));
+    if (!ExportToNewDatabase(songIds, target, count)) {
         showExportError(LastErrorNumber(), LastErrorDescription());
-        return false;
-    }
-    if (!insertSongs(rows, count)) {
-        removeBuilt(built);
-        showExportError(LastErrorNumber(), LastErrorDescription());
-        return false;
-    }
-    CloseTransferDatabase();
-    // A journal left beside the old file would be replayed into the new one.
-    bool replaced = RemoveJournalFiles(target);
-    if (replaced && std::rename(QFile::encodeName(built).constData(),
-                                QFile::encodeName(target).constData()) != 0) {
-        setSystemError(target);
-        replaced = false;
-    }
-    if (!replaced) {
-        removeBuilt(built);
-        showExportError(LastErrorNumber(), LastErrorDescription());
-    }
-    return replaced;
-}
-
-bool frmExport::insertSongs(const QList<int> &rows, int *count)
-{
-    QSqlDatabase transfer = QSqlDatabase::database(transferConnectionName());
-    if (!transfer.transaction()) {
-        setErrorRecord(transfer.lastError().nativeErrorCode().toInt(), transfer.lastError().text());
-        return false;
-    }
-    QSqlQuery insert(transfer);
-    // Styles are not copied: every exported song has no style.
-    insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, "
-                                  "SongStyleID) VALUES (?, ?, ?, ?, 0)"));
-    for (const int row : rows) {
-        Song song;
-        const int found = FindSong(m_lvwSongs->tag(row), song);
-        if (found < 0) {
-            setErrorRecord(LastErrorNumber(), QStringLiteral("Could not read the song '") +
-                                                  m_lvwSongs->text(row) + QStringLiteral("': ") +
-                                                  LastErrorDescription());
-            insert.finish();
-            transfer.rollback();
-            return false;
-        }
-        if (found == 0)
-            continue;
-        for (const QString &value : {song.SongTitle, song.SongKey, song.Words, song.Notes})
-            insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
-        if (!insert.exec()) {
-            const QSqlError error = insert.lastError();
-            setErrorRecord(
-                error.nativeErrorCode().toInt(),
-                QStringLiteral("Could not add the song '") + song.SongTitle +
-                    QStringLiteral("': ") +
-                    (error.databaseText().isEmpty() ? error.text() : error.databaseText()));
-            insert.finish();
-            transfer.rollback();
-            return false;
-        }
-        ++*count;
-    }
-    insert.finish();
-    if (!transfer.commit()) {
-        setErrorRecord(transfer.lastError().nativeErrorCode().toInt(), transfer.lastError().text());
-        transfer.rollback();
         return false;
     }
     return true;

@@ -36,7 +36,6 @@ private:
     bool exportDatabase(const QString &folder, const QList<int> &rows, int *count);
     // Inserts the songs in rows into the transfer database in one transaction; false with the
     // error record naming the song when one failed, and nothing inserted.
-    bool insertSongs(const QList<int> &rows, int *count);
     void showExportError(int number, const QString &description);
 
     const SongListView *m_lvwSongs;

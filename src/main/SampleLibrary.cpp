@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
-#include <QSqlQuery>
+#include <QHash>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -147,14 +147,6 @@ QString paneRtf(const QString &text)
     return QString::fromLatin1(writeRtf(&doc));
 }
 
-int styleId(const QString &description)
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    query.prepare(QStringLiteral("SELECT SongStyleID FROM SongStyles WHERE Description = ?"));
-    query.addBindValue(description);
-    return query.exec() && query.next() ? query.value(0).toInt() : 0;
-}
-
 } // namespace
 
 bool createSampleLibrary(const QString &path)
@@ -167,13 +159,16 @@ bool createSampleLibrary(const QString &path)
         return false;
     for (const char *style : {"HYMN", "TRADITIONAL"})
         AddStyle(QLatin1String(style));
+    QHash<QString, int> styleIds;
+    for (const Entry &style : styleEntries().value_or(QList<Entry>{}))
+        styleIds.insert(style.text, style.id);
 
     for (const SampleSong &song : Songs) {
         const QStringList panes = QString::fromUtf8(song.words).split(QStringLiteral("|\n"));
         const QString left = paneRtf(panes.value(0).chopped(1));
         const QString right = panes.size() > 1 ? paneRtf(panes.at(1).chopped(1)) : QString();
         SaveSong(QLatin1String(song.title), QLatin1String(song.key), joinSongWords(left, right),
-                 QLatin1String(song.notes), styleId(QLatin1String(song.style)), 0);
+                 QLatin1String(song.notes), styleIds.value(QLatin1String(song.style)), 0);
     }
     return true;
 }
