@@ -12,9 +12,9 @@ QString addMark(const QString &marks, int songId);
 QString removeMark(const QString &marks, int songId);
 
 // Row colours (0x00BBGGRR).
-constexpr int NoMarkColour = 0;
-constexpr int SelectedColour = 16711680;
-constexpr int UsedColour = 255;
+constexpr int NoMarkColour = 0x000000;   // black
+constexpr int SelectedColour = 0xFF0000; // blue
+constexpr int UsedColour = 0x0000FF;     // red
 
 // The operations on the program's marks; each stores what it changed at once.
 void MarkUsed(int songId);

@@ -19,11 +19,12 @@ ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoom
     ProgramSettings &v = read.values;
     v.Database = readSetting(SettingKey::Database, defaultDatabase);
     int autoUsed = 1;
-    if (!readNumber(SettingKey::ChordCol, 255, v.ChordCol))
+    const ProgramSettings defaults;
+    if (!readNumber(SettingKey::ChordCol, defaults.ChordCol, v.ChordCol))
         read.failedKey = SettingKey::ChordCol;
-    else if (!readNumber(SettingKey::BackCol, 16777215, v.BackCol))
+    else if (!readNumber(SettingKey::BackCol, defaults.BackCol, v.BackCol))
         read.failedKey = SettingKey::BackCol;
-    else if (!readNumber(SettingKey::TextCol, 0, v.TextCol))
+    else if (!readNumber(SettingKey::TextCol, defaults.TextCol, v.TextCol))
         read.failedKey = SettingKey::TextCol;
     else if (!readNumber(SettingKey::Zoom, 0, v.Zoom) || v.Zoom < -1 || v.Zoom >= zoomEntries)
         read.failedKey = SettingKey::Zoom;

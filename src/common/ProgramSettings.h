@@ -18,10 +18,10 @@ inline const QString AutoUsed = QStringLiteral("AutoUsed");
 struct ProgramSettings
 {
     QString Database;
-    int ChordCol = 255;     // 0x0000FF red
-    int BackCol = 16777215; // 0xFFFFFF white
-    int TextCol = 0;        // 0x000000 black
-    int Zoom = 0;           // position in the zoom drop-down; -1 none
+    int ChordCol = 0x0000FF; // red
+    int BackCol = 0xFFFFFF;  // white
+    int TextCol = 0x000000;  // black
+    int Zoom = 0;            // position in the zoom drop-down; -1 none
     QString Used;
     QString Selected;
     bool AutoUsed = true;

@@ -6,9 +6,9 @@
 struct ProgramValues
 {
     QString DatabasePath;
-    int ChordCol = 255;
-    int BackCol = 16777215;
-    int TextCol = 0;
+    int ChordCol = 0x0000FF; // red
+    int BackCol = 0xFFFFFF;  // white
+    int TextCol = 0x000000;  // black
     QString UsedMarks;
     QString SelectedMarks;
 };

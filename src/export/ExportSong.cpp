@@ -102,10 +102,10 @@ QString exportFileName(const QString &title, const QString &extension, QSet<QStr
     }
 }
 
-bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWords,
+bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox *rtfWords,
                 QSet<QString> *takenNames)
 {
-    if (kind != ExportRichText && kind != ExportPlainText)
+    if (kind != ExportKind::RichText && kind != ExportKind::PlainText)
         return true;
     Song song;
     const int found = FindSong(songId, song);
@@ -123,7 +123,7 @@ bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWor
     loadWords(rtfWords, song.Words);
     const QString header = headerLine(song.SongTitle) + headerLine(song.SongKey) +
                            headerLine(*style) + headerLine(song.Notes);
-    const bool rich = kind == ExportRichText;
+    const bool rich = kind == ExportKind::RichText;
     if (rich) {
         rtfWords->setSelStart(0);
         rtfWords->setSelText(header);

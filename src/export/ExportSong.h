@@ -6,11 +6,11 @@
 class RichTextBox;
 
 // Export kinds, as the export dialog's options are numbered.
-enum ExportKind
+enum class ExportKind
 {
-    ExportRichText = 0,
-    ExportPlainText = 1,
-    ExportDatabase = 2
+    RichText = 0,
+    PlainText = 1,
+    Database = 2
 };
 
 // The file name a song title gives, unique among the names already given in the same export.
@@ -28,5 +28,5 @@ QString exportFileName(const QString &title, const QString &extension, QSet<QStr
 // rtfWords is the scratch pane it works in. Returns false and fills the error record
 // (LastErrorNumber/LastErrorDescription, with the system's error for a file that could not be
 // written) when a step failed; any other kind does nothing and returns true.
-bool ExportSong(int songId, int kind, const QString &folder, RichTextBox *rtfWords,
+bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox *rtfWords,
                 QSet<QString> *takenNames = nullptr);

@@ -71,31 +71,31 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
     setWindowTitle(QStringLiteral("Export Songs"));
     setFixedSize(twipsToPixelsX(5415), twipsToPixelsY(3855));
 
-    m_frame1 = placed(new QGroupBox(QStringLiteral("Export Selected Songs To"), this), "Frame1",
+    m_Frame1 = placed(new QGroupBox(QStringLiteral("Export Selected Songs To"), this), "Frame1",
                       QRect(120, 120, 5175, 1935));
     const char *captions[] = {"Rich Text Format Files (.RTF)", "Standard Text Files (.TXT)",
                               "New Melvane Database"};
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = "optExport" + QByteArray::number(i);
-        m_optExport[i] = placed(new QRadioButton(QString::fromLatin1(captions[i]), m_frame1),
+        m_optExport[i] = placed(new QRadioButton(QString::fromLatin1(captions[i]), m_Frame1),
                                 name.constData(), QRect(240, 360 + 360 * i, 4695, 315));
         connect(m_optExport[i], &QRadioButton::clicked, this, [this, i] { optExport_Click(i); });
     }
     m_optExport[0]->setChecked(true);
     m_txtNewDatabase =
-        placed(new QLineEdit(m_frame1), "txtNewDatabase", QRect(600, 1440, 4335, 315));
+        placed(new QLineEdit(m_Frame1), "txtNewDatabase", QRect(600, 1440, 4335, 315));
     m_txtNewDatabase->setEnabled(false);
 
-    m_frame2 = placed(new QGroupBox(QStringLiteral("Export Folder"), this), "Frame2",
+    m_Frame2 = placed(new QGroupBox(QStringLiteral("Export Folder"), this), "Frame2",
                       QRect(120, 2160, 5175, 1095));
-    m_txtExportPath = placed(new QLineEdit(m_frame2), "txtExportPath", QRect(240, 360, 4095, 315));
+    m_txtExportPath = placed(new QLineEdit(m_Frame2), "txtExportPath", QRect(240, 360, 4095, 315));
     m_txtExportPath->setReadOnly(true);
-    m_cmdSearch = placed(new QPushButton(QStringLiteral("..."), m_frame2), "cmdSearch",
+    m_cmdSearch = placed(new QPushButton(QStringLiteral("..."), m_Frame2), "cmdSearch",
                          QRect(4440, 345, 495, 345));
     m_cmdSearch->setToolTip(QStringLiteral("Find Folder"));
     // Focus comes back here when the picker closes; Enter must then press OK, not this again.
     m_cmdSearch->setAutoDefault(false);
-    m_label1 = placed(new QLabel(QStringLiteral("Leave blank to use Melvane folder"), m_frame2),
+    m_Label1 = placed(new QLabel(QStringLiteral("Leave blank to use Melvane folder"), m_Frame2),
                       "Label1", QRect(240, 750, 4695, 255));
 
     m_cmdOK =
@@ -114,13 +114,13 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
 
 void frmExport::optExport_Click(int index)
 {
-    m_txtNewDatabase->setEnabled(index == ExportDatabase);
-    if (index != ExportDatabase)
+    m_txtNewDatabase->setEnabled(ExportKind(index) == ExportKind::Database);
+    if (ExportKind(index) != ExportKind::Database)
         return;
     m_txtNewDatabase->setFocus();
     // An option chosen with the arrow keys takes the focus after its click; take it back then.
     QTimer::singleShot(0, m_txtNewDatabase, [this] {
-        if (m_optExport[ExportDatabase]->isChecked())
+        if (m_optExport[int(ExportKind::Database)]->isChecked())
             m_txtNewDatabase->setFocus();
     });
 }
@@ -145,10 +145,10 @@ void frmExport::cmdSearch_Click()
 
 void frmExport::cmdOK_Click()
 {
-    int kind = ExportRichText;
+    ExportKind kind = ExportKind::RichText;
     for (int i = 0; i < 3; ++i) {
         if (m_optExport[i]->isChecked())
-            kind = i;
+            kind = ExportKind(i);
     }
     QString folder = dataFolder();
     if (!m_txtExportPath->text().isEmpty())
@@ -167,7 +167,7 @@ void frmExport::cmdOK_Click()
     }
 
     int count = 0;
-    if (kind == ExportDatabase) {
+    if (kind == ExportKind::Database) {
         if (!exportDatabase(folder, rows, &count))
             return;
     } else {

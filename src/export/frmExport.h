@@ -39,12 +39,12 @@ private:
     void showExportError(int number, const QString &description);
 
     const SongListView *m_lvwSongs;
-    QGroupBox *m_frame1;
+    QGroupBox *m_Frame1; // "Export Selected Songs To"
     QRadioButton *m_optExport[3];
     QLineEdit *m_txtNewDatabase;
-    QGroupBox *m_frame2;
+    QGroupBox *m_Frame2; // "Export Folder"
     QLineEdit *m_txtExportPath;
-    QLabel *m_label1;
+    QLabel *m_Label1; // "Leave blank to use Melvane folder"
     QPushButton *m_cmdSearch;
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;

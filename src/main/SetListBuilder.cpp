@@ -14,8 +14,8 @@ SetListBuilder::SetListBuilder(SongListView *library, SongListView *setList)
 void SetListBuilder::append(int libraryRow)
 {
     const int songId = m_library->tag(libraryRow);
-    m_setList->addRow(songId, m_library->text(libraryRow), {}, m_library->subItem(libraryRow, 2),
-                      {});
+    m_setList->addRow(songId, m_library->text(libraryRow), {},
+                      m_library->subItem(libraryRow, SongListView::StyleSubItem), {});
     MarkSelected(songId);
 }
 

@@ -52,8 +52,8 @@ bool PerformSetList(SongListView *list, const PerformanceOptions &options, QWidg
         const int id = list->tag(i);
         Song song;
         if (FindSong(id, song) > 0) {
-            ViewSong(song.SongTitle, song.SongKey, list->subItem(i, 2), song.Words, song.Notes,
-                     nextTitle, nextId, options.fontZoom, true, parent);
+            ViewSong(song.SongTitle, song.SongKey, list->subItem(i, SongListView::StyleSubItem),
+                     song.Words, song.Notes, nextTitle, nextId, options.fontZoom, true, parent);
             if (values.ViewResult == 0)
                 break;
             if (options.autoUsed && values.ViewResult == 1)

@@ -23,6 +23,6 @@ void PreviewSong(const SongListView *library, const SongListView *setList, QWidg
     PerformanceValues &values = performanceValues();
     values.SongList = setList;
     values.CurrentSongIndex = 0;
-    ViewSong(song.SongTitle, song.SongKey, library->subItem(row, 2), song.Words, song.Notes, {}, 0,
-             0, false, parent);
+    ViewSong(song.SongTitle, song.SongKey, library->subItem(row, SongListView::StyleSubItem),
+             song.Words, song.Notes, {}, 0, 0, false, parent);
 }

@@ -48,7 +48,11 @@ frmJumpToSong::frmJumpToSong(const SongListView *setList, QWidget *parent) : QDi
         const int count = setList->rowCount();
         rows.reserve(count);
         for (int i = 1; i <= count; ++i)
-            rows.append({setList->tag(i), setList->text(i), {}, setList->subItem(i, 2), {}});
+            rows.append({setList->tag(i),
+                         setList->text(i),
+                         {},
+                         setList->subItem(i, SongListView::StyleSubItem),
+                         {}});
         m_lvwSongList->setRows(rows);
     }
     ShowMarks(m_lvwSongList);

@@ -24,6 +24,14 @@ public:
     // Moves a row so that it stands at number to afterwards.
     void moveRow(int from, int to);
 
+    // The sub-items, as subItem() numbers them.
+    enum SubItem
+    {
+        KeySubItem = 1,
+        StyleSubItem = 2,
+        NotesSubItem = 3
+    };
+
     int rowCount() const;
     int tag(int row) const;
     QString text(int row) const;

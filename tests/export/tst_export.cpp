@@ -287,10 +287,10 @@ void TestExport::songWithoutStyle()
 {
     const int row = songRow("NO STYLE");
     RichTextBox *pane = m_dialog->findChild<RichTextBox *>("rtfWords");
-    QVERIFY(ExportSong(m_songs->tag(row), ExportPlainText, m_out->path() + "/", pane));
+    QVERIFY(ExportSong(m_songs->tag(row), ExportKind::PlainText, m_out->path() + "/", pane));
     QVERIFY(readFile(m_out->filePath("NO STYLE.txt")).startsWith("NO STYLE\r\nC\r\n\r\n\r\nC\r\n"));
     // Other kinds write nothing and succeed.
-    QVERIFY(ExportSong(m_songs->tag(row), ExportDatabase, m_out->path() + "/", pane));
+    QVERIFY(ExportSong(m_songs->tag(row), ExportKind::Database, m_out->path() + "/", pane));
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -354,7 +354,7 @@ void TestExport::failuresAreReportedInOneMessageWithReasons()
                  m_out->filePath("missing/NO STYLE.rtf"));
 
     RichTextBox *pane = m_dialog->findChild<RichTextBox *>("rtfWords");
-    QVERIFY(!ExportSong(m_songs->tag(1), ExportRichText, m_out->filePath("missing/"), pane));
+    QVERIFY(!ExportSong(m_songs->tag(1), ExportKind::RichText, m_out->filePath("missing/"), pane));
     QCOMPARE(LastErrorNumber(), ENOENT);
     QVERIFY2(LastErrorDescription().contains("missing"), qPrintable(LastErrorDescription()));
 }
