@@ -19,6 +19,8 @@ endfunction()
 function(melvane_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
+    # Every text the program shows or stores says how it is encoded.
+    target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
