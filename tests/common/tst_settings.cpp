@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "SettingsStore.h"
 #include "Twips.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ private slots:
 // The test's own store (CTest gives it its own XDG_CONFIG_HOME), emptied before each test.
 void TestSettings::init()
 {
-    QSettings(QSettings::UserScope, QStringLiteral("Melvane"), QStringLiteral("Quavrel")).clear();
+    SettingsStore().clear();
 }
 
 void TestSettings::valuesRoundTripUnderQuavrel()
