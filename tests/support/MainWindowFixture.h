@@ -24,9 +24,9 @@ public:
     MainWindowFixture(const MainWindowFixture &) = delete;
     MainWindowFixture &operator=(const MainWindowFixture &) = delete;
 
-    // A database holding these styles (ids from 1, in this order) and songs (their SongID and
-    // SongStyleID as stored; a SongID is given by the database), open as the main database and
-    // named in the settings. False when any step failed.
+    // A database holding these styles (ids from 1, in this order) and songs (each with its
+    // SongStyleID; the database gives the SongID, from 1 in this order), open as the main
+    // database and named in the settings. False when any step failed.
     bool makeDatabase(const QStringList &styles, const QList<Song> &songs);
     // A new main window, not loaded; any earlier one is deleted first.
     frmPerform *newWindow();
@@ -40,8 +40,6 @@ public:
     ScriptedPrompter &prompter() { return m_prompter; }
     // The data folder.
     QString home() const { return m_home.path(); }
-    // Null before makeDatabase().
-    const TempDatabase *database() const { return m_db.get(); }
 
 private:
     QTemporaryDir m_home;
