@@ -1,6 +1,8 @@
 // Time from ViewSong being called to the song view shown (its words pane painted), against the
 // floor: the same rich text loaded into a bare QTextEdit and shown.
+#include "PerformanceValues.h"
 #include "Rtf.h"
+#include "ShownSong.h"
 #include "frmShowSong.h"
 
 #include <QApplication>
@@ -71,8 +73,18 @@ double timeView(const QString &words, int zoom)
     watch.close = [] { QApplication::activeModalWidget()->close(); };
     qApp->installEventFilter(&watch);
     clock.start();
-    ViewSong(QStringLiteral("Bench"), QStringLiteral("G Major"), QStringLiteral("Hymn"), words,
-             QStringLiteral("Notes"), QStringLiteral("Next"), 2, zoom, true);
+    ShownSong song;
+    song.SongTitle = QStringLiteral("Bench");
+    song.SongKey = QStringLiteral("G Major");
+    song.SongStyle = QStringLiteral("Hymn");
+    song.SongWords = words;
+    song.SongNotes = QStringLiteral("Notes");
+    song.NextSong = QStringLiteral("Next");
+    song.NextSongID = 2;
+    song.FontZoom = zoom;
+    song.EnableJump = true;
+    PerformanceValues values;
+    ViewSong(song, 0xFFFFFF, values);
     qApp->removeEventFilter(&watch);
     return watch.shownAt / 1e6;
 }

@@ -528,7 +528,7 @@ void frmPerform::deleteCurrentSong()
 
 void frmPerform::previewCurrentSong()
 {
-    PreviewSong(m_lvwSongs, m_lvwSongList, this);
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), programValues().BackCol, this);
 }
 
 // Set list.
@@ -578,7 +578,8 @@ void frmPerform::cmdPerform_Click()
         options.startRow = selected.first();
     options.autoUsed = m_chkAutoUsed->isChecked();
     options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
-    const bool reachedEnd = PerformSetList(m_lvwSongList, options, this);
+    options.backColour = programValues().BackCol;
+    const bool reachedEnd = PerformSetList(m_lvwSongList->rows(), options, this);
     if (!options.autoUsed)
         return;
     // A list sung to its end is done with; what stays chosen must not be saved over by it.

@@ -1,17 +1,12 @@
 #include "Performance.h"
 
 #include "Marks.h"
+#include "PerformanceValues.h"
+#include "ShownSong.h"
 #include "SongDatabase.h"
-#include "SongListView.h"
 #include "frmShowSong.h"
 
 #include <algorithm>
-
-PerformanceValues &performanceValues()
-{
-    static PerformanceValues values;
-    return values;
-}
 
 int fontZoomFromText(const QString &text)
 {
@@ -20,17 +15,16 @@ int fontZoomFromText(const QString &text)
     return ok ? zoom : 0;
 }
 
-bool PerformSetList(SongListView *list, const PerformanceOptions &options, QWidget *parent)
+bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, QWidget *parent)
 {
-    PerformanceValues &values = performanceValues();
-    values.JumpTarget = -1;
-    values.SongList = list;
-    if (list->rowCount() == 0)
+    PerformanceValues values;
+    values.SongList = std::move(setList);
+    const QList<SongRow> &list = values.SongList;
+    const int n = int(list.size());
+    if (n == 0)
         return false;
 
     int i = std::max(options.startRow, 1);
-
-    const int n = list->rowCount();
     bool reachedEnd = false;
     // A jump takes effect at the start of the next pass, also one chosen on the last song.
     while (i <= n || values.JumpTarget > -1) {
@@ -38,29 +32,33 @@ bool PerformSetList(SongListView *list, const PerformanceOptions &options, QWidg
             i = values.JumpTarget;
             values.JumpTarget = -1;
         }
-        if (i < 1 || i > list->rowCount())
+        if (i < 1 || i > n)
             break;
         values.CurrentSongIndex = i;
-        const int rows = list->rowCount();
-        QString nextTitle;
-        int nextId = 0;
-        if (i < rows) {
-            nextTitle = list->text(i + 1);
-            nextId = list->tag(i + 1);
+        const SongRow &row = list.at(i - 1);
+        ShownSong shown;
+        if (i < n) {
+            shown.NextSong = list.at(i).text;
+            shown.NextSongID = list.at(i).tag;
         }
 
-        const int id = list->tag(i);
         Song song;
-        if (FindSong(id, song) > 0) {
-            ViewSong(song.SongTitle, song.SongKey, list->subItem(i, SongListView::StyleSubItem),
-                     song.Words, song.Notes, nextTitle, nextId, options.fontZoom, true, parent);
+        if (FindSong(row.tag, song) > 0) {
+            shown.SongTitle = song.SongTitle;
+            shown.SongKey = song.SongKey;
+            shown.SongStyle = row.sub2;
+            shown.SongWords = song.Words;
+            shown.SongNotes = song.Notes;
+            shown.FontZoom = options.fontZoom;
+            shown.EnableJump = true;
+            ViewSong(shown, options.backColour, values, parent);
             if (values.ViewResult == 0)
                 break;
             if (options.autoUsed && values.ViewResult == 1)
-                MarkUsed(id);
+                MarkUsed(row.tag);
         }
         // The end counts as reached only when the last song was left without a jump back.
-        if (i == list->rowCount() && values.JumpTarget == -1)
+        if (i == n && values.JumpTarget == -1)
             reachedEnd = true;
         ++i;
     }

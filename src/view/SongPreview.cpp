@@ -1,12 +1,14 @@
 #include "SongPreview.h"
 
-#include "Performance.h"
+#include "PerformanceValues.h"
 #include "Prompter.h"
+#include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "frmShowSong.h"
 
-void PreviewSong(const SongListView *library, const SongListView *setList, QWidget *parent)
+void PreviewSong(const SongListView *library, QList<SongRow> setList, int backColour,
+                 QWidget *parent)
 {
     const int row = library->currentRow();
     if (library->rowCount() == 0 || row < 1)
@@ -20,9 +22,13 @@ void PreviewSong(const SongListView *library, const SongListView *setList, QWidg
                                     QStringLiteral("Song Not Found"));
     if (found < 1)
         return;
-    PerformanceValues &values = performanceValues();
-    values.SongList = setList;
-    values.CurrentSongIndex = 0;
-    ViewSong(song.SongTitle, song.SongKey, library->subItem(row, SongListView::StyleSubItem),
-             song.Words, song.Notes, {}, 0, 0, false, parent);
+    PerformanceValues values;
+    values.SongList = std::move(setList);
+    ShownSong shown;
+    shown.SongTitle = song.SongTitle;
+    shown.SongKey = song.SongKey;
+    shown.SongStyle = library->subItem(row, SongListView::StyleSubItem);
+    shown.SongWords = song.Words;
+    shown.SongNotes = song.Notes;
+    ViewSong(shown, backColour, values, parent);
 }

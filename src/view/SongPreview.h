@@ -1,10 +1,15 @@
 #pragma once
 
+#include "SongListModel.h"
+
+#include <QList>
+
 class QWidget;
 class SongListView;
 
 // Shows the current song of a library list in the song view as a preview: no jump button, no
 // next song, no zoom, and no mark changes. A song missing from the database is reported.
-// Does nothing when the list has no current row. The jump dialog, opened with "L", offers setList.
-void PreviewSong(const SongListView *library, const SongListView *setList,
+// Does nothing when the list has no current row. The jump dialog, opened with "L", offers setList;
+// a jump chosen there ends the preview and goes no further. backColour is 0x00BBGGRR.
+void PreviewSong(const SongListView *library, QList<SongRow> setList, int backColour,
                  QWidget *parent = nullptr);

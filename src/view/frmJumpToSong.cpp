@@ -2,7 +2,7 @@
 
 #include "ListFills.h"
 #include "Marks.h"
-#include "Performance.h"
+#include "PerformanceValues.h"
 #include "SongListView.h"
 
 #include <QHBoxLayout>
@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmJumpToSong::frmJumpToSong(const SongListView *setList, QWidget *parent) : QDialog(parent)
+frmJumpToSong::frmJumpToSong(PerformanceValues &values, QWidget *parent)
+    : QDialog(parent), m_values(values)
 {
     setObjectName(QStringLiteral("frmJumpToSong"));
     setWindowTitle(QStringLiteral("Song List"));
@@ -43,20 +44,13 @@ frmJumpToSong::frmJumpToSong(const SongListView *setList, QWidget *parent) : QDi
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmJumpToSong::reject);
     connect(m_lvwSongList, &SongListView::doubleClicked, this, &frmJumpToSong::cmdOK_Click);
 
-    if (setList) {
-        QList<SongListView::Row> rows;
-        const int count = setList->rowCount();
-        rows.reserve(count);
-        for (int i = 1; i <= count; ++i)
-            rows.append({setList->tag(i),
-                         setList->text(i),
-                         {},
-                         setList->subItem(i, SongListView::StyleSubItem),
-                         {}});
-        m_lvwSongList->setRows(rows);
-    }
+    QList<SongListView::Row> rows;
+    rows.reserve(values.SongList.size());
+    for (const SongRow &row : values.SongList)
+        rows.append({row.tag, row.text, {}, row.sub2, {}});
+    m_lvwSongList->setRows(rows);
     ShowMarks(m_lvwSongList);
-    const int current = performanceValues().CurrentSongIndex;
+    const int current = values.CurrentSongIndex;
     if (current >= 1 && current <= m_lvwSongList->rowCount())
         m_lvwSongList->setCurrentRow(current);
 }
@@ -66,6 +60,6 @@ void frmJumpToSong::cmdOK_Click()
     // With no row chosen, OK is no jump; the focus mark alone is not a choice.
     const QList<int> rows = m_lvwSongList->selectedRows();
     if (!rows.isEmpty())
-        performanceValues().JumpTarget = rows.first();
+        m_values.JumpTarget = rows.first();
     accept();
 }

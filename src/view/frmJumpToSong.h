@@ -4,15 +4,16 @@
 
 class QPushButton;
 class SongListView;
+struct PerformanceValues;
 
-// The jump dialog: the set list in its marks' colours, the shown song selected. OK sets
-// performanceValues().JumpTarget to the chosen row; Cancel leaves it as it was.
+// The jump dialog: the run's set list (values.SongList) in its marks' colours, the shown song
+// (values.CurrentSongIndex) selected. OK sets values.JumpTarget to the chosen row; Cancel leaves
+// it as it was. values must outlive the dialog.
 class frmJumpToSong : public QDialog
 {
     Q_OBJECT
 public:
-    // setList may be null (a preview with no set list): the list is then empty.
-    explicit frmJumpToSong(const SongListView *setList, QWidget *parent = nullptr);
+    explicit frmJumpToSong(PerformanceValues &values, QWidget *parent = nullptr);
 
     SongListView *lvwSongList() const { return m_lvwSongList; }
 
@@ -20,6 +21,7 @@ public slots:
     void cmdOK_Click();
 
 private:
+    PerformanceValues &m_values;
     SongListView *m_lvwSongList;
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;

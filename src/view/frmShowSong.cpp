@@ -1,10 +1,9 @@
 #include "frmShowSong.h"
 
 #include "Colours.h"
-#include "Performance.h"
-#include "ProgramValues.h"
+#include "PerformanceValues.h"
 #include "RichTextBox.h"
-#include "SongListView.h"
+#include "ShownSong.h"
 #include "SongViewLayout.h"
 #include "SongWords.h"
 #include "Twips.h"
@@ -74,7 +73,8 @@ QString timeOfDay()
 
 } // namespace
 
-frmShowSong::frmShowSong(QWidget *parent) : QDialog(parent)
+frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
+    : QDialog(parent), m_values(values)
 {
     setObjectName(QStringLiteral("frmShowSong"));
     setWindowTitle(QStringLiteral("Song View"));
@@ -132,46 +132,42 @@ frmShowSong::frmShowSong(QWidget *parent) : QDialog(parent)
         child->installEventFilter(this);
 }
 
-void frmShowSong::fill(const QString &songTitle, const QString &songKey, const QString &songStyle,
-                       const QString &songWords, const QString &songNotes, const QString &nextSong,
-                       int nextSongId, int fontZoom, bool enableJump)
+void frmShowSong::fill(const ShownSong &song, int backColour)
 {
-    PerformanceValues &values = performanceValues();
-    const SongPanes panes = splitSongWords(songWords);
+    const SongPanes panes = splitSongWords(song.SongWords);
     const bool twoPanes = !panes.right.isEmpty();
 
-    const QColor back = fromWinColour(programValues().BackCol);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Window, fromWinColour(backColour));
     setPalette(palette);
-    m_rtfWords->setBackColor(programValues().BackCol);
-    m_rtfWords2->setBackColor(programValues().BackCol);
+    m_rtfWords->setBackColor(backColour);
+    m_rtfWords2->setBackColor(backColour);
 
     m_twoPanes = twoPanes;
     m_rtfWords2->setVisible(twoPanes);
-    m_cmdJump->setVisible(enableJump);
+    m_cmdJump->setVisible(song.EnableJump);
 
     // Every song of a performance, the last one too, counts as used only after ten seconds.
     m_tmrUsed->stop();
-    values.UsedCountdown = 10;
-    m_showCountdown = nextSongId > 0;
+    m_values.UsedCountdown = 10;
+    m_showCountdown = song.NextSongID > 0;
     if (m_showCountdown)
-        m_cmdNext->setText(QString::number(values.UsedCountdown) + QStringLiteral(" >>"));
+        m_cmdNext->setText(QString::number(m_values.UsedCountdown) + QStringLiteral(" >>"));
     m_tmrUsed->start();
 
     m_lblClock->setText(timeOfDay());
-    m_songTitle = songTitle;
-    m_titleDetails = QStringLiteral(" (in ") + songKey + QStringLiteral(" - ") + songStyle +
-                     QStringLiteral(" style)");
+    m_songTitle = song.SongTitle;
+    m_titleDetails = QStringLiteral(" (in ") + song.SongKey + QStringLiteral(" - ") +
+                     song.SongStyle + QStringLiteral(" style)");
 
-    const int zoom = qMax(0, fontZoom);
+    const int zoom = qMax(0, song.FontZoom);
     loadPane(m_rtfWords, panes.left, zoom);
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, zoom);
 
-    m_lblNotes->setText(QStringLiteral("Notes: ") + songNotes);
-    if (nextSongId != 0) {
-        m_lblNextSong->setText(QStringLiteral("Next Song: ") + nextSong);
+    m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
+    if (song.NextSongID != 0) {
+        m_lblNextSong->setText(QStringLiteral("Next Song: ") + song.NextSong);
     } else {
         m_lblNextSong->setText(QStringLiteral("Next Song: None"));
         m_cmdNext->setText(QStringLiteral("Close"));
@@ -246,8 +242,7 @@ bool frmShowSong::scrollWords(int key)
 
 void frmShowSong::cmdNext_Click()
 {
-    PerformanceValues &values = performanceValues();
-    values.ViewResult = values.UsedCountdown + 1;
+    m_values.ViewResult = m_values.UsedCountdown + 1;
     accept();
 }
 
@@ -258,33 +253,31 @@ void frmShowSong::cmdClose_Click()
 
 void frmShowSong::reject()
 {
-    performanceValues().ViewResult = 0;
+    m_values.ViewResult = 0;
     QDialog::reject();
 }
 
 void frmShowSong::cmdJump_Click()
 {
-    PerformanceValues &values = performanceValues();
-    // A jump chosen in an earlier preview must not be taken for this one.
-    values.JumpTarget = -1;
-    frmJumpToSong jump(values.SongList, this);
+    // Only a row chosen in this dialog is a jump.
+    m_values.JumpTarget = -1;
+    frmJumpToSong jump(m_values, this);
     jump.exec();
-    if (values.JumpTarget < 0) {
+    if (m_values.JumpTarget < 0) {
         m_cmdNext->setFocus();
         return;
     }
-    values.ViewResult = values.UsedCountdown + 1;
+    m_values.ViewResult = m_values.UsedCountdown + 1;
     accept();
 }
 
 void frmShowSong::tmrUsed_Timer()
 {
-    PerformanceValues &values = performanceValues();
-    if (values.UsedCountdown > 0)
-        --values.UsedCountdown;
-    if (values.UsedCountdown > 0) {
+    if (m_values.UsedCountdown > 0)
+        --m_values.UsedCountdown;
+    if (m_values.UsedCountdown > 0) {
         if (m_showCountdown)
-            m_cmdNext->setText(QString::number(values.UsedCountdown) + QStringLiteral(" >>"));
+            m_cmdNext->setText(QString::number(m_values.UsedCountdown) + QStringLiteral(" >>"));
         return;
     }
     m_tmrUsed->stop();
@@ -324,12 +317,9 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ViewSong(const QString &songTitle, const QString &songKey, const QString &songStyle,
-              const QString &songWords, const QString &songNotes, const QString &nextSong,
-              int nextSongId, int fontZoom, bool enableJump, QWidget *parent)
+void ViewSong(const ShownSong &song, int backColour, PerformanceValues &values, QWidget *parent)
 {
-    frmShowSong view(parent);
-    view.fill(songTitle, songKey, songStyle, songWords, songNotes, nextSong, nextSongId, fontZoom,
-              enableJump);
+    frmShowSong view(values, parent);
+    view.fill(song, backColour);
     view.exec();
 }

@@ -3,25 +3,28 @@
 #include <QDialog>
 
 class QFontMetrics;
-
 class QLabel;
 class QPushButton;
 class QTimer;
 class RichTextBox;
+struct PerformanceValues;
+struct ShownSong;
 
 // The song view: one song's words in one or two panes, with title, clock, notes and next-song
 // lines, and the buttons that move a performance on. Modal; every song gets a fresh window.
+// The run's values (the countdown, how the view was left, the jump) live in values, which must
+// outlive the window.
 class frmShowSong : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmShowSong(QWidget *parent = nullptr);
+    explicit frmShowSong(PerformanceValues &values, QWidget *parent = nullptr);
 
     // Fills and lays out the window for one song; everything ViewSong does short of showing it.
-    void fill(const QString &songTitle, const QString &songKey, const QString &songStyle,
-              const QString &songWords, const QString &songNotes, const QString &nextSong,
-              int nextSongId, int fontZoom, bool enableJump);
+    // backColour (0x00BBGGRR) is the background of the window and both panes.
+    void fill(const ShownSong &song, int backColour);
 
+    const PerformanceValues &values() const { return m_values; }
     RichTextBox *rtfWords() const { return m_rtfWords; }
     RichTextBox *rtfWords2() const { return m_rtfWords2; }
 
@@ -44,6 +47,7 @@ private:
     // Scrolls the words, both panes together; false for a key that does not scroll.
     bool scrollWords(int key);
 
+    PerformanceValues &m_values;
     QLabel *m_lblTitle;
     QLabel *m_lblClock;
     QPushButton *m_cmdClose;
@@ -69,7 +73,6 @@ QString titleLine(const QFontMetrics &metrics, int width, const QString &title,
                   const QString &details);
 
 // Shows one song in a fresh song view, modally; returns when the view is closed. How it was
-// left is in performanceValues().ViewResult.
-void ViewSong(const QString &songTitle, const QString &songKey, const QString &songStyle,
-              const QString &songWords, const QString &songNotes, const QString &nextSong,
-              int nextSongId, int fontZoom, bool enableJump, QWidget *parent = nullptr);
+// left is in values.ViewResult, a jump chosen in values.JumpTarget.
+void ViewSong(const ShownSong &song, int backColour, PerformanceValues &values,
+              QWidget *parent = nullptr);

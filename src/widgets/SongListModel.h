@@ -29,6 +29,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     const SongRow &songRow(int row) const { return m_rows.at(row); }
+    const QList<SongRow> &songRows() const { return m_rows; }
     void setRows(QList<SongRow> rows);
     void appendRow(SongRow row);
     void setColour(int row, int colour);

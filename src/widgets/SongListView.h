@@ -33,6 +33,8 @@ public:
     };
 
     int rowCount() const;
+    // Every row, in the order shown.
+    QList<Row> rows() const { return m_model->songRows(); }
     int tag(int row) const;
     QString text(int row) const;
     // sub 1 to 3.

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "QtPrompter.h"
 #include "ScriptedPrompter.h"
 
@@ -6,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 class TestPrompter : public QObject
 {
@@ -66,18 +66,19 @@ void TestPrompter::messageWithoutTitleIsTitledMelvane()
     QString seenTitle;
     QString seenText;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ModalDriver driver({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
         QVERIFY(box);
         seenTitle = box->windowTitle();
         seenText = box->text();
         seenIcon = box->icon();
         box->button(QMessageBox::No)->click();
-    });
+    }});
     QtPrompter prompter;
     const auto answer =
         prompter.message(QStringLiteral("Delete the song?"), QMessageBox::Yes | QMessageBox::No,
                          Prompter::Icon::Question, title);
+    QVERIFY(driver.done());
     QCOMPARE(answer, QMessageBox::No);
     QCOMPARE(seenTitle, shown);
     QCOMPARE(seenText, QStringLiteral("Delete the song?"));
@@ -97,15 +98,16 @@ void TestPrompter::enterPressesTheDefaultAndFocusReturns()
     QTRY_COMPARE(QApplication::focusWidget(), other);
     Q_UNUSED(edit);
 
-    QTimer::singleShot(0, this, [] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ModalDriver driver({[](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
         QVERIFY(box);
         QTest::keyClick(box, Qt::Key_Return);
-    });
+    }});
     QtPrompter prompter;
     const auto answer =
         prompter.message(QStringLiteral("Delete the song?"), QMessageBox::Yes | QMessageBox::No,
                          Prompter::Icon::Question, QStringLiteral("Delete Song"), QMessageBox::No);
+    QVERIFY(driver.done());
     QCOMPARE(answer, QMessageBox::No);
     // The keyboard is back where it was, in the window that asked.
     QTRY_COMPARE(QApplication::activeWindow(), &window);
@@ -121,28 +123,30 @@ void TestPrompter::inputBoxFitsItsTitle()
 
     int shownWidth = 0;
     int titleWidth = 0;
-    QTimer::singleShot(0, this, [&] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+    ModalDriver driver({[&](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
         QVERIFY(dialog);
         shownWidth = dialog->width();
         titleWidth = dialog->fontMetrics().horizontalAdvance(title);
         dialog->reject();
-    });
+    }});
     QtPrompter().input(QStringLiteral("Song List Name"), title);
+    QVERIFY(driver.done());
     QVERIFY(shownWidth >= titleWidth + 100);
 }
 
 void TestPrompter::cancelledInputIsEmpty()
 {
-    QTimer::singleShot(0, this, [] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+    ModalDriver driver({[](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
         QVERIFY(dialog);
         QCOMPARE(dialog->textValue(), QStringLiteral("typed"));
         dialog->reject();
-    });
+    }});
     QtPrompter prompter;
     const QString answer = prompter.input(QStringLiteral("Name?"), QStringLiteral("New Database"),
                                           QStringLiteral("typed"));
+    QVERIFY(driver.done());
     QVERIFY(answer.isEmpty());
 }
 

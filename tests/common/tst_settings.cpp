@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 #include "Settings.h"
+#include "SettingsStore.h"
 #include "Twips.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ private slots:
 // The test's own store (CTest gives it its own XDG_CONFIG_HOME), emptied before each test.
 void TestSettings::init()
 {
-    QSettings(QSettings::UserScope, QStringLiteral("Melvane"), QStringLiteral("Quavrel")).clear();
+    SettingsStore().clear();
 }
 
 void TestSettings::valuesRoundTripUnderQuavrel()

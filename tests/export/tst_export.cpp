@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 #include "ExportSong.h"
 #include "ListFills.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompter.h"
 #include "Settings.h"
@@ -24,7 +25,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -188,16 +188,14 @@ void TestExport::select(const QStringList &titles)
 // Presses "...", opens folder in the picker from inside its modal loop and presses its OK.
 void TestExport::pickFolder(const QString &folder)
 {
-    bool answered = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *picker = qobject_cast<frmFileSearch *>(QApplication::activeModalWidget());
+    ModalDriver driver({[&](QWidget *w) {
+        auto *picker = qobject_cast<frmFileSearch *>(w);
         QVERIFY(picker && picker->Folvix1());
         picker->Folvix1()->setProperty("SelectedFolder", folder);
         picker->findChild<QPushButton *>("cmdOK")->click();
-        answered = true;
-    });
+    }});
     m_dialog->findChild<QPushButton *>("cmdSearch")->click();
-    QVERIFY(answered);
+    QVERIFY(driver.done());
     QCOMPARE(m_dialog->findChild<QLineEdit *>("txtExportPath")->text(), folder);
 }
 
@@ -554,20 +552,11 @@ void TestExport::enterAfterThePickerExports()
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
     QCOMPARE(QApplication::focusWidget(), search);
 
-    // Closes the picker should Enter open it again; gone with this test.
-    bool pickerAgain = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    guard.callOnTimeout([&] {
-        if (auto *picker = qobject_cast<frmFileSearch *>(QApplication::activeModalWidget())) {
-            pickerAgain = true;
-            picker->reject();
-        }
-    });
-    guard.start(0);
+    // Closes the picker should Enter open it again.
+    ModalDriver guard({});
     m_prompter->answerMessage(QMessageBox::Ok);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(!pickerAgain);
+    QCOMPARE(guard.unexpected(), 0);
     QVERIFY(m_prompter->askedMessage("Selected songs have been successfully exported!"));
     QVERIFY(QFile::exists(m_out->filePath("NO STYLE.rtf")));
 }
@@ -582,13 +571,14 @@ void TestExport::pickerOpensOnTheLastExportFolder()
 
     m_dialog = std::make_unique<frmExport>(m_songs.get());
     QString openedOn;
-    QTimer::singleShot(0, this, [&] {
-        auto *picker = qobject_cast<frmFileSearch *>(QApplication::activeModalWidget());
+    ModalDriver driver({[&](QWidget *w) {
+        auto *picker = qobject_cast<frmFileSearch *>(w);
         QVERIFY(picker && picker->Folvix1());
         openedOn = picker->Folvix1()->property("SelectedFolder").toString();
         picker->reject();
-    });
+    }});
     m_dialog->findChild<QPushButton *>("cmdSearch")->click();
+    QVERIFY(driver.done());
     QCOMPARE(QDir::cleanPath(openedOn), m_out->path());
     QCOMPARE(m_dialog->findChild<QLineEdit *>("txtExportPath")->text(), QString());
 }

@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "Settings.h"
+#include "SettingsStore.h"
 #include "frmFileSearch.h"
 
 #include <QAbstractItemView>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,7 +59,7 @@ void TestFileSearch::initTestCase()
 void TestFileSearch::init()
 {
     // Each picker opens as on a first run.
-    QSettings(QSettings::UserScope, "Melvane", "Quavrel").remove("Settings/FileSearchSize");
+    SettingsStore().remove("Settings/FileSearchSize");
     m_prompter = std::make_unique<ScriptedPrompter>();
     m_picker = std::make_unique<frmFileSearch>();
     QVERIFY2(m_picker->Folvix1(), qPrintable(m_picker->loadError()));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "SettingsStore.h"
 #include "SongListView.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QSettings>
 #include <QTest>
 
 // Small helpers shared by the main window's tests.
@@ -12,14 +12,7 @@
 // Every key of the settings store, as the program keeps it.
 inline QStringList storedKeys()
 {
-    QSettings store(QSettings::UserScope, QStringLiteral("Melvane"), QStringLiteral("Quavrel"));
-    return store.allKeys();
-}
-
-inline void clearSettings()
-{
-    QSettings store(QSettings::UserScope, QStringLiteral("Melvane"), QStringLiteral("Quavrel"));
-    store.clear();
+    return SettingsStore().allKeys();
 }
 
 inline QStringList titles(const SongListView *view)

@@ -1,12 +1,13 @@
 #include "ComboBox.h"
 #include "ListFills.h"
 #include "MainLayout.h"
+#include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
+#include "ModalDriver.h"
 #include "ProgramValues.h"
 #include "ScriptedPrompter.h"
 #include "Settings.h"
 #include "SongDatabase.h"
-#include "TempDatabase.h"
 #include "Twips.h"
 #include "frmExport.h"
 #include "frmPerform.h"
@@ -23,7 +24,6 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBar>
 #include <memory>
 
@@ -76,7 +76,7 @@ private slots:
 private:
     template <typename T> T *child(const char *name)
     {
-        T *found = m_window->findChild<T *>(QLatin1String(name));
+        T *found = window()->findChild<T *>(QLatin1String(name));
         if (!found)
             qFatal("no %s", name);
         return found;
@@ -91,50 +91,37 @@ private:
     QList<int> storedItems(int songListId);
     QStringList storedLists();
     bool execute(const QString &statement);
+    frmPerform *window() const { return m_fixture->window(); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<frmPerform> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    ScriptedPrompter *m_prompter = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("MELVANE_HOME", m_home->path().toUtf8());
-    clearSettings();
-    programValues() = ProgramValues{};
-    m_db = std::make_unique<TempDatabase>();
-    QVERIFY(m_db->open());
-    QVERIFY(AddStyle(u"HYMN"_s));
-    QVERIFY(AddStyle(u"WORSHIP"_s));
-    const struct
-    {
-        const char *title;
-        int style;
-    } library[] = {{"AMAZING GRACE", 1}, {"ANCIENT WORDS", 1}, {"AWESOME GOD", 2},
-                   {"BLESSED BE", 2},    {"QUIET PLACE", 2},   {"QUIETLY WE KNEEL", 1},
-                   {"ZION", 0}};
-    for (const auto &song : library)
-        QVERIFY(SaveSong(QLatin1String(song.title), u"G Major"_s, u"words"_s,
-                         u"notes of "_s + QLatin1String(song.title), song.style, 0));
-    writeSetting(u"Database"_s, m_db->path());
-
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_window = std::make_unique<frmPerform>();
-    QVERIFY(m_window->load(frmPerform::AboutBox::Skip));
-    m_window->show();
-    // Shortcuts reach only the active window.
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_prompter = &m_fixture->prompter();
+    QList<Song> library;
+    const std::pair<const char *, int> songs[] = {
+        {"AMAZING GRACE", 1}, {"ANCIENT WORDS", 1},    {"AWESOME GOD", 2}, {"BLESSED BE", 2},
+        {"QUIET PLACE", 2},   {"QUIETLY WE KNEEL", 1}, {"ZION", 0}};
+    for (const auto &[title, style] : songs)
+        library.append({.SongTitle = QLatin1String(title),
+                        .SongKey = u"G Major"_s,
+                        .Words = u"words"_s,
+                        .Notes = u"notes of "_s + QLatin1String(title),
+                        .SongStyleID = style});
+    QVERIFY(m_fixture->makeDatabase({u"HYMN"_s, u"WORSHIP"_s}, library));
+    QVERIFY(m_fixture->openWindow());
 }
 
 void TestMainWindow::cleanup()
 {
-    m_window.reset();
-    QCOMPARE(m_prompter->unusedAnswers(), 0);
-    m_prompter.reset();
-    m_db.reset();
+    // The window first: its unloading may still ask.
+    m_fixture->deleteWindow();
+    const int unused = m_prompter->unusedAnswers();
+    m_fixture.reset();
+    QCOMPARE(unused, 0);
 }
 
 void TestMainWindow::chooseTab(const QString &caption)
@@ -239,7 +226,7 @@ void TestMainWindow::deleteSong()
 
     selectRows(songs(), {4});
     m_prompter->answerMessage(QMessageBox::No);
-    TRIGGER(m_window.get(), "delete");
+    TRIGGER(window(), "delete");
     QVERIFY(m_prompter->askedMessage(
         u"Delete Song: BLESSED BE - Are you sure you want to permanently delete this song?"_s,
         Prompter::Icon::Question, u"Delete Song"_s, QMessageBox::Yes | QMessageBox::No));
@@ -247,7 +234,7 @@ void TestMainWindow::deleteSong()
     QCOMPARE(setList()->rowCount(), 2);
 
     m_prompter->answerMessage(QMessageBox::Yes);
-    TRIGGER(m_window.get(), "mnEditDelete");
+    TRIGGER(window(), "mnEditDelete");
     QCOMPARE(songs()->rowCount(), 6);
     QVERIFY(!titles(songs()).contains(u"BLESSED BE"_s));
     QCOMPARE(titles(setList()), QStringList{u"AMAZING GRACE"_s});
@@ -258,7 +245,7 @@ void TestMainWindow::deleteSong()
 
     // Nothing to delete: nothing is asked.
     chooseTab(u"X"_s);
-    TRIGGER(m_window.get(), "mnContextDeleteSong");
+    TRIGGER(window(), "mnContextDeleteSong");
     QCOMPARE(m_prompter->asked().size(), 2);
 }
 
@@ -281,7 +268,7 @@ void TestMainWindow::deleteFailureKeepsTheRow()
     click("cmdAdd");
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
-    TRIGGER(m_window.get(), "delete");
+    TRIGGER(window(), "delete");
     QVERIFY(m_prompter->askedMessage(u"The selected song could not be deleted! Error: "_s +
                                          QString::number(LastErrorNumber()) + u" - kept"_s,
                                      Prompter::Icon::Exclamation, u"Delete Error"_s));
@@ -331,7 +318,7 @@ void TestMainWindow::addOneSongKeepsRedRows()
 {
     selectRows(songs(), {2});
     click("cmdMarkUsed");
-    TRIGGER(m_window.get(), "mnContextAddToSongList");
+    TRIGGER(window(), "mnContextAddToSongList");
     QCOMPARE(titles(setList()), QStringList{u"ANCIENT WORDS"_s});
     QCOMPARE(songs()->rowColour(2), 255);
 
@@ -346,7 +333,7 @@ void TestMainWindow::addOneSongKeepsRedRows()
     // The current row must also be selected.
     selectRows(songs(), {7});
     songs()->selectionModel()->clearSelection();
-    TRIGGER(m_window.get(), "mnContextAddToSongList");
+    TRIGGER(window(), "mnContextAddToSongList");
     QCOMPARE(setList()->rowCount(), 2);
 }
 
@@ -432,7 +419,7 @@ void TestMainWindow::saveListWithoutAChosenList()
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerInput(u" Sunday's Songs "_s);
     m_prompter->answerMessage(QMessageBox::Ok);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
 
     QVERIFY(m_prompter->askedMessage(u"There is no song list selected! Do you wish to create a "
                                      "new song list name to save the songs to?"_s,
@@ -471,7 +458,7 @@ void TestMainWindow::saveListDeclinedOrUnnamed()
     m_prompter->answerMessage(yes ? QMessageBox::Yes : QMessageBox::No);
     if (yes)
         m_prompter->answerInput(name);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
     QCOMPARE(m_prompter->asked().size(), yes ? 2 : 1);
     QVERIFY(storedLists().isEmpty());
     QCOMPARE(lists()->currentIndex(), 0);
@@ -487,7 +474,7 @@ void TestMainWindow::saveListOnTheChosenList()
     click("cmdMoveUp");
 
     m_prompter->answerMessage(QMessageBox::No);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
     QVERIFY(m_prompter->askedMessage(u"Save songs to Song List: MORNING - Are you sure?"_s,
                                      Prompter::Icon::Question, u"Save Song List"_s,
                                      QMessageBox::Yes | QMessageBox::No));
@@ -495,7 +482,7 @@ void TestMainWindow::saveListOnTheChosenList()
 
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
     QCOMPARE(storedItems(1), (QList<int>{6, 2}));
     QCOMPARE(m_prompter->asked().size(), 3);
     QCOMPARE(m_prompter->asked().last().text, u"Song List saved successfully!"_s);
@@ -506,7 +493,7 @@ void TestMainWindow::saveListOnTheChosenList()
     selectRows(setList(), {1, 2});
     click("cmdRemove");
     m_prompter->answerMessage(QMessageBox::No);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
     QVERIFY(m_prompter->askedMessage(u"The set list is empty. Saving it removes every song from "
                                      "the Song List: MORNING - Are you sure?"_s,
                                      Prompter::Icon::Question, u"Save Song List"_s));
@@ -514,7 +501,7 @@ void TestMainWindow::saveListOnTheChosenList()
     QCOMPARE(storedItems(1), (QList<int>{6, 2}));
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
     QVERIFY(storedItems(1).isEmpty());
 }
 
@@ -531,7 +518,7 @@ void TestMainWindow::saveIntoANewListOfAnExistingName()
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerInput(u"sunday"_s);
     m_prompter->answerMessage(QMessageBox::Ok);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
     // Both lists keep their own songs; the new one is chosen.
     const int added = lists()->entryData(lists()->currentIndex());
     QVERIFY(added != sunday);
@@ -567,7 +554,7 @@ void TestMainWindow::saveFailureIsReported()
     click("cmdAddAll");
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
-    TRIGGER(m_window.get(), "save");
+    TRIGGER(window(), "save");
     QVERIFY(m_prompter->askedMessage(u"Could not save the songs to the Song List! Error: "_s +
                                          QString::number(LastErrorNumber()) + u" - full"_s,
                                      Prompter::Icon::Exclamation, u"Save Error"_s));
@@ -578,12 +565,12 @@ void TestMainWindow::songListCommands()
 {
     click("cmdAddAll");
     // Renaming and deleting need a chosen list.
-    TRIGGER(m_window.get(), "editsonglist");
-    TRIGGER(m_window.get(), "deletesonglist");
+    TRIGGER(window(), "editsonglist");
+    TRIGGER(window(), "deletesonglist");
     QVERIFY(m_prompter->asked().isEmpty());
 
     m_prompter->answerInput(u" Easter 2024"_s);
-    TRIGGER(m_window.get(), "addsonglist");
+    TRIGGER(window(), "addsonglist");
     QCOMPARE(m_prompter->asked()[0].text, u"Song List Name"_s);
     QCOMPARE(m_prompter->asked()[0].title, u"Create Song List"_s);
     QCOMPARE(storedLists(), QStringList{u"EASTER 2024"_s});
@@ -592,7 +579,7 @@ void TestMainWindow::songListCommands()
 
     // A second list of the same name is a list of its own, and the new one is chosen.
     m_prompter->answerInput(u"easter 2024"_s);
-    TRIGGER(m_window.get(), "addsonglist");
+    TRIGGER(window(), "addsonglist");
     QCOMPARE(storedLists().size(), 2);
     QCOMPARE(lists()->entryData(lists()->currentIndex()), 2);
 
@@ -601,7 +588,7 @@ void TestMainWindow::songListCommands()
     stored.addRow(7, {}, {}, {}, {});
     QVERIFY(SaveSongListItems(&stored, 2));
     m_prompter->answerInput(u"Good Friday's"_s);
-    TRIGGER(m_window.get(), "editsonglist");
+    TRIGGER(window(), "editsonglist");
     const ScriptedPrompter::Question &rename = m_prompter->asked().last();
     QCOMPARE(rename.text, u"Song List Description"_s);
     QCOMPARE(rename.title, u"Edit Song List"_s);
@@ -612,19 +599,19 @@ void TestMainWindow::songListCommands()
 
     // An empty new name changes nothing.
     m_prompter->answerInput({});
-    TRIGGER(m_window.get(), "editsonglist");
+    TRIGGER(window(), "editsonglist");
     QCOMPARE(storedLists(), (QStringList{u"EASTER 2024"_s, u"GOOD FRIDAYS"_s}));
 
     // Deleting asks with No as the default, keeps the rows and chooses "< None >".
     m_prompter->answerMessage(QMessageBox::No);
-    TRIGGER(m_window.get(), "deletesonglist");
+    TRIGGER(window(), "deletesonglist");
     QVERIFY(m_prompter->askedMessage(u"Delete Song List: GOOD FRIDAYS - Are you sure?"_s,
                                      Prompter::Icon::Question, u"Delete Song List"_s,
                                      QMessageBox::Yes | QMessageBox::No));
     QCOMPARE(m_prompter->asked().last().defaultButton, QMessageBox::No);
     QCOMPARE(storedLists().size(), 2);
     m_prompter->answerMessage(QMessageBox::Yes);
-    TRIGGER(m_window.get(), "deletesonglist");
+    TRIGGER(window(), "deletesonglist");
     QCOMPARE(storedLists(), QStringList{u"EASTER 2024"_s});
     QVERIFY(storedItems(2).isEmpty());
     QCOMPARE(lists()->currentIndex(), 0);
@@ -670,7 +657,7 @@ void TestMainWindow::songListCommandFailures()
     if (command != u"deletesonglist")
         m_prompter->answerInput(u"new"_s);
     m_prompter->answerMessage(QMessageBox::Ok);
-    QAction *action = m_window->findChild<QAction *>(command);
+    QAction *action = window()->findChild<QAction *>(command);
     QVERIFY(action && action->isEnabled());
     action->trigger();
 
@@ -694,7 +681,7 @@ void TestMainWindow::markColours()
 
     // Unused on a red row that is in the set list: black, and black after a refill.
     selectRows(songs(), {2});
-    TRIGGER(m_window.get(), "mnContextMarkUnused");
+    TRIGGER(window(), "mnContextMarkUnused");
     QCOMPARE(colours(songs()), (QList<int>{16711680, 0, 255}));
     QCOMPARE(readSetting(u"Used"_s), u",3"_s);
     QCOMPARE(readSetting(u"Selected"_s), u"1,"_s);
@@ -703,7 +690,7 @@ void TestMainWindow::markColours()
     QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"ANCIENT WORDS"_s}));
 
     selectRows(songs(), {7});
-    TRIGGER(m_window.get(), "mnContextMarkUsed");
+    TRIGGER(window(), "mnContextMarkUsed");
     QCOMPARE(songs()->rowColour(7), 255);
 
     // Nothing selected: nothing changes.
@@ -724,9 +711,8 @@ void TestMainWindow::resetClearsEveryMark()
     QCOMPARE(readSetting(u"Selected"_s), QString());
 
     // A restart shows every row black.
-    m_window->close();
-    m_window = std::make_unique<frmPerform>();
-    QVERIFY(m_window->load(frmPerform::AboutBox::Skip));
+    window()->close();
+    QVERIFY(m_fixture->newWindow()->load(frmPerform::AboutBox::Skip));
     QCOMPARE(colours(songs()), QList<int>(7, 0));
     QCOMPARE(setList()->rowCount(), 0);
 }
@@ -737,18 +723,13 @@ void TestMainWindow::performShowsTheSetList()
     click("cmdAdd");
     // Every song view that comes up is moved on at once.
     QStringList shown;
-    QTimer answer;
-    answer.setInterval(0);
-    connect(&answer, &QTimer::timeout, this, [&shown] {
-        QWidget *view = QApplication::activeModalWidget();
-        if (!view || !view->isVisible() || view->property("answered").toBool())
-            return;
-        view->setProperty("answered", true);
+    const auto next = [&shown](QWidget *view) {
         shown << view->findChild<QLabel *>(u"lblTitle"_s)->text().section(u" ("_s, 0, 0);
         view->findChild<QPushButton *>(u"cmdNext"_s)->click();
-    });
-    answer.start();
+    };
+    ModalDriver driver({next, next});
     click("cmdPerform");
+    QVERIFY(driver.done());
     QCOMPARE(shown, (QStringList{u"ANCIENT WORDS"_s, u"ZION"_s}));
     // With automatic marking on, a run that reached the end clears the set list.
     QCOMPARE(setList()->rowCount(), 0);
@@ -759,18 +740,18 @@ void TestMainWindow::exportOpensOnTheSelectedSongs()
     selectRows(songs(), {2});
     QTemporaryDir exportDir;
     QString caption;
-    QTimer::singleShot(0, this, [&] {
-        auto *dialog = qobject_cast<frmExport *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    ModalDriver driver({[&](QWidget *w) {
+        auto *dialog = qobject_cast<frmExport *>(w);
+        QVERIFY(dialog);
         caption = dialog->windowTitle();
         // Plain text into a folder of the test's own.
         dialog->optExport(1)->click();
         dialog->findChild<QLineEdit *>(u"txtExportPath"_s)->setText(exportDir.path());
         m_prompter->answerMessage(QMessageBox::Ok);
         dialog->cmdOK_Click();
-    });
-    TRIGGER(m_window.get(), "mnFileExport");
+    }});
+    TRIGGER(window(), "mnFileExport");
+    QVERIFY(driver.done());
     QCOMPARE(caption, u"Export Songs"_s);
     const QStringList written = QDir(exportDir.path()).entryList(QDir::Files);
     QCOMPARE(written, QStringList{songs()->text(2) + u".txt"_s});
@@ -822,7 +803,7 @@ void TestMainWindow::toolbarAndMenus()
         QVERIFY2(!a->icon().isNull(), qPrintable(a->data().toString()));
 
     QStringList menus;
-    for (QAction *a : m_window->menuBar()->actions()) {
+    for (QAction *a : window()->menuBar()->actions()) {
         menus << a->text() + u":"_s;
         for (QAction *entry : a->menu()->actions())
             menus << (entry->isSeparator() ? u"-"_s : entry->text());
@@ -918,7 +899,7 @@ void TestMainWindow::keyboardReachesEveryCommand()
     selectRows(songs(), {1});
     click("cmdAdd");
     m_prompter->answerMessage(QMessageBox::No);
-    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(m_prompter->askedMessage(u"There is no song list selected! Do you wish to create a "
                                      "new song list name to save the songs to?"_s));
     QCOMPARE(child<QAction>("mnListPerform")->shortcut(), QKeySequence(Qt::Key_F5));
@@ -948,8 +929,8 @@ void TestMainWindow::startsWithTheLibraryFocused()
 
 void TestMainWindow::minimumSizeShowsEveryControl()
 {
-    m_window->resize(300, 200);
-    QWidget *inner = m_window->centralWidget();
+    window()->resize(300, 200);
+    QWidget *inner = window()->centralWidget();
     QTRY_COMPARE(inner->size(), inner->minimumSize());
     const QRect area = inner->rect();
     for (QWidget *control : inner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -975,9 +956,9 @@ void TestMainWindow::layoutFollowsTheWindowSize()
     // A window too low for the bands keeps the widths it had.
     MainLayout expected = designLayout();
     for (const QSize size : {QSize(1100, 800), QSize(1000, 720)}) {
-        m_window->resize(size);
-        QWidget *inner = m_window->centralWidget();
-        QTRY_COMPARE(m_window->size(), size);
+        window()->resize(size);
+        QWidget *inner = window()->centralWidget();
+        QTRY_COMPARE(window()->size(), size);
         expected = arrangeMainWindow(expected, pixelsToTwipsX(inner->width()),
                                      pixelsToTwipsY(inner->height()));
         QCOMPARE(songs()->geometry(), twipsToPixels(expected.lvwSongs));

@@ -1,6 +1,8 @@
 #include "ComboBox.h"
 #include "DataFolder.h"
+#include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
+#include "ModalDriver.h"
 #include "ProgramValues.h"
 #include "Rtf.h"
 #include "ScriptedPrompter.h"
@@ -19,11 +21,9 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,35 +51,26 @@ private slots:
     void aboutBoxClosesOnAnyKey();
 
 private:
-    frmPerform *newWindow();
+    frmPerform *newWindow() { return m_fixture->newWindow(); }
     QString songWords(const QString &title);
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<frmPerform> m_window;
+    // No database: each test sets up what the start-up finds.
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    ScriptedPrompter *m_prompter = nullptr;
 };
 
 void TestStartUp::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("MELVANE_HOME", m_home->path().toUtf8());
-    clearSettings();
-    programValues() = ProgramValues{};
-    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_prompter = &m_fixture->prompter();
 }
 
 void TestStartUp::cleanup()
 {
-    m_window.reset();
+    m_fixture->deleteWindow();
     if (m_prompter->unusedAnswers() != 0)
         qWarning("answers left over: %s", qPrintable(m_prompter->describe()));
-    m_prompter.reset();
-}
-
-frmPerform *TestStartUp::newWindow()
-{
-    m_window = std::make_unique<frmPerform>();
-    return m_window.get();
+    m_fixture.reset();
 }
 
 QString TestStartUp::songWords(const QString &title)
@@ -148,7 +139,7 @@ void TestStartUp::missingDatabaseAsksForAFileAndKeepsIt()
 {
     TempDatabase chosen;
     QVERIFY(chosen.isValid());
-    const QString missing = m_home->path() + u"/gone/songs.mdb"_s;
+    const QString missing = m_fixture->home() + u"/gone/songs.mdb"_s;
     writeSetting(u"Database"_s, missing);
 
     m_prompter->answerMessage(QMessageBox::Ok);
@@ -183,15 +174,15 @@ void TestStartUp::missingDatabaseAsksForAFileAndKeepsIt()
 
 void TestStartUp::cancelledFileDialogEndsTheProgram()
 {
-    const QString missing = m_home->path() + u"/gone.mdb"_s;
+    const QString missing = m_fixture->home() + u"/gone.mdb"_s;
     writeSetting(u"Database"_s, missing);
     m_prompter->answerMessage(QMessageBox::Ok);
     m_prompter->answerOpenFile({});
     QVERIFY(!newWindow()->load(frmPerform::AboutBox::Skip));
     QCOMPARE(m_prompter->asked().size(), 2);
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_fixture->window()->isVisible());
     // Closing what is left stores nothing either.
-    m_window->close();
+    m_fixture->window()->close();
     QCOMPARE(storedKeys(), QStringList{u"Settings/Database"_s});
     QCOMPARE(readSetting(u"Database"_s), missing);
 
@@ -233,7 +224,7 @@ void TestStartUp::failurePath()
                                      QMessageBox::Ok));
 
     // The window never finished loading: ending it must not overwrite the stored values.
-    m_window->close();
+    m_fixture->window()->close();
     QCOMPARE(readSetting(u"Used"_s), u"3,4"_s);
     QCOMPARE(readSetting(u"Zoom"_s), key == u"Zoom"_s ? value : u"2"_s);
     QCOMPARE(readSetting(key), value);
@@ -337,8 +328,8 @@ void TestStartUp::shutdownReportsASettingsStoreItCannotWrite()
 
 void TestStartUp::secondFileThatIsNoLibraryAsksAgain()
 {
-    writeSetting(u"Database"_s, m_home->path() + u"/gone.mdb"_s);
-    const QString notALibrary = m_home->path() + u"/notes.mdb"_s;
+    writeSetting(u"Database"_s, m_fixture->home() + u"/gone.mdb"_s);
+    const QString notALibrary = m_fixture->home() + u"/notes.mdb"_s;
     QFile text(notALibrary);
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("just some notes\n");
@@ -388,8 +379,8 @@ void TestStartUp::aboutBoxIsAnsweredInItsLoop()
     frmPerform *w = newWindow();
 
     QStringList seen;
-    const auto answer = [&seen, w] {
-        auto *about = qobject_cast<frmAbout *>(QApplication::activeModalWidget());
+    const auto answer = [&seen, w](QWidget *shown) {
+        auto *about = qobject_cast<frmAbout *>(shown);
         QVERIFY(about);
         // Shown before the main window.
         QVERIFY(!w->isVisible());
@@ -398,18 +389,18 @@ void TestStartUp::aboutBoxIsAnsweredInItsLoop()
              << about->findChild<QLabel *>(u"lblVersion"_s)->text();
         QTest::mouseClick(about->findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
     };
-    QTimer::singleShot(0, this, answer);
+    // The Help menu shows it again, over the main window.
+    const auto again = [](QWidget *about) {
+        QVERIFY(qobject_cast<frmAbout *>(about));
+        QTest::keyClick(about, Qt::Key_Return);
+    };
+    ModalDriver driver({answer, again});
     QVERIFY(w->load());
     QCOMPARE(seen, (QStringList{u"Melvane"_s, u"Version 1.0.30"_s}));
 
-    // The Help menu shows it again, over the main window.
     w->show();
-    QTimer::singleShot(0, this, [] {
-        QWidget *about = QApplication::activeModalWidget();
-        QVERIFY(qobject_cast<frmAbout *>(about));
-        QTest::keyClick(about, Qt::Key_Return);
-    });
     TRIGGER(w, "mnHelpAbout");
+    QVERIFY(driver.done());
     QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 

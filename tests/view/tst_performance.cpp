@@ -3,6 +3,7 @@
 #include "Marks.h"
 #include "ModalDriver.h"
 #include "Performance.h"
+#include "PerformanceValues.h"
 #include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompter.h"
@@ -20,6 +21,8 @@
 #include <QTextEdit>
 
 namespace {
+
+const int White = 0xFFFFFF;
 
 QString words(int n)
 {
@@ -62,6 +65,7 @@ private slots:
     void zoomFromText_data();
     void zoomFromText();
     void emptySetList();
+    void jumpInAPreviewStaysThere();
     void oneSong();
     void threeSongsMarkedAndCleared();
     void nextAfterFourTicksIsNotUsed();
@@ -79,7 +83,8 @@ private slots:
 private:
     // Fills the set list with songs 1..count (ids equal to their numbers).
     void setList(int count);
-    // Step: records the view's title, ticks the countdown, then presses Next.
+    // Step: records the view's title, ticks the countdown, presses Next and keeps the values
+    // the view left.
     ModalDriver::Step next(int ticks);
     // Runs the set list with the options the test's controls show; re-marks the library.
     bool perform();
@@ -92,6 +97,8 @@ private:
     QCheckBox *m_chkAutoUsed = nullptr;
     ComboBox *m_cboFontZoom = nullptr;
     QStringList m_shown;
+    // The run's values as the last view answered left them.
+    PerformanceValues m_left;
 };
 
 void TestPerformance::initTestCase()
@@ -108,9 +115,9 @@ void TestPerformance::initTestCase()
 
 void TestPerformance::init()
 {
-    performanceValues() = PerformanceValues();
     ClearMarks();
     m_shown.clear();
+    m_left = PerformanceValues();
     m_main = new QWidget;
     m_lvwSongList = new SongListView(m_main);
     m_lvwSongs = new SongListView(m_main);
@@ -146,6 +153,7 @@ ModalDriver::Step TestPerformance::next(int ticks)
         for (int t = 0; t < ticks; ++t)
             view->tmrUsed_Timer();
         button(view, "cmdNext")->click();
+        m_left = view->values();
     };
 }
 
@@ -157,7 +165,7 @@ bool TestPerformance::perform()
         options.startRow = selected.first();
     options.autoUsed = m_chkAutoUsed->isChecked();
     options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
-    const bool reachedEnd = PerformSetList(m_lvwSongList, options, m_main);
+    const bool reachedEnd = PerformSetList(m_lvwSongList->rows(), options, m_main);
     ShowMarks(m_lvwSongs);
     return reachedEnd;
 }
@@ -182,11 +190,35 @@ void TestPerformance::zoomFromText()
 
 void TestPerformance::emptySetList()
 {
-    performanceValues().JumpTarget = 3; // left by a preview
     ModalDriver driver({});
-    perform();
+    QVERIFY(!perform());
     QCOMPARE(driver.unexpected(), 0);
-    QCOMPARE(performanceValues().JumpTarget, -1);
+}
+
+void TestPerformance::jumpInAPreviewStaysThere()
+{
+    // A jump chosen in a preview belongs to it: the next run starts at its first row.
+    setList(3);
+    m_lvwSongs->setCurrentRow(1);
+    ModalDriver driver({
+        [](QWidget *w) { QTest::keyClick(asView(w)->rtfWords(), Qt::Key_L); },
+        [](QWidget *w) {
+            auto *jump = qobject_cast<frmJumpToSong *>(w);
+            QVERIFY(jump);
+            jump->lvwSongList()->setCurrentRow(3);
+            button(w, "cmdOK")->click();
+        },
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            m_left = asView(w)->values();
+            button(w, "cmdClose")->click();
+        },
+    });
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), White, m_main);
+    perform();
+    QVERIFY(driver.done());
+    QCOMPARE(m_shown, QStringList{"SONG 1 (in G Major - Style 1 style)"});
+    QCOMPARE(m_left.JumpTarget, -1);
 }
 
 void TestPerformance::oneSong()
@@ -236,7 +268,7 @@ void TestPerformance::nextAfterFourTicksIsNotUsed()
     setList(2);
     int resultAfterFirst = -1;
     ModalDriver driver({next(4), [&](QWidget *w) {
-                            resultAfterFirst = performanceValues().ViewResult;
+                            resultAfterFirst = asView(w)->values().ViewResult;
                             next(10)(w);
                         }});
     perform();
@@ -255,7 +287,7 @@ void TestPerformance::lastSongUsedOnlyAfterTenSeconds()
     ModalDriver driver({next(10), next(0)});
     const bool reachedEnd = perform();
     QVERIFY(driver.done());
-    QCOMPARE(performanceValues().ViewResult, 11);
+    QCOMPARE(m_left.ViewResult, 11);
     QVERIFY(marksContain(programValues().UsedMarks, 1));
     QVERIFY(!marksContain(programValues().UsedMarks, 2));
     QVERIFY(reachedEnd);
@@ -267,11 +299,12 @@ void TestPerformance::escapeOnSongTwoOfFive()
     ModalDriver driver({next(10), [&](QWidget *w) {
                             m_shown << titleOf(w);
                             QTest::keyClick(asView(w)->rtfWords(), Qt::Key_Escape);
+                            m_left = asView(w)->values();
                         }});
     const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(performanceValues().ViewResult, 0);
+    QCOMPARE(m_left.ViewResult, 0);
     QVERIFY(!reachedEnd);
     QCOMPARE(m_lvwSongs->rowColour(1), UsedColour);
     QCOMPARE(m_lvwSongs->rowColour(2), NoMarkColour);
@@ -330,13 +363,14 @@ void TestPerformance::jumpOnLastSongGoesOn()
         [&](QWidget *w) {
             m_shown << titleOf(w);
             QTest::keyClick(asView(w)->rtfWords(), Qt::Key_Escape);
+            m_left = asView(w)->values();
         },
     });
     const bool reachedEnd = perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown.size(), 4);
     QCOMPARE(m_shown.at(3), QStringLiteral("SONG 2 (in G Major - Style 2 style)"));
-    QCOMPARE(performanceValues().JumpTarget, -1);
+    QCOMPARE(m_left.JumpTarget, -1);
     // Closed on the song jumped back to: the end was not reached, the list stays.
     QVERIFY(!reachedEnd);
 }
@@ -426,7 +460,7 @@ void TestPerformance::previewShowsTheCurrentLibrarySong()
         size = c.charFormat().fontPointSize();
         next(10)(w);
     }});
-    PreviewSong(m_lvwSongs, m_lvwSongList, m_main);
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), White, m_main);
     QVERIFY(driver.done());
     QCOMPARE(title, QStringLiteral("SONG 2 (in G Major - Hymn style)"));
     QCOMPARE(nextLine, QStringLiteral("Next Song: None"));
@@ -442,14 +476,14 @@ void TestPerformance::previewOfAMissingSong()
     m_lvwSongs->addRow(999, "GONE", {}, "Hymn", {});
     m_lvwSongs->setCurrentRow(7);
     ModalDriver driver({});
-    PreviewSong(m_lvwSongs, m_lvwSongList, m_main);
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), White, m_main);
     QVERIFY(prompter.askedMessage("Could not find selected song!", Prompter::Icon::Exclamation,
                                   QStringLiteral("Song Not Found")));
     QCOMPARE(driver.unexpected(), 0);
 
     // No current row: nothing at all.
     SongListView empty;
-    PreviewSong(&empty, m_lvwSongList, m_main);
+    PreviewSong(&empty, m_lvwSongList->rows(), White, m_main);
     QCOMPARE(prompter.asked().size(), 1);
 }
 

@@ -1,7 +1,7 @@
 #include "ModalDriver.h"
-#include "Performance.h"
-#include "ProgramValues.h"
+#include "PerformanceValues.h"
 #include "RichTextBox.h"
+#include "ShownSong.h"
 #include "SongListView.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
@@ -24,6 +24,28 @@ const QString LeftDoc =
 const QString RightDoc =
     QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs28 Verse two\\par}");
 const QChar Sep(0x00AC);
+const int White = 0xFFFFFF;
+
+// A song of the given words in G Major, style Hymn, the jump button shown.
+ShownSong hymn(const QString &words)
+{
+    ShownSong song;
+    song.SongTitle = QStringLiteral("T");
+    song.SongKey = QStringLiteral("G Major");
+    song.SongStyle = QStringLiteral("Hymn");
+    song.SongWords = words;
+    song.EnableJump = true;
+    return song;
+}
+
+// The same, with a next song of this title and id.
+ShownSong hymnBefore(const QString &words, const QString &nextSong, int nextSongId)
+{
+    ShownSong song = hymn(words);
+    song.NextSong = nextSong;
+    song.NextSongID = nextSongId;
+    return song;
+}
 
 qreal sizeAt(QTextEdit *pane, int position)
 {
@@ -61,25 +83,26 @@ private slots:
     void longTitleKeepsItsDetails();
 
 private:
+    PerformanceValues m_values;
     frmShowSong *m_view = nullptr;
-    SongListView *m_setList = nullptr;
 };
 
 void TestShowSong::init()
 {
-    performanceValues() = PerformanceValues();
-    programValues() = ProgramValues();
-    m_view = new frmShowSong;
-    m_setList = new SongListView;
-    for (int i = 1; i <= 3; ++i)
-        m_setList->addRow(i, QStringLiteral("Song %1").arg(i), {}, QStringLiteral("Hymn"), {});
-    performanceValues().SongList = m_setList;
+    m_values = PerformanceValues();
+    for (int i = 1; i <= 3; ++i) {
+        SongRow row;
+        row.tag = i;
+        row.text = QStringLiteral("Song %1").arg(i);
+        row.sub2 = QStringLiteral("Hymn");
+        m_values.SongList.append(row);
+    }
+    m_view = new frmShowSong(m_values);
 }
 
 void TestShowSong::cleanup()
 {
     delete m_view;
-    delete m_setList;
 }
 
 void TestShowSong::panes_data()
@@ -100,7 +123,7 @@ void TestShowSong::panes()
     QFETCH(QString, words);
     QFETCH(bool, twoPanes);
     QFETCH(QString, rightText);
-    m_view->fill("T", "G Major", "Hymn", words, {}, {}, 0, 0, true);
+    m_view->fill(hymn(words), White);
     QTextEdit *left = m_view->rtfWords();
     QTextEdit *right = m_view->rtfWords2();
     QCOMPARE(left->toPlainText().trimmed(), QStringLiteral("G    D\nAmazing grace"));
@@ -119,8 +142,10 @@ void TestShowSong::panes()
 
 void TestShowSong::lines()
 {
-    programValues().BackCol = 0x00FFFF; // yellow
-    m_view->fill("Amazing Grace", "G Major", "Hymn", LeftDoc, "Slowly", "Be Still", 17, 0, true);
+    ShownSong song = hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17);
+    song.SongTitle = QStringLiteral("Amazing Grace");
+    song.SongNotes = QStringLiteral("Slowly");
+    m_view->fill(song, 0x00FFFF); // yellow
     QCOMPARE(child<QLabel>(m_view, "lblTitle")->text(),
              QStringLiteral("Amazing Grace (in G Major - Hymn style)"));
     QCOMPARE(child<QLabel>(m_view, "lblNotes")->text(), QStringLiteral("Notes: Slowly"));
@@ -135,8 +160,11 @@ void TestShowSong::lines()
     QCOMPARE(m_view->windowTitle(), QStringLiteral("Song View"));
     QVERIFY(m_view->windowState() & Qt::WindowMaximized);
 
-    frmShowSong empty;
-    empty.fill("Untitled", {}, {}, LeftDoc, {}, {}, 0, 0, false);
+    frmShowSong empty(m_values);
+    ShownSong untitled;
+    untitled.SongTitle = QStringLiteral("Untitled");
+    untitled.SongWords = LeftDoc;
+    empty.fill(untitled, White);
     QCOMPARE(child<QLabel>(&empty, "lblTitle")->text(), QStringLiteral("Untitled (in  -  style)"));
     QVERIFY(!child<QPushButton>(&empty, "cmdJump")->isVisibleTo(&empty));
 }
@@ -155,9 +183,11 @@ void TestShowSong::zoomBothPanes()
     QFETCH(int, zoom);
     QFETCH(int, added);
     const QString words = LeftDoc + Sep + RightDoc;
-    frmShowSong stored;
-    stored.fill("T", "G Major", "Hymn", words, {}, {}, 0, 0, true);
-    m_view->fill("T", "G Major", "Hymn", words, {}, {}, 0, zoom, true);
+    frmShowSong stored(m_values);
+    stored.fill(hymn(words), White);
+    ShownSong zoomed = hymn(words);
+    zoomed.FontZoom = zoom;
+    m_view->fill(zoomed, White);
     QCOMPARE(sizeAt(stored.rtfWords(), 0), 12.0); // chord as stored
     QCOMPARE(sizeAt(stored.rtfWords(), 7), 10.0); // words as stored
     // Every character of both panes, by exactly the zoom.
@@ -178,27 +208,27 @@ void TestShowSong::zoomBothPanes()
 
 void TestShowSong::lastSongShowsCloseAndCountsSilently()
 {
-    performanceValues().UsedCountdown = 1; // left by an earlier song: must not carry over
-    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Ignored", 0, 0, true);
+    m_values.UsedCountdown = 1; // left by an earlier song: must not carry over
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Ignored"), 0), White);
     auto *next = child<QPushButton>(m_view, "cmdNext");
     QCOMPARE(child<QLabel>(m_view, "lblNextSong")->text(), QStringLiteral("Next Song: None"));
     QCOMPARE(next->text(), QStringLiteral("Close"));
-    QCOMPARE(performanceValues().UsedCountdown, 10);
+    QCOMPARE(m_values.UsedCountdown, 10);
     QVERIFY(child<QTimer>(m_view, "tmrUsed")->isActive());
     for (int tick = 0; tick < 9; ++tick)
         m_view->tmrUsed_Timer();
     QCOMPARE(next->text(), QStringLiteral("Close"));
     m_view->tmrUsed_Timer();
-    QCOMPARE(performanceValues().UsedCountdown, 0);
+    QCOMPARE(m_values.UsedCountdown, 0);
     QCOMPARE(next->text(), QStringLiteral("Close"));
     QVERIFY(!child<QTimer>(m_view, "tmrUsed")->isActive());
     next->click();
-    QCOMPARE(performanceValues().ViewResult, 1);
+    QCOMPARE(m_values.ViewResult, 1);
 }
 
 void TestShowSong::nextSongCountsDown()
 {
-    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Be Still", 17, 0, true);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17), White);
     auto *next = child<QPushButton>(m_view, "cmdNext");
     QCOMPARE(next->text(), QStringLiteral("10 >>"));
     QStringList captions;
@@ -209,36 +239,38 @@ void TestShowSong::nextSongCountsDown()
     QCOMPARE(captions, QStringList({"9 >>", "8 >>", "7 >>", "6 >>", "5 >>", "4 >>", "3 >>", "2 >>",
                                     "1 >>", "Next Song >>", "Next Song >>"}));
     // A tick too many never takes the countdown below zero (a result of 0 would mean Close).
-    QCOMPARE(performanceValues().UsedCountdown, 0);
+    QCOMPARE(m_values.UsedCountdown, 0);
     next->click();
-    QCOMPARE(performanceValues().ViewResult, 1);
+    QCOMPARE(m_values.ViewResult, 1);
     QCOMPARE(m_view->result(), int(QDialog::Accepted));
 }
 
 void TestShowSong::enterAndEscapeFromAPane()
 {
-    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Be Still", 17, 0, true);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17), White);
     m_view->show();
     for (int tick = 0; tick < 4; ++tick)
         m_view->tmrUsed_Timer();
     m_view->rtfWords()->setFocus();
     QTest::keyClick(m_view->rtfWords(), Qt::Key_Return);
-    QCOMPARE(performanceValues().ViewResult, 7);
+    QCOMPARE(m_values.ViewResult, 7);
     QVERIFY(!m_view->isVisible());
 
-    frmShowSong second;
-    second.fill("T", "G Major", "Hymn", LeftDoc, {}, "Be Still", 17, 0, true);
+    frmShowSong second(m_values);
+    second.fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17), White);
     second.show();
     QTest::keyClick(second.rtfWords(), Qt::Key_Escape);
-    QCOMPARE(performanceValues().ViewResult, 0);
+    QCOMPARE(m_values.ViewResult, 0);
     QCOMPARE(second.result(), int(QDialog::Rejected));
     QVERIFY(!second.isVisible());
 }
 
 void TestShowSong::jumpKeyWithJumpButtonHidden()
 {
-    performanceValues().CurrentSongIndex = 2;
-    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Song 3", 3, 0, false);
+    m_values.CurrentSongIndex = 2;
+    ShownSong song = hymnBefore(LeftDoc, QStringLiteral("Song 3"), 3);
+    song.EnableJump = false;
+    m_view->fill(song, White);
     m_view->show();
     int initialRow = 0;
     ModalDriver driver({
@@ -263,44 +295,45 @@ void TestShowSong::jumpKeyWithJumpButtonHidden()
     QTest::keyClick(m_view->rtfWords(), Qt::Key_L);
     QCOMPARE(initialRow, 2);
     QVERIFY(m_view->isVisible());
-    QCOMPARE(performanceValues().JumpTarget, -1);
+    QCOMPARE(m_values.JumpTarget, -1);
 
     m_view->tmrUsed_Timer();
     QTest::keyClick(m_view->rtfWords(), Qt::Key_L, Qt::ShiftModifier);
     QVERIFY(driver.done());
-    QCOMPARE(performanceValues().JumpTarget, 3);
-    QCOMPARE(performanceValues().ViewResult, 10);
+    QCOMPARE(m_values.JumpTarget, 3);
+    QCOMPARE(m_values.ViewResult, 10);
     QVERIFY(!m_view->isVisible());
 }
 
 void TestShowSong::jumpDialogOkWithoutRowIsNoJump()
 {
-    performanceValues().CurrentSongIndex = 0;
-    frmJumpToSong jump(m_setList);
+    m_values.CurrentSongIndex = 0;
+    frmJumpToSong jump(m_values);
     QCOMPARE(jump.lvwSongList()->currentRow(), 0);
     jump.cmdOK_Click();
-    QCOMPARE(performanceValues().JumpTarget, -1);
+    QCOMPARE(m_values.JumpTarget, -1);
     QCOMPARE(jump.result(), int(QDialog::Accepted));
 
     // Without a set list the dialog is empty and OK still does nothing harmful.
-    frmJumpToSong none(nullptr);
+    PerformanceValues noSetList;
+    frmJumpToSong none(noSetList);
     QCOMPARE(none.lvwSongList()->rowCount(), 0);
     none.cmdOK_Click();
-    QCOMPARE(performanceValues().JumpTarget, -1);
+    QCOMPARE(noSetList.JumpTarget, -1);
 }
 
 void TestShowSong::jumpDialogUsesTheSelection()
 {
-    performanceValues().CurrentSongIndex = 0;
-    frmJumpToSong jump(m_setList);
+    m_values.CurrentSongIndex = 0;
+    frmJumpToSong jump(m_values);
     // Row 3 has the focus mark but is not selected: no jump.
     jump.lvwSongList()->selectionModel()->setCurrentIndex(jump.lvwSongList()->model()->index(2, 0),
                                                           QItemSelectionModel::NoUpdate);
     jump.cmdOK_Click();
-    QCOMPARE(performanceValues().JumpTarget, -1);
+    QCOMPARE(m_values.JumpTarget, -1);
     jump.lvwSongList()->setCurrentRow(2);
     jump.cmdOK_Click();
-    QCOMPARE(performanceValues().JumpTarget, 2);
+    QCOMPARE(m_values.JumpTarget, 2);
 
     // The title column takes the width the style column leaves.
     jump.resize(900, 400);
@@ -313,7 +346,7 @@ void TestShowSong::jumpDialogUsesTheSelection()
 void TestShowSong::layoutFollowsTheWindow()
 {
     // A desktop's panel and the window frame leave less than the screen.
-    m_view->fill("T", "G Major", "Hymn", LeftDoc, {}, "Next", 2, 0, true);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->show();
     for (const QSize size : {QSize(800, 500), QSize(1200, 700)}) {
@@ -330,7 +363,7 @@ void TestShowSong::keysScrollBothPanes()
     for (int i = 0; i < 200; ++i)
         lines += QStringLiteral("Line %1\\par ").arg(i);
     const QString longDoc = QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}');
-    m_view->fill("T", "G Major", "Hymn", longDoc + Sep + longDoc, {}, {}, 0, 0, true);
+    m_view->fill(hymn(longDoc + Sep + longDoc), White);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(800, 500);
     m_view->show();
@@ -357,7 +390,9 @@ void TestShowSong::keysScrollBothPanes()
 void TestShowSong::longTitleKeepsItsDetails()
 {
     const QString title = QStringLiteral("A VERY LONG TITLE ").repeated(20) + QStringLiteral("END");
-    m_view->fill(title, "G Major", "Hymn", LeftDoc, {}, {}, 0, 0, true);
+    ShownSong song = hymn(LeftDoc);
+    song.SongTitle = title;
+    m_view->fill(song, White);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(800, 500);
     m_view->show();

@@ -1,14 +1,9 @@
 #include "ComboBox.h"
 #include "ListFills.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
-#include "ProgramValues.h"
 #include "RichTextBox.h"
-#include "ScriptedPrompter.h"
-#include "Settings.h"
-#include "SongDatabase.h"
 #include "SongListView.h"
-#include "TempDatabase.h"
-#include "frmPerform.h"
 #include "frmShowSong.h"
 
 #include <QAction>
@@ -16,8 +11,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <memory>
 
 // The song view opened from the main window itself: its Perform button and its Preview command.
@@ -36,40 +29,29 @@ private slots:
 private:
     template <typename T> T *child(const char *name)
     {
-        return m_window->findChild<T *>(QLatin1String(name));
+        return m_fixture->window()->findChild<T *>(QLatin1String(name));
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<frmPerform> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 void TestMainWindowPerform::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("MELVANE_HOME", m_home->path().toUtf8());
-    QSettings(QSettings::UserScope, QStringLiteral("Melvane"), QStringLiteral("Quavrel")).clear();
-    programValues() = ProgramValues{};
-    m_db = std::make_unique<TempDatabase>();
-    QVERIFY(m_db->open());
+    m_fixture = std::make_unique<MainWindowFixture>();
+    QList<Song> songs;
     for (const char *title : {"AMAZING GRACE", "BE STILL", "COME THOU FOUNT"})
-        QVERIFY(SaveSong(QLatin1String(title), QStringLiteral("G Major"),
-                         QStringLiteral("{\\rtf1\\ansi\\fs20 Words\\par}"), QStringLiteral("Notes"),
-                         0, 0));
-    writeSetting(QStringLiteral("Database"), m_db->path());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_window = std::make_unique<frmPerform>();
-    QVERIFY(m_window->load(frmPerform::AboutBox::Skip));
-    m_window->show();
+        songs.append({.SongTitle = QLatin1String(title),
+                      .SongKey = QStringLiteral("G Major"),
+                      .Words = QStringLiteral("{\\rtf1\\ansi\\fs20 Words\\par}"),
+                      .Notes = QStringLiteral("Notes")});
+    QVERIFY(m_fixture->makeDatabase({}, songs));
+    QVERIFY(m_fixture->openWindow());
     QCOMPARE(child<SongListView>("lvwSongs")->rowCount(), 3);
 }
 
 void TestMainWindowPerform::cleanup()
 {
-    m_window.reset();
-    m_prompter.reset();
-    m_db.reset();
+    m_fixture.reset();
 }
 
 void TestMainWindowPerform::performButtonRunsTheSetList()
@@ -117,7 +99,7 @@ void TestMainWindowPerform::previewShowsTheCurrentSongUnzoomed()
             view->tmrUsed_Timer();
         view->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
     }});
-    QAction *preview = m_window->findChild<QAction *>(QStringLiteral("view"));
+    QAction *preview = m_fixture->window()->findChild<QAction *>(QStringLiteral("view"));
     QVERIFY(preview && preview->isEnabled());
     preview->trigger();
     QVERIFY(driver.done());
@@ -148,9 +130,9 @@ void TestMainWindowPerform::finishedRunLeavesNoListChosen()
     QCOMPARE(lists->currentIndex(), 0);
 
     // Save List now asks for a new list: the stored one cannot be emptied by Enter.
-    m_prompter->answerMessage(QMessageBox::No);
-    m_window->findChild<QAction *>(QStringLiteral("save"))->trigger();
-    QVERIFY(m_prompter->askedMessage(
+    m_fixture->prompter().answerMessage(QMessageBox::No);
+    m_fixture->window()->findChild<QAction *>(QStringLiteral("save"))->trigger();
+    QVERIFY(m_fixture->prompter().askedMessage(
         QStringLiteral("There is no song list selected! Do you wish to create a new song list "
                        "name to save the songs to?")));
     SongListView stored;
@@ -202,7 +184,7 @@ void TestMainWindowPerform::previewJumpOffersTheSetList()
         jump->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     };
     ModalDriver driver({openJump, countAndCancel});
-    m_window->findChild<QAction *>(QStringLiteral("view"))->trigger();
+    m_fixture->window()->findChild<QAction *>(QStringLiteral("view"))->trigger();
     QVERIFY(driver.done());
     QCOMPARE(offered, 3);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// One song as the song view shows it.
+struct ShownSong
+{
+    QString SongTitle;
+    // As lists show it, e.g. "G Major".
+    QString SongKey;
+    QString SongStyle;
+    // The stored words: one or two RTF documents joined by the pane separator.
+    QString SongWords;
+    QString SongNotes;
+    // Title of the next song of the list; shown only when NextSongID is not 0.
+    QString NextSong;
+    // 0: no next song; above 0 the used countdown shows on the Next button.
+    int NextSongID = 0;
+    // Points added to every character of the words; below 0 counts as 0.
+    int FontZoom = 0;
+    // Whether the jump button shows; the jump key works either way.
+    bool EnableJump = false;
+};
