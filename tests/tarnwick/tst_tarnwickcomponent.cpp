@@ -141,7 +141,7 @@ void TestTarnwickComponent::registryComesFirst()
     QCOMPARE(registerServer(), Tarnwick::ResultOk);
     const QString key = Tarnwick::registryLibraryKey("Tarnwick.Folvix");
     QCOMPARE(QSettings(Tarnwick::registryFile(), QSettings::IniFormat).value(key).toString(),
-             besideProgram());
+             QFileInfo(besideProgram()).canonicalFilePath());
 
     // Registered under another name, the library is found there.
     QTemporaryDir dir;
