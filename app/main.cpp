@@ -1,16 +1,99 @@
+#include "ComponentLoader.h"
+#include "Tarnwick.h"
+#include "Version.h"
 #include "frmPerform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Help and version are printed, never shown, so they need no display.
+bool asksForTextOnly(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// With MELVANE_EXIT_AFTER_START set (for the package test) a start ends by itself: this answers
+// the about box, and main closes the window once it is shown. Any other window in the about
+// box's place ends the program with status 3.
+void answerAboutBox(QObject *window)
+{
+    QTimer::singleShot(0, window, [] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("frmAbout")) {
+            std::fprintf(stderr, "melvane: start-up stopped at %s\n",
+                         box ? qPrintable(box->windowTitle()) : "no window");
+            std::_Exit(3);
+        }
+        box->accept();
+    });
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (asksForTextOnly(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Takes Qt's own options (-style, -platform, ...) off the command line.
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Melvane"));
+    QApplication::setApplicationVersion(QString::fromLatin1(MelvaneVersion::Text));
+    QApplication::setDesktopFileName(QStringLiteral("org.melvane.Melvane"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Words and chords for leading songs from a screen."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("Open the song database <file> for this run; the stored choice stays."),
+        QStringLiteral("file"));
+    parser.addOption(database);
+    if (!parser.parse(QApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
+        const QString error = parser.positionalArguments().isEmpty()
+                                  ? parser.errorText()
+                                  : QStringLiteral("Unexpected argument '%1'.")
+                                        .arg(parser.positionalArguments().constFirst());
+        std::fprintf(stderr,
+                     "melvane: %s\nUsage: melvane [--database FILE] [Qt options]\n"
+                     "Try 'melvane --help' for more information.\n",
+                     qPrintable(error));
+        return 2;
+    }
+    // Prints the help (with Qt's options for --help-all) or the version and ends, when asked.
+    parser.process(app);
+    if (parser.isSet(database))
+        frmPerform::setCommandLineDatabase(QFileInfo(parser.value(database)).absoluteFilePath());
+
+    ComponentLoader::registerIfMissing(QString::fromLatin1(Tarnwick::ClassId));
+
+    const bool exitAfterStart = qEnvironmentVariableIsSet("MELVANE_EXIT_AFTER_START");
     auto *window = new frmPerform;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (exitAfterStart)
+        answerAboutBox(window);
     if (!window->load()) {
         delete window;
         return 0;
     }
     window->showMaximized();
+    if (exitAfterStart)
+        QTimer::singleShot(0, window, &QWidget::close);
     return app.exec();
 }

@@ -27,13 +27,45 @@ bool ComponentLoader::load(const QString &classId)
     else
         reasons.append(reason);
 
-    const QString libraryName = classId.section(QLatin1Char('.'), 0, 0).toLower();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(libraryName);
-    const bool loaded = tryLibrary(beside, classId, &reason);
-    if (!loaded)
+    for (const QString &place : programPlaces(classId)) {
+        if (tryLibrary(place, classId, &reason)) {
+            m_report = reasons.join(QLatin1Char('\n'));
+            return true;
+        }
         reasons.append(reason);
+    }
     m_report = reasons.join(QLatin1Char('\n'));
-    return loaded;
+    return false;
+}
+
+bool ComponentLoader::registerIfMissing(const QString &classId)
+{
+    const auto registeredFile = [&classId] {
+        const QSettings registry(Tarnwick::registryFile(), QSettings::IniFormat);
+        const QString path = registry.value(Tarnwick::registryLibraryKey(classId)).toString();
+        return !path.isEmpty() && QFileInfo::exists(path);
+    };
+    if (registeredFile())
+        return true;
+    for (const QString &place : programPlaces(classId)) {
+        QLibrary library(place);
+        const auto registerServer =
+            reinterpret_cast<Tarnwick::DllRegisterServerFn>(library.resolve("DllRegisterServer"));
+        if (registerServer && registerServer() == Tarnwick::ResultOk)
+            return registeredFile();
+    }
+    return false;
+}
+
+QStringList ComponentLoader::programPlaces(const QString &classId)
+{
+    const QString libraryName = classId.section(QLatin1Char('.'), 0, 0).toLower();
+    const QDir program(QCoreApplication::applicationDirPath());
+    // The build tree keeps the library beside the program; an installed program has it in its
+    // library folder under the versioned name, as the dynamic linker would.
+    const QString installed = QStringLiteral(MELVANE_LIBRARY_FOLDER "/lib") + libraryName +
+                              QStringLiteral(".so.") + QString::number(TARNWICK_SOVERSION);
+    return {program.filePath(libraryName), QDir::cleanPath(program.filePath(installed))};
 }
 
 bool ComponentLoader::tryLibrary(const QString &path, const QString &classId, QString *reason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,9 +18,14 @@ class ComponentLoader
 public:
     // Loads the library of classId: the one the per-user component registry names, else the
     // library named after the identifier's first part ("Tarnwick.Folvix": libtarnwick.so) beside
-    // the program. A library is used only when its class factory is of this program's version.
-    // report() says why each place passed over (or every place, on failure) was not used.
+    // the program, else that library in the installed program's library folder. A library is
+    // used only when its class factory is of this program's version. report() says why each
+    // place passed over (or every place, on failure) was not used.
     bool load(const QString &classId);
+    // Registers classId's library per user, through its own DllRegisterServer, when the
+    // registry has no entry for it or names a file that is gone. The library is the first of
+    // the program's places that loads. True when the registry names an existing file after.
+    static bool registerIfMissing(const QString &classId);
     // A new control, read from store or placed new without one, asking its questions through
     // asker (the library's own boxes when null); nullptr when it failed.
     QWidget *create(QWidget *parent, const Tarnwick::PropertyStore *store = nullptr,
@@ -31,6 +37,8 @@ public:
     QString libraryPath() const { return m_libraryPath; }
 
 private:
+    // The places outside the registry, in the order they are tried.
+    static QStringList programPlaces(const QString &classId);
     bool tryLibrary(const QString &path, const QString &classId, QString *reason);
 
     Tarnwick::ClassFactory *m_factory = nullptr;

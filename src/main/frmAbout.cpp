@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "Twips.h"
+#include "Version.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,9 +51,9 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
                                   QRect(3000, 840, 3885, 765));
     m_lblVersion = whiteLabel(this, "lblVersion",
                               QStringLiteral("Version %1.%2.%3")
-                                  .arg(MELVANE_VERSION_MAJOR)
-                                  .arg(MELVANE_VERSION_MINOR)
-                                  .arg(MELVANE_VERSION_PATCH),
+                                  .arg(MelvaneVersion::Major)
+                                  .arg(MelvaneVersion::Minor)
+                                  .arg(MelvaneVersion::Patch),
                               12, true, QRect(3120, 1680, 3645, 285));
 
     m_cmdOK = new QPushButton(QStringLiteral("Click to Continue or Press Enter"), this);

@@ -19,6 +19,7 @@
 #include "SongPreview.h"
 #include "ToolbarIcons.h"
 #include "Twips.h"
+#include "Version.h"
 #include "WrapCheckBox.h"
 #include "frmAbout.h"
 #include "frmExport.h"
@@ -34,6 +35,8 @@
 #include <QToolBar>
 
 namespace {
+
+QString s_commandLineDatabase;
 
 QString errorText()
 {
@@ -97,6 +100,11 @@ QSize frmPerform::restoredSize(const QSize &available)
 {
     // Room for the window manager's frame, so the restored window stays on the screen.
     return available * 0.85;
+}
+
+void frmPerform::setCommandLineDatabase(const QString &path)
+{
+    s_commandLineDatabase = path;
 }
 
 frmPerform::~frmPerform() = default;
@@ -394,7 +402,7 @@ bool frmPerform::startUp(AboutBox about)
     }
 
     // Asks for another file until one opens or the user gives up.
-    QString path = stored.Database;
+    QString path = s_commandLineDatabase.isEmpty() ? stored.Database : s_commandLineDatabase;
     while (!openLibrary(path)) {
         // The file opened but its lists could not be read.
         if (isDatabaseOpen())
@@ -407,7 +415,7 @@ bool frmPerform::startUp(AboutBox about)
         if (path.isEmpty())
             return false;
     }
-    if (path != stored.Database)
+    if (s_commandLineDatabase.isEmpty() && path != stored.Database)
         writeSetting(SettingKey::Database, path);
     m_lvwSongs->setFocus();
 
@@ -445,9 +453,9 @@ void frmPerform::showAbout()
 void frmPerform::setCaption()
 {
     setWindowTitle(QStringLiteral("Melvane %1.%2.%3 [%4]")
-                       .arg(MELVANE_VERSION_MAJOR)
-                       .arg(MELVANE_VERSION_MINOR)
-                       .arg(MELVANE_VERSION_PATCH)
+                       .arg(MelvaneVersion::Major)
+                       .arg(MelvaneVersion::Minor)
+                       .arg(MelvaneVersion::Patch)
                        .arg(programValues().DatabasePath));
 }
 

@@ -39,6 +39,10 @@ public:
     // The shutdown steps: stores the zoom, the marks and the automatic-marking switch.
     void unload();
 
+    // A library named on the command line: every start-up of this run opens it in place of the
+    // "Database" setting, which stays as it is.
+    static void setCommandLineDatabase(const QString &path);
+
     // The size the window takes when it is not maximised, inside the screen's free area.
     static QSize restoredSize(const QSize &available);
 

@@ -26,6 +26,7 @@ private slots:
     void entryPointsExported();
     void createdByIdentifierBesideProgram();
     void registryComesFirst();
+    void registeredWhenMissingOrGone();
     void unknownIdentifiers_data();
     void unknownIdentifiers();
     void propertiesThroughHostStore();
@@ -141,7 +142,7 @@ void TestTarnwickComponent::registryComesFirst()
     QCOMPARE(registerServer(), Tarnwick::ResultOk);
     const QString key = Tarnwick::registryLibraryKey("Tarnwick.Folvix");
     QCOMPARE(QSettings(Tarnwick::registryFile(), QSettings::IniFormat).value(key).toString(),
-             besideProgram());
+             QFileInfo(besideProgram()).canonicalFilePath());
 
     // Registered under another name, the library is found there.
     QTemporaryDir dir;
@@ -159,6 +160,30 @@ void TestTarnwickComponent::registryComesFirst()
 
     QCOMPARE(unregisterServer(), Tarnwick::ResultOk);
     QVERIFY(!QSettings(Tarnwick::registryFile(), QSettings::IniFormat).contains(key));
+}
+
+// The program's start registers the library when the registry lacks it or names a file that is
+// gone, and leaves an entry naming an existing file alone.
+void TestTarnwickComponent::registeredWhenMissingOrGone()
+{
+    const QString key = Tarnwick::registryLibraryKey("Tarnwick.Folvix");
+    const QString canonical = QFileInfo(besideProgram()).canonicalFilePath();
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath("libregistered.so");
+    QVERIFY(QFile::link(besideProgram(), elsewhere));
+    const QStringList entries = {QString(), dir.filePath("gone"), elsewhere};
+    const QStringList expected = {canonical, canonical, elsewhere};
+    for (int i = 0; i < entries.size(); ++i) {
+        {
+            QSettings registry(Tarnwick::registryFile(), QSettings::IniFormat);
+            registry.remove("Tarnwick.Folvix");
+            if (!entries[i].isEmpty())
+                registry.setValue(key, entries[i]);
+        }
+        QVERIFY(ComponentLoader::registerIfMissing("Tarnwick.Folvix"));
+        QCOMPARE(registered(), expected[i]);
+    }
+    QSettings(Tarnwick::registryFile(), QSettings::IniFormat).remove("Tarnwick.Folvix");
 }
 
 void TestTarnwickComponent::unknownIdentifiers_data()
