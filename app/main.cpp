@@ -5,12 +5,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    auto *window = new frmPerform;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->load()) {
-        delete window;
+    if (!frmPerform::openWindow())
         return 0;
-    }
-    window->showMaximized();
     return app.exec();
 }

@@ -19,7 +19,9 @@
 #include "Twips.h"
 #include "WrapCheckBox.h"
 #include "frmAbout.h"
+#include "frmEditSong.h"
 #include "frmExport.h"
+#include "frmSongs.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -98,6 +100,18 @@ QSize frmPerform::restoredSize(const QSize &available)
 }
 
 frmPerform::~frmPerform() = default;
+
+bool frmPerform::openWindow()
+{
+    auto *window = new frmPerform;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load()) {
+        delete window;
+        return false;
+    }
+    window->showMaximized();
+    return true;
+}
 
 frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
 {
@@ -487,7 +501,41 @@ void frmPerform::tbButtons_ButtonClick(const QString &key)
     }
 }
 
+void frmPerform::showSongEditor()
+{
+    // Shown first: with no window open the program would end.
+    auto *songs = new frmSongs([] { frmPerform::openWindow(); });
+    songs->setAttribute(Qt::WA_DeleteOnClose);
+    songs->show();
+    close();
+}
+
 // Library browser.
+
+void frmPerform::showAllSongs()
+{
+    if (!FillSongView(m_lvwSongs, 0, QStringLiteral("-")))
+        tell(QStringLiteral("The song library could not be read! Error: ") + errorText(),
+             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+    ShowMarks(m_lvwSongs);
+}
+
+void frmPerform::rebuildStyleFilter(int selectId, const QString &selectText)
+{
+    FillStyleCombo(m_cboSongStyles, selectId, selectText, true);
+}
+
+void frmPerform::addSong()
+{
+    frmEditSong::Add(this);
+}
+
+void frmPerform::editCurrentSong()
+{
+    const int row = m_lvwSongs->currentRow();
+    if (m_lvwSongs->rowCount() > 0 && row > 0)
+        frmEditSong::Edit(m_lvwSongs->tag(row), this);
+}
 
 void frmPerform::refillLibrary()
 {
