@@ -88,6 +88,7 @@ const QList<MainMenu> &menuBarMenus()
            {},
            QKeySequence(Qt::Key_F4),
            &frmPerform::previewCurrentSong},
+          {"mnEditSongEditor", QStringLiteral("Song Edi&tor"), {}, {}, &frmPerform::showSongEditor},
           {"mnbar6", QStringLiteral("-"), {}, {}, nullptr},
           {"mnEditSongStyles", QStringLiteral("Song &Styles..."), {}, {}, nullptr}}},
         {"mnList",
