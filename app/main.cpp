@@ -84,15 +84,11 @@ int main(int argc, char *argv[])
     ComponentLoader::registerIfMissing(QString::fromLatin1(Tarnwick::ClassId));
 
     const bool exitAfterStart = qEnvironmentVariableIsSet("MELVANE_EXIT_AFTER_START");
-    auto *window = new frmPerform;
-    window->setAttribute(Qt::WA_DeleteOnClose);
     if (exitAfterStart)
-        answerAboutBox(window);
-    if (!window->load()) {
-        delete window;
+        answerAboutBox(&app);
+    frmPerform *window = frmPerform::openWindow();
+    if (!window)
         return 0;
-    }
-    window->showMaximized();
     if (exitAfterStart)
         QTimer::singleShot(0, window, &QWidget::close);
     return app.exec();

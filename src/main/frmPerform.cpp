@@ -22,7 +22,9 @@
 #include "Version.h"
 #include "WrapCheckBox.h"
 #include "frmAbout.h"
+#include "frmEditSong.h"
 #include "frmExport.h"
+#include "frmSongs.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -108,6 +110,18 @@ void frmPerform::setCommandLineDatabase(const QString &path)
 }
 
 frmPerform::~frmPerform() = default;
+
+frmPerform *frmPerform::openWindow()
+{
+    auto *window = new frmPerform;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load()) {
+        delete window;
+        return nullptr;
+    }
+    window->showMaximized();
+    return window;
+}
 
 frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
 {
@@ -497,7 +511,41 @@ void frmPerform::tbButtons_ButtonClick(const QString &key)
     }
 }
 
+void frmPerform::showSongEditor()
+{
+    // Shown first: with no window open the program would end.
+    auto *songs = new frmSongs([] { frmPerform::openWindow(); });
+    songs->setAttribute(Qt::WA_DeleteOnClose);
+    songs->show();
+    close();
+}
+
 // Library browser.
+
+void frmPerform::showAllSongs()
+{
+    if (!FillSongView(m_lvwSongs, 0, QStringLiteral("-")))
+        tell(QStringLiteral("The song library could not be read! Error: ") + errorText(),
+             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+    ShowMarks(m_lvwSongs);
+}
+
+void frmPerform::rebuildStyleFilter(int selectId, const QString &selectText)
+{
+    FillStyleCombo(m_cboSongStyles, selectId, selectText, true);
+}
+
+void frmPerform::addSong()
+{
+    frmEditSong::Add(this);
+}
+
+void frmPerform::editCurrentSong()
+{
+    const int row = m_lvwSongs->currentRow();
+    if (m_lvwSongs->rowCount() > 0 && row > 0)
+        frmEditSong::Edit(m_lvwSongs->tag(row), this);
+}
 
 void frmPerform::refillLibrary()
 {

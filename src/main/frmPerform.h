@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryWindow.h"
 #include "MainCommands.h"
 #include "MainLayout.h"
 
@@ -21,12 +22,16 @@ class SongListCommands;
 class SongListView;
 
 // The main window: the song library, the set list, the used marks and the stored song lists.
-class frmPerform : public QMainWindow
+class frmPerform : public QMainWindow, public LibraryWindow
 {
     Q_OBJECT
 public:
     explicit frmPerform(QWidget *parent = nullptr);
     ~frmPerform() override;
+
+    // Makes a main window, runs its start-up and shows it; it deletes itself when closed.
+    // Null when the start-up ended the program (nothing is then shown).
+    static frmPerform *openWindow();
 
     enum class AboutBox
     {
@@ -47,6 +52,8 @@ public:
     static QSize restoredSize(const QSize &available);
 
     // The commands of the toolbar, the menus and the buttons (see MainCommands).
+    void addSong();
+    void editCurrentSong();
     void deleteCurrentSong();
     void previewCurrentSong();
     void addCurrentSong();
@@ -68,6 +75,11 @@ public:
     void mnFileExit_Click();
     void mnFileExport_Click();
     void tbButtons_ButtonClick(const QString &key);
+    // Unloads this window and shows the song library window in its place.
+    void showSongEditor();
+
+    void showAllSongs() override;
+    void rebuildStyleFilter(int selectId, const QString &selectText) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -824,6 +824,7 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Edit Song..."_s,
                                  u"&Delete Song..."_s,
                                  u"Pre&view Song"_s,
+                                 u"Song Edi&tor"_s,
                                  u"-"_s,
                                  u"Song &Styles..."_s,
                                  u"Song &List:"_s,
@@ -883,9 +884,11 @@ void TestMainWindow::keyboardReachesEveryCommand()
 {
     // Every toolbar command that works has a menu entry too, in the menu bar.
     const std::pair<const char *, const char *> entries[] = {
-        {"delete", "mnEditDelete"},         {"view", "mnEditPreview"},
-        {"addsonglist", "mnListAdd"},       {"editsonglist", "mnListEdit"},
-        {"deletesonglist", "mnListDelete"}, {"save", "mnListSave"}};
+        {"add", "mnEditAdd"},           {"edit", "mnEditEdit"},
+        {"editor", "mnEditSongEditor"}, {"delete", "mnEditDelete"},
+        {"view", "mnEditPreview"},      {"addsonglist", "mnListAdd"},
+        {"editsonglist", "mnListEdit"}, {"deletesonglist", "mnListDelete"},
+        {"save", "mnListSave"}};
     int working = 0;
     for (QAction *button : child<QToolBar>("tbButtons")->actions())
         working += button->isEnabled();

@@ -1,0 +1,21 @@
+#include "SongViewing.h"
+
+#include "PerformanceValues.h"
+#include "ProgramValues.h"
+#include "ShownSong.h"
+#include "frmShowSong.h"
+
+void viewSongAlone(const QString &title, const QString &key, const QString &style,
+                   const QString &words, const QString &notes, QWidget *parent)
+{
+    ShownSong shown;
+    shown.SongTitle = title;
+    shown.SongKey = key;
+    shown.SongStyle = style;
+    shown.SongWords = words;
+    shown.SongNotes = notes;
+    shown.EnableJump = true;
+    // A song shown alone has no set list to jump into, and no run to keep values for.
+    PerformanceValues values;
+    ViewSong(shown, programValues().BackCol, values, parent);
+}

@@ -1,0 +1,694 @@
+#include "frmEditSong.h"
+
+#include "Colours.h"
+#include "ComboBox.h"
+#include "KeyTable.h"
+#include "LibraryWindow.h"
+#include "ListFills.h"
+#include "ProgramValues.h"
+#include "Prompter.h"
+#include "RichTextBox.h"
+#include "SongDatabase.h"
+#include "SongPanes.h"
+#include "SongViewing.h"
+#include "Transpose.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace {
+
+const QString DefaultFont = QStringLiteral("Arial");
+constexpr double DefaultSize = 10;
+constexpr int MaxTextLength = 255;
+// The left words box's width alone and beside the right one, in twips.
+constexpr int FullWordsWidth = 10335;
+constexpr int SplitWordsWidth = 5175;
+// SQLite's "not found": the song to update is no longer there.
+constexpr int SongNotFoundError = 12;
+
+QString errorText()
+{
+    return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
+}
+
+void tell(const QString &text, const QString &title)
+{
+    Prompter::current().message(text, QMessageBox::Ok, Prompter::Icon::Exclamation, title);
+}
+
+// A style change that failed; the message has the program's own title.
+void styleError()
+{
+    Prompter::current().message(QStringLiteral("Error: ") + errorText(), QMessageBox::Ok,
+                                Prompter::Icon::None);
+}
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(twipsToPixels(QRect(left, top, width, height)));
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption,
+                    const QString &tooltip = {})
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tooltip);
+    b->setAutoDefault(false);
+    // Only the transpose button is reached with Tab; the others leave the focus in the words.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+ComboBox *comboBox(QWidget *parent, const char *name, bool sorted = false)
+{
+    auto *c = new ComboBox(parent, sorted);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QLineEdit *textBox(QWidget *parent, const char *name)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setMaxLength(MaxTextLength);
+    return t;
+}
+
+void setCaptionFont(QPushButton *b, void (QFont::*set)(bool), bool on)
+{
+    QFont f = b->font();
+    (f.*set)(on);
+    b->setFont(f);
+}
+
+// Runs change as one step of the box's undo history.
+template <typename Change> void oneUndoStep(RichTextBox *box, Change change)
+{
+    QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
+    change();
+    cursor.endEditBlock();
+}
+
+} // namespace
+
+frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmEditSong"));
+    QFont font(DefaultFont);
+    font.setPointSizeF(8.25);
+    setFont(font);
+    buildControls();
+    loadWindow();
+
+    connect(m_cmdQuick, &QPushButton::clicked, this, &frmEditSong::cmdQuick_Click);
+    connect(m_cmdBold, &QPushButton::clicked, this, &frmEditSong::cmdBold_Click);
+    connect(m_cmdItalic, &QPushButton::clicked, this, &frmEditSong::cmdItalic_Click);
+    connect(m_cmdUnderline, &QPushButton::clicked, this, &frmEditSong::cmdUnderline_Click);
+    connect(m_cboFont, &ComboBox::entryClicked, this, &frmEditSong::cboFont_Click);
+    connect(m_cboSize, &ComboBox::entryClicked, this, &frmEditSong::cboSize_Click);
+    connect(m_cboSize->lineEdit(), &QLineEdit::returnPressed, this, &frmEditSong::cboSize_Validate);
+    connect(m_chkDualScreen, &QCheckBox::toggled, this, &frmEditSong::chkDualScreen_Click);
+    connect(m_cboKey, &ComboBox::entryClicked, this, &frmEditSong::cboKey_Click);
+    connect(m_cmdTranspose, &QPushButton::clicked, this, &frmEditSong::cmdTranspose_Click);
+    connect(m_cmdView, &QPushButton::clicked, this, &frmEditSong::cmdView_Click);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmEditSong::cmdOK_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmEditSong::reject);
+    connect(m_cmdStyleAdd, &QPushButton::clicked, this, &frmEditSong::cmdStyleAdd_Click);
+    connect(m_cmdStyleEdit, &QPushButton::clicked, this, &frmEditSong::cmdStyleEdit_Click);
+    connect(m_cmdStyleDelete, &QPushButton::clicked, this, &frmEditSong::cmdStyleDelete_Click);
+    for (int index = 0; index < 2; ++index) {
+        RichTextBox *box = m_rtfWords[index];
+        connect(box, &RichTextBox::Click, this, [this, index] { rtfWords_Click(index); });
+        connect(box, &RichTextBox::SelChange, this, &frmEditSong::rtfWords_SelChange);
+        connect(box, &RichTextBox::GotFocus, this, &frmEditSong::rtfWords_GotFocus);
+        connect(box, &RichTextBox::KeyDown, this, &frmEditSong::rtfWords_KeyDown);
+    }
+}
+
+void frmEditSong::buildControls()
+{
+    m_Label1 = label(this, "Label1", QStringLiteral("Title"));
+    place(m_Label1, 120, 120, 855, 255);
+    m_txtTitle = textBox(this, "txtTitle");
+    place(m_txtTitle, 960, 120, 10335, 285);
+
+    m_Label4 = label(this, "Label4", QStringLiteral("Style"));
+    place(m_Label4, 120, 480, 735, 255);
+    m_cboSongStyles = comboBox(this, "cboSongStyles", true);
+    place(m_cboSongStyles, 960, 480, 2775, 315);
+    m_cmdStyleAdd = button(this, "cmdStyleAdd", QStringLiteral("Add"));
+    place(m_cmdStyleAdd, 3840, 480, 1095, 315);
+    m_cmdStyleEdit = button(this, "cmdStyleEdit", QStringLiteral("Edit"));
+    place(m_cmdStyleEdit, 5040, 480, 1095, 315);
+    m_cmdStyleDelete = button(this, "cmdStyleDelete", QStringLiteral("Delete"));
+    place(m_cmdStyleDelete, 6240, 480, 1095, 315);
+
+    m_Label3 = label(this, "Label3", QStringLiteral("Key"));
+    place(m_Label3, 120, 840, 735, 255);
+    m_cboKey = comboBox(this, "cboKey");
+    place(m_cboKey, 960, 840, 2775, 315);
+    m_cmdQuick =
+        button(this, "cmdQuick", QStringLiteral("Chords"), QStringLiteral("Shortcut - F5"));
+    place(m_cmdQuick, 3840, 840, 735, 375);
+    m_cmdBold = button(this, "cmdBold", QStringLiteral("B"), QStringLiteral("Bold"));
+    place(m_cmdBold, 4560, 840, 375, 375);
+    m_cmdItalic = button(this, "cmdItalic", QStringLiteral("I"), QStringLiteral("Italics"));
+    place(m_cmdItalic, 4920, 840, 375, 375);
+    m_cmdUnderline = button(this, "cmdUnderline", QStringLiteral("U"), QStringLiteral("Underline"));
+    place(m_cmdUnderline, 5280, 840, 375, 375);
+    m_cmdColour = label(this, "cmdColour", {});
+    m_cmdColour->setToolTip(QStringLiteral("Font Colour"));
+    m_cmdColour->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_cmdColour->setAutoFillBackground(true);
+    m_cmdColour->setCursor(Qt::PointingHandCursor);
+    m_cmdColour->installEventFilter(this);
+    place(m_cmdColour, 5640, 840, 375, 375);
+    m_cboFont = comboBox(this, "cboFont", true);
+    place(m_cboFont, 6120, 840, 2655, 315);
+    m_cboSize = comboBox(this, "cboSize");
+    m_cboSize->setEditable(true);
+    m_cboSize->setInsertPolicy(QComboBox::NoInsert);
+    m_cboSize->installEventFilter(this);
+    place(m_cboSize, 8760, 840, 975, 315);
+    m_chkDualScreen = new QCheckBox(QStringLiteral("Split Screen"), this);
+    m_chkDualScreen->setObjectName(QStringLiteral("chkDualScreen"));
+    place(m_chkDualScreen, 9840, 840, 1455, 255);
+
+    m_lblWords = label(this, "lblWords", QStringLiteral("Words"));
+    place(m_lblWords, 120, 1320, 735, 255);
+    for (int index = 0; index < 2; ++index) {
+        auto *box = new RichTextBox(this);
+        box->setObjectName(QStringLiteral("rtfWords"));
+        box->setProperty("index", index);
+        // Tab leaves the words until the words are first entered (see rtfWords_GotFocus).
+        box->setTabChangesFocus(true);
+        m_rtfWords[index] = box;
+    }
+    place(m_rtfWords[1], 6120, 1320, 5175, 6375);
+    place(m_rtfWords[0], 960, 1320, FullWordsWidth, 6375);
+    // The left box lies above the right one, covering it while the screen is not split.
+    m_rtfWords[0]->raise();
+
+    m_Label5 = label(this, "Label5", QStringLiteral("Notes"));
+    place(m_Label5, 120, 7800, 735, 255);
+    m_txtNotes = textBox(this, "txtNotes");
+    place(m_txtNotes, 960, 7800, 10335, 285);
+    m_cboFromKey = comboBox(this, "cboFromKey");
+    place(m_cboFromKey, 960, 8160, 735, 315);
+    m_cmdTranspose = button(this, "cmdTranspose", QStringLiteral("> Transpose >"));
+    m_cmdTranspose->setFocusPolicy(Qt::StrongFocus);
+    place(m_cmdTranspose, 1800, 8160, 1215, 375);
+    m_cboToKey = comboBox(this, "cboToKey");
+    place(m_cboToKey, 3120, 8160, 735, 315);
+    m_cmdView = button(this, "cmdView", QStringLiteral("Preview"));
+    place(m_cmdView, 7440, 8160, 1215, 375);
+    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
+    place(m_cmdOK, 8760, 8160, 1215, 375);
+    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    place(m_cmdCancel, 10080, 8160, 1215, 375);
+
+    setFixedSize(twipsToPixelsX(11415), twipsToPixelsY(8655));
+    const QList<QWidget *> order = {m_txtTitle, m_cboSongStyles, m_cboKey,       m_cboFont,
+                                    m_cboSize,  m_chkDualScreen, m_rtfWords[0],  m_rtfWords[1],
+                                    m_txtNotes, m_cboFromKey,    m_cmdTranspose, m_cboToKey};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmEditSong::loadWindow()
+{
+    const ProgramValues &values = programValues();
+    FillKeyCombo(m_cboKey);
+    FillNoteCombo(m_cboFromKey);
+    FillNoteCombo(m_cboToKey);
+    FillStyleCombo(m_cboSongStyles, 0, {}, false);
+    FillFontCombo(m_cboFont, DefaultFont);
+    // Arial reaches the system through font substitution, so the families may not name it.
+    if (m_cboFont->findText(DefaultFont, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        m_cboFont->setCurrentIndex(m_cboFont->addEntry(DefaultFont));
+    FillSizeCombo(m_cboSize);
+    m_cboSize->setEditText(fontSizeText(DefaultSize));
+    setSwatch(values.TextCol);
+    for (RichTextBox *box : m_rtfWords) {
+        box->setSelColor(values.TextCol);
+        box->setBaseFontName(DefaultFont);
+        box->setBaseFontSize(DefaultSize);
+        box->setSelFontName(m_cboFont->currentText());
+        box->setBackColor(values.BackCol);
+    }
+    m_rtfWords[0]->setSelBold(false);
+    m_rtfWords[0]->setSelFontSize(DefaultSize);
+    setCaptionFont(m_cmdBold, &QFont::setBold, false);
+    m_cmdQuick->setText(QStringLiteral("Chords"));
+    m_activeWordsBox = 0;
+}
+
+void frmEditSong::Add(QWidget *parent)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmEditSong window(parent);
+    QApplication::restoreOverrideCursor();
+    window.prepareAdd();
+    window.exec();
+}
+
+void frmEditSong::Edit(int songId, QWidget *parent)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmEditSong window(parent);
+    QApplication::restoreOverrideCursor();
+    window.prepareEdit(songId);
+    window.exec();
+}
+
+void frmEditSong::prepareAdd()
+{
+    setWindowTitle(QStringLiteral("Add New Song"));
+    m_editMode = QStringLiteral("ADD");
+    m_opened = content();
+}
+
+void frmEditSong::prepareEdit(int songId)
+{
+    setWindowTitle(QStringLiteral("Edit Song"));
+    m_editMode = QStringLiteral("EDIT");
+    fillFromSong(songId);
+    m_opened = content();
+}
+
+void frmEditSong::fillFromSong(int songId)
+{
+    Song song;
+    if (FindSong(songId, song) != 1) {
+        tell(QStringLiteral("Could not find the selected song!"), QStringLiteral("Song Not Found"));
+        return;
+    }
+    const bool split = song.Words.contains(PaneSeparator);
+    if (split)
+        m_chkDualScreen->setChecked(true);
+    m_songId = song.SongID;
+    m_txtTitle->setText(song.SongTitle);
+    m_txtNotes->setText(song.Notes);
+    const SongPanes panes = splitSongWords(song.Words);
+    m_rtfWords[0]->setTextRTF(panes.left);
+    if (split)
+        m_rtfWords[1]->setTextRTF(panes.right);
+    const QStringList keys = keyEntriesFor(song.SongKey);
+    if (keys.size() > m_cboKey->count())
+        m_cboKey->addEntry(keys.last());
+    SelectComboEntry(m_cboKey, song.SongKey, -1);
+    SelectComboEntry(m_cboSongStyles, {}, song.SongStyleID);
+}
+
+frmEditSong::Content frmEditSong::content() const
+{
+    return {m_txtTitle->text(), m_cboKey->currentText(),  selectedStyleId(),
+            m_txtNotes->text(), m_rtfWords[0]->TextRTF(), m_rtfWords[1]->TextRTF()};
+}
+
+bool frmEditSong::hasChanges() const
+{
+    return !(content() == m_opened);
+}
+
+RichTextBox *frmEditSong::activeBox() const
+{
+    return m_rtfWords[m_activeWordsBox];
+}
+
+int frmEditSong::selectedStyleId() const
+{
+    const int index = m_cboSongStyles->currentIndex();
+    return index >= 0 ? m_cboSongStyles->entryData(index) : 0;
+}
+
+void frmEditSong::setSwatch(int colour)
+{
+    m_swatchColour = colour;
+    QPalette palette = m_cmdColour->palette();
+    palette.setColor(QPalette::Window, fromWinColour(colour));
+    m_cmdColour->setPalette(palette);
+}
+
+// Formatting bar.
+
+FormatBar frmEditSong::formatBar() const
+{
+    FormatBar bar;
+    bar.quickCaption = m_cmdQuick->text();
+    bar.bold = m_cmdBold->font().bold();
+    bar.italic = m_cmdItalic->font().italic();
+    bar.underline = m_cmdUnderline->font().underline();
+    bar.swatch = m_swatchColour;
+    bar.fontName = m_cboFont->currentText();
+    bar.sizeText = m_cboSize->currentText();
+    return bar;
+}
+
+void frmEditSong::showFormatBar(const FormatBar &bar)
+{
+    m_cmdQuick->setText(bar.quickCaption);
+    setCaptionFont(m_cmdBold, &QFont::setBold, bar.bold);
+    setCaptionFont(m_cmdItalic, &QFont::setItalic, bar.italic);
+    setCaptionFont(m_cmdUnderline, &QFont::setUnderline, bar.underline);
+    setSwatch(bar.swatch);
+    {
+        // Following the selection must not format it.
+        const QSignalBlocker blocker(m_cboFont);
+        SelectComboEntry(m_cboFont, bar.fontName, -1);
+    }
+    m_cboSize->setEditText(bar.sizeText);
+}
+
+void frmEditSong::rtfWords_SelChange()
+{
+    const RichTextBox *box = activeBox();
+    const SelectionFormat selection{box->SelColor(),     box->SelBold(),     box->SelItalic(),
+                                    box->SelUnderline(), box->SelFontName(), box->SelFontSize()};
+    showFormatBar(followSelection(formatBar(), selection, programValues().ChordCol));
+}
+
+void frmEditSong::rtfWords_Click(int index)
+{
+    m_activeWordsBox = index;
+    // The click moved the caret before it made this box the active one.
+    rtfWords_SelChange();
+}
+
+void frmEditSong::rtfWords_GotFocus()
+{
+    // From now on Tab types a tab character into the words.
+    const QList<QWidget *> stops = {
+        m_txtTitle,   m_txtNotes, m_cboSongStyles, m_cboKey,        m_cboFont,     m_cboSize,
+        m_cboFromKey, m_cboToKey, m_cmdTranspose,  m_chkDualScreen, m_rtfWords[0], m_rtfWords[1]};
+    for (QWidget *w : stops)
+        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+    for (RichTextBox *box : m_rtfWords)
+        box->setTabChangesFocus(false);
+}
+
+void frmEditSong::rtfWords_KeyDown(int keyCode, int shift)
+{
+    constexpr int Ctrl = 2;
+    if (keyCode == Qt::Key_F5 && shift == 0)
+        cmdQuick_Click();
+    else if (keyCode == Qt::Key_B && shift == Ctrl)
+        cmdBold_Click();
+    else if (keyCode == Qt::Key_I && shift == Ctrl)
+        cmdItalic_Click();
+    else if (keyCode == Qt::Key_U && shift == Ctrl)
+        cmdUnderline_Click();
+}
+
+void frmEditSong::cmdQuick_Click()
+{
+    const ProgramValues &values = programValues();
+    const ChordToggle toggle = toggleChords(m_cmdQuick->text(), values.ChordCol, values.TextCol);
+    RichTextBox *box = activeBox();
+    setSwatch(toggle.colour);
+    oneUndoStep(box, [&] {
+        box->setSelColor(toggle.colour);
+        box->setSelBold(toggle.bold);
+    });
+    setCaptionFont(m_cmdBold, &QFont::setBold, toggle.bold);
+    m_cmdQuick->setText(toggle.caption);
+    box->setFocus();
+}
+
+// A selection that mixes the attribute gets it throughout.
+void frmEditSong::cmdBold_Click()
+{
+    RichTextBox *box = activeBox();
+    const bool bold = !box->SelBold().value_or(false);
+    box->setSelBold(bold);
+    setCaptionFont(m_cmdBold, &QFont::setBold, bold);
+    box->setFocus();
+}
+
+void frmEditSong::cmdItalic_Click()
+{
+    RichTextBox *box = activeBox();
+    const bool italic = !box->SelItalic().value_or(false);
+    box->setSelItalic(italic);
+    setCaptionFont(m_cmdItalic, &QFont::setItalic, italic);
+    box->setFocus();
+}
+
+void frmEditSong::cmdUnderline_Click()
+{
+    RichTextBox *box = activeBox();
+    const bool underline = !box->SelUnderline().value_or(false);
+    box->setSelUnderline(underline);
+    setCaptionFont(m_cmdUnderline, &QFont::setUnderline, underline);
+    box->setFocus();
+}
+
+void frmEditSong::cmdColour_Click()
+{
+    // A cancelled dialog keeps the colour it opened with, and that colour is applied.
+    const int colour = Prompter::current().colour(m_swatchColour).value_or(m_swatchColour);
+    setSwatch(colour);
+    activeBox()->setSelColor(colour);
+}
+
+void frmEditSong::cboFont_Click()
+{
+    if (m_cboFont->currentIndex() >= 0)
+        activeBox()->setSelFontName(m_cboFont->currentText());
+    activeBox()->setFocus();
+}
+
+void frmEditSong::applySize(const QString &text)
+{
+    if (const auto points = parseFontSize(text))
+        activeBox()->setSelFontSize(*points);
+}
+
+void frmEditSong::cboSize_Click()
+{
+    applySize(m_cboSize->currentText());
+    activeBox()->setFocus();
+}
+
+void frmEditSong::cboSize_Validate()
+{
+    // The message and the focus moving back to the words would leave the box again.
+    if (m_checkingSize)
+        return;
+    m_checkingSize = true;
+    if (parseFontSize(m_cboSize->currentText())) {
+        applySize(m_cboSize->currentText());
+    } else {
+        tell(QStringLiteral("Invalid Font Size! Please enter a valid font size."),
+             QStringLiteral("Invalid Font Size"));
+        m_cboSize->setEditText(fontSizeText(DefaultSize));
+        activeBox()->setSelFontSize(DefaultSize);
+    }
+    activeBox()->setFocus();
+    m_checkingSize = false;
+}
+
+bool frmEditSong::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cmdColour && event->type() == QEvent::MouseButtonRelease) {
+        cmdColour_Click();
+        return true;
+    }
+    if (watched == m_cboSize && event->type() == QEvent::FocusOut) {
+        // Opening its own list or leaving the program is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            cboSize_Validate();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmEditSong::chkDualScreen_Click()
+{
+    place(m_rtfWords[0], 960, 1320, m_chkDualScreen->isChecked() ? SplitWordsWidth : FullWordsWidth,
+          6375);
+}
+
+void frmEditSong::cboKey_Click()
+{
+    if (const auto note = presetNote(m_cboKey->currentText())) {
+        SelectComboEntry(m_cboFromKey, *note, -1);
+        SelectComboEntry(m_cboToKey, *note, -1);
+    }
+}
+
+void frmEditSong::cmdTranspose_Click()
+{
+    TransposeWords(m_rtfWords[0], m_rtfWords[1], programValues().ChordCol, m_cboFromKey,
+                   m_cboToKey);
+}
+
+void frmEditSong::cmdView_Click()
+{
+    const QString title = normalTitle(m_txtTitle->text());
+    m_txtTitle->setText(title);
+    const SongProblem problem = checkForPreview(title, m_rtfWords[0]->Text());
+    if (problem == SongProblem::MissingTitle) {
+        tell(QStringLiteral("Please enter the title of the song."),
+             QStringLiteral("Missing Song Title"));
+        m_txtTitle->setFocus();
+        return;
+    }
+    if (problem == SongProblem::MissingWords) {
+        tell(QStringLiteral("Please enter the words of the song."),
+             QStringLiteral("Missing Song Words"));
+        m_rtfWords[0]->setFocus();
+        return;
+    }
+    m_txtNotes->setText(m_txtNotes->text().trimmed());
+    viewSongAlone(title, m_cboKey->currentText(), m_cboSongStyles->currentText(),
+                  wordsForPreview(QString::fromLatin1(m_rtfWords[0]->TextRTF()),
+                                  QString::fromLatin1(m_rtfWords[1]->TextRTF())),
+                  m_txtNotes->text(), this);
+}
+
+void frmEditSong::cmdOK_Click()
+{
+    const QString title = normalTitle(m_txtTitle->text());
+    m_txtTitle->setText(title);
+    const SongProblem problem = checkForSave(title, m_rtfWords[0]->Text(), m_rtfWords[1]->Text());
+    if (problem == SongProblem::MissingTitle) {
+        tell(QStringLiteral("Please enter the title of the song."),
+             QStringLiteral("Missing Song Title"));
+        m_txtTitle->setFocus();
+        return;
+    }
+    if (problem == SongProblem::MissingWords) {
+        tell(QStringLiteral("Please enter the words of the song."),
+             QStringLiteral("Missing Song Words"));
+        m_rtfWords[0]->setFocus();
+        return;
+    }
+    m_txtNotes->setText(m_txtNotes->text().trimmed());
+    const QString notes = m_txtNotes->text();
+    const QString words =
+        wordsForSave(QString::fromLatin1(m_rtfWords[0]->TextRTF()),
+                     QString::fromLatin1(m_rtfWords[1]->TextRTF()), m_rtfWords[1]->Text());
+    const QString key = m_cboKey->currentText();
+    const int styleId = selectedStyleId();
+
+    bool saved = false;
+    if (m_editMode == u"ADD") {
+        saved = SaveSong(title, key, words, notes, styleId, 0);
+        if (!saved)
+            tell(QStringLiteral("Error adding new song! Error: ") + errorText(),
+                 QStringLiteral("Error Adding Song"));
+    } else if (m_songId == 0) {
+        // Edit found no song: there is nothing to update, and no other song may be overwritten.
+        saved = saveAsNewSong(words, notes);
+    } else {
+        saved = SaveSong(title, key, words, notes, styleId, m_songId);
+        if (!saved && LastErrorNumber() == SongNotFoundError)
+            saved = saveAsNewSong(words, notes);
+        else if (!saved)
+            tell(QStringLiteral("Song could not be edited! Error: ") + errorText(),
+                 QStringLiteral("Error Editing Song"));
+    }
+    if (!saved)
+        return;
+    accept();
+    for (LibraryWindow *window : LibraryWindow::openWindows())
+        window->showAllSongs();
+}
+
+bool frmEditSong::saveAsNewSong(const QString &words, const QString &notes)
+{
+    if (!SaveSong(m_txtTitle->text(), m_cboKey->currentText(), words, notes, selectedStyleId(),
+                  0)) {
+        tell(QStringLiteral("Error adding new song! Error: ") + errorText(),
+             QStringLiteral("Error Adding Song"));
+        return false;
+    }
+    Prompter::current().message(
+        QStringLiteral("The song is no longer in the library, so it was saved as a new song."),
+        QMessageBox::Ok, Prompter::Icon::Information, QStringLiteral("Song Saved as New"));
+    return true;
+}
+
+void frmEditSong::reject()
+{
+    if (hasChanges() &&
+        Prompter::current().message(QStringLiteral("Discard the changes to this song?"),
+                                    QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
+                                    windowTitle(), QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QDialog::reject();
+}
+
+// Styles.
+
+void frmEditSong::rebuildStyleLists(int selectId, const QString &selectText)
+{
+    FillStyleCombo(m_cboSongStyles, selectId, selectText, true);
+    for (LibraryWindow *window : LibraryWindow::openWindows())
+        window->rebuildStyleFilter(selectId, selectText);
+}
+
+void frmEditSong::cmdStyleAdd_Click()
+{
+    const QString description =
+        Prompter::current()
+            .input(QStringLiteral("Style Description"), QStringLiteral(" Add Song Style"))
+            .toUpper();
+    if (description.isEmpty())
+        return;
+    if (!AddStyle(description))
+        styleError();
+    rebuildStyleLists(-1, description);
+}
+
+void frmEditSong::cmdStyleEdit_Click()
+{
+    const int index = m_cboSongStyles->currentIndex();
+    if (index < 1)
+        return;
+    const int styleId = m_cboSongStyles->entryData(index);
+    const QString description =
+        Prompter::current()
+            .input(QStringLiteral("Style Description"), QStringLiteral(" Edit Song Style"),
+                   m_cboSongStyles->itemText(index))
+            .toUpper();
+    if (description.isEmpty())
+        return;
+    if (!UpdateStyle(styleId, description))
+        styleError();
+    rebuildStyleLists(styleId, {});
+}
+
+void frmEditSong::cmdStyleDelete_Click()
+{
+    const int index = m_cboSongStyles->currentIndex();
+    if (index < 1)
+        return;
+    const QString description = m_cboSongStyles->itemText(index);
+    if (Prompter::current().message(QStringLiteral("Delete Song Style: ") + description +
+                                        QStringLiteral(" - Are you sure?"),
+                                    QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
+                                    QStringLiteral("Delete Song Style"),
+                                    QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!DeleteStyle(m_cboSongStyles->entryData(index)))
+        styleError();
+    rebuildStyleLists(0, {});
+}

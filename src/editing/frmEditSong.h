@@ -1,0 +1,133 @@
+#pragma once
+
+#include "SongEditorRules.h"
+
+#include <QDialog>
+#include <array>
+
+class ComboBox;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RichTextBox;
+
+// The song editor: title, style, key, words with chords in one or two panes, and notes. Modal;
+// Add and Edit open a fresh window each time. The other public members are its handlers, which
+// tests call as the controls do.
+class frmEditSong : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmEditSong(QWidget *parent = nullptr);
+
+    // Opens the editor on a new song, modally; returns when it has closed.
+    static void Add(QWidget *parent = nullptr);
+    // Opens the editor on a stored song, modally; a song not found is reported and the window
+    // opens empty. Returns when it has closed.
+    static void Edit(int songId, QWidget *parent = nullptr);
+
+    // Everything Add and Edit do short of showing the window.
+    void prepareAdd();
+    void prepareEdit(int songId);
+
+    // "ADD" or "EDIT".
+    QString EditMode() const { return m_editMode; }
+    int ActiveWordsBox() const { return m_activeWordsBox; }
+    RichTextBox *rtfWords(int index) const { return m_rtfWords[index]; }
+    int swatchColour() const { return m_swatchColour; }
+    // True when title, key, style, notes or words differ from what the window opened with.
+    bool hasChanges() const;
+
+    void cmdQuick_Click();
+    void cmdBold_Click();
+    void cmdItalic_Click();
+    void cmdUnderline_Click();
+    void cmdColour_Click();
+    void cboFont_Click();
+    void cboSize_Click();
+    // Enter in the size box, or leaving it: a text that is not a size is refused.
+    void cboSize_Validate();
+    void chkDualScreen_Click();
+    void cboKey_Click();
+    void cmdTranspose_Click();
+    void cmdView_Click();
+    void cmdOK_Click();
+    void cmdStyleAdd_Click();
+    void cmdStyleEdit_Click();
+    void cmdStyleDelete_Click();
+    void rtfWords_Click(int index);
+    void rtfWords_SelChange();
+    void rtfWords_GotFocus();
+    void rtfWords_KeyDown(int keyCode, int shift);
+
+public slots:
+    // Cancel, Escape and the close box: asks before throwing changes away.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Content
+    {
+        QString title;
+        QString key;
+        int styleId;
+        QString notes;
+        QByteArray left;
+        QByteArray right;
+        bool operator==(const Content &) const = default;
+    };
+
+    void buildControls();
+    void loadWindow();
+    void fillFromSong(int songId);
+    Content content() const;
+    RichTextBox *activeBox() const;
+    int selectedStyleId() const;
+    void showFormatBar(const FormatBar &bar);
+    FormatBar formatBar() const;
+    void setSwatch(int colour);
+    void applySize(const QString &text);
+    // This window's style list and the filters of the open library windows.
+    void rebuildStyleLists(int selectId, const QString &selectText);
+    // Saves as a new song after an Edit that has no song to update; says so.
+    bool saveAsNewSong(const QString &words, const QString &notes);
+
+    QLabel *m_Label1; // "Title"
+    QLineEdit *m_txtTitle;
+    QLabel *m_Label4; // "Style"
+    ComboBox *m_cboSongStyles;
+    QPushButton *m_cmdStyleAdd;
+    QPushButton *m_cmdStyleEdit;
+    QPushButton *m_cmdStyleDelete;
+    QLabel *m_Label3; // "Key"
+    ComboBox *m_cboKey;
+    QPushButton *m_cmdQuick;
+    QPushButton *m_cmdBold;
+    QPushButton *m_cmdItalic;
+    QPushButton *m_cmdUnderline;
+    QLabel *m_cmdColour;
+    ComboBox *m_cboFont;
+    ComboBox *m_cboSize;
+    QCheckBox *m_chkDualScreen;
+    QLabel *m_lblWords;
+    std::array<RichTextBox *, 2> m_rtfWords;
+    QLabel *m_Label5; // "Notes"
+    QLineEdit *m_txtNotes;
+    ComboBox *m_cboFromKey;
+    QPushButton *m_cmdTranspose;
+    ComboBox *m_cboToKey;
+    QPushButton *m_cmdView;
+    QPushButton *m_cmdOK;
+    QPushButton *m_cmdCancel;
+
+    QString m_editMode;
+    // The song Edit loaded; 0 when none was.
+    int m_songId = 0;
+    int m_activeWordsBox = 0;
+    int m_swatchColour = 0;
+    bool m_checkingSize = false;
+    Content m_opened;
+};

@@ -1,0 +1,226 @@
+#include "frmSongs.h"
+
+#include "ComboBox.h"
+#include "ListFills.h"
+#include "Prompter.h"
+#include "SongDatabase.h"
+#include "SongListView.h"
+#include "SongViewing.h"
+#include "Twips.h"
+#include "frmEditSong.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+constexpr int StyleColumn = 2;
+// The list's margins within the window, in twips: beside it and below it.
+constexpr int ListWidthMargin = 240;
+constexpr int ListHeightMargin = 1200;
+
+struct ToolbarButton
+{
+    const char *key;
+    QString tooltip;
+    const char *themeIcon;
+    QStyle::StandardPixmap fallback;
+};
+
+const QList<ToolbarButton> &toolbarButtons()
+{
+    static const QList<ToolbarButton> buttons = {
+        {"perform", QStringLiteral("Goto Song Performer"), "media-playback-start",
+         QStyle::SP_MediaPlay},
+        {"add", QStringLiteral("Add New Song"), "document-new", QStyle::SP_FileIcon},
+        {"edit", QStringLiteral("Edit Song"), "document-edit", QStyle::SP_FileDialogDetailedView},
+        {"delete", QStringLiteral("Delete Song"), "edit-delete", QStyle::SP_TrashIcon},
+        {"view", QStringLiteral("View Song"), "document-preview",
+         QStyle::SP_FileDialogContentsView},
+        {"print", QStringLiteral("Print Song"), "document-print", QStyle::SP_DialogSaveButton},
+    };
+    return buttons;
+}
+
+QString errorText()
+{
+    return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
+}
+
+} // namespace
+
+frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
+    : QWidget(parent), m_showPerformer(std::move(showPerformer))
+{
+    setObjectName(QStringLiteral("frmSongs"));
+    setWindowTitle(QStringLiteral("Song Editor"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+
+    m_tbButtons = new QToolBar(this);
+    m_tbButtons->setObjectName(QStringLiteral("tbButtons"));
+    m_tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_tbButtons->setIconSize(QSize(24, 24));
+    for (const ToolbarButton &b : toolbarButtons()) {
+        const QString key = QLatin1String(b.key);
+        QAction *action = m_tbButtons->addAction(
+            QIcon::fromTheme(QLatin1String(b.themeIcon), style()->standardIcon(b.fallback)),
+            b.tooltip);
+        action->setObjectName(key);
+        action->setToolTip(b.tooltip);
+        // Printing a song from here is not offered.
+        action->setEnabled(key != u"print");
+        connect(action, &QAction::triggered, this, [this, key] { tbButtons_ButtonClick(key); });
+    }
+
+    m_Label1 = new QLabel(QStringLiteral("Song Styles"), this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setGeometry(twipsToPixels(QRect(120, 720, 1095, 255)));
+    m_cboSongStyles = new ComboBox(this, true);
+    m_cboSongStyles->setObjectName(QStringLiteral("cboSongStyles"));
+    m_cboSongStyles->setGeometry(twipsToPixels(QRect(1200, 720, 3495, 315)));
+    connect(m_cboSongStyles, &ComboBox::entryClicked, this, &frmSongs::cboSongStyles_Click);
+
+    m_lvwSongs = new SongListView(this);
+    m_lvwSongs->setObjectName(QStringLiteral("lvwSongs"));
+    m_lvwSongs->setGeometry(twipsToPixels(QRect(120, 1080, 8175, 7215)));
+    m_lvwSongs->setHeadings({QStringLiteral("Title"), QStringLiteral("Key"),
+                             QStringLiteral("Style"), QStringLiteral("Notes")},
+                            {3000, 1500, 2000, 8200});
+    m_lvwSongs->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lvwSongs->setSortingEnabled(true);
+    m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
+    m_lvwSongs->installEventFilter(this);
+    connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmSongs::lvwSongs_DblClick);
+
+    resize(twipsToPixelsX(8415), twipsToPixelsY(8415));
+    rebuildStyleFilter(0, {});
+}
+
+void frmSongs::resizeEvent(QResizeEvent *event)
+{
+    m_tbButtons->setGeometry(0, 0, width(), m_tbButtons->sizeHint().height());
+    const int listWidth = pixelsToTwipsX(width()) - ListWidthMargin;
+    const int listHeight = pixelsToTwipsY(height()) - ListHeightMargin;
+    if (listWidth >= 0 && listHeight >= 0)
+        m_lvwSongs->resize(twipsToPixelsX(listWidth), twipsToPixelsY(listHeight));
+    QWidget::resizeEvent(event);
+}
+
+bool frmSongs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lvwSongs && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        viewSong();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSongs::tbButtons_ButtonClick(const QString &key)
+{
+    if (key == u"perform")
+        perform();
+    else if (key == u"add")
+        addSong();
+    else if (key == u"edit")
+        editSong();
+    else if (key == u"delete")
+        deleteSong();
+    else if (key == u"view")
+        viewSong();
+}
+
+void frmSongs::fillSongs(int styleId)
+{
+    if (!FillSongView(m_lvwSongs, styleId, QStringLiteral("-")))
+        Prompter::current().message(
+            QStringLiteral("The song library could not be read! Error: ") + errorText(),
+            QMessageBox::Ok, Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+}
+
+void frmSongs::cboSongStyles_Click()
+{
+    const int index = m_cboSongStyles->currentIndex();
+    fillSongs(index >= 0 ? m_cboSongStyles->entryData(index) : 0);
+}
+
+void frmSongs::showAllSongs()
+{
+    fillSongs(0);
+}
+
+void frmSongs::rebuildStyleFilter(int selectId, const QString &selectText)
+{
+    FillStyleCombo(m_cboSongStyles, selectId, selectText, true);
+}
+
+int frmSongs::selectedRow() const
+{
+    const QList<int> rows = m_lvwSongs->selectedRows();
+    return rows.isEmpty() ? 0 : rows.first();
+}
+
+void frmSongs::lvwSongs_DblClick()
+{
+    editSong();
+}
+
+void frmSongs::perform()
+{
+    m_showPerformer();
+    close();
+}
+
+void frmSongs::addSong()
+{
+    frmEditSong::Add(this);
+}
+
+void frmSongs::editSong()
+{
+    if (const int row = selectedRow())
+        frmEditSong::Edit(m_lvwSongs->tag(row), this);
+}
+
+void frmSongs::deleteSong()
+{
+    const int row = selectedRow();
+    if (row == 0)
+        return;
+    if (Prompter::current().message(
+            QStringLiteral("Delete Song: ") + m_lvwSongs->text(row) +
+                QStringLiteral(" - Are you sure you want to permanently delete this song?"),
+            QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
+            QStringLiteral("Delete Song"), QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!DeleteSong(m_lvwSongs->tag(row))) {
+        Prompter::current().message(
+            QStringLiteral("The selected song could not be deleted! Error: ") + errorText(),
+            QMessageBox::Ok, Prompter::Icon::Exclamation, QStringLiteral("Delete Error"));
+        return;
+    }
+    m_lvwSongs->removeRow(row);
+}
+
+void frmSongs::viewSong()
+{
+    const int row = selectedRow();
+    if (row == 0)
+        return;
+    Song song;
+    const int found = FindSong(m_lvwSongs->tag(row), song);
+    if (found == 0)
+        Prompter::current().message(QStringLiteral("Could not find selected song!"),
+                                    QMessageBox::Ok, Prompter::Icon::Exclamation,
+                                    QStringLiteral("Song Not Found"));
+    if (found < 1)
+        return;
+    viewSongAlone(song.SongTitle, song.SongKey, m_lvwSongs->subItem(row, StyleColumn), song.Words,
+                  song.Notes, this);
+}

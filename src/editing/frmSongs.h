@@ -1,0 +1,49 @@
+#pragma once
+
+#include "LibraryWindow.h"
+
+#include <QWidget>
+#include <functional>
+
+class ComboBox;
+class QLabel;
+class QToolBar;
+class SongListView;
+
+// The song library window, captioned "Song Editor": the songs by style, with adding, editing,
+// deleting and viewing. It takes turns with the main window as the program's top-level window.
+class frmSongs : public QWidget, public LibraryWindow
+{
+    Q_OBJECT
+public:
+    // showPerformer brings the main window back (its start-up runs anew); "perform" calls it
+    // and then closes this window. Loads at once: every style, every song.
+    explicit frmSongs(std::function<void()> showPerformer, QWidget *parent = nullptr);
+
+    void tbButtons_ButtonClick(const QString &key);
+    void cboSongStyles_Click();
+    void lvwSongs_DblClick();
+
+    void showAllSongs() override;
+    void rebuildStyleFilter(int selectId, const QString &selectText) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void perform();
+    void addSong();
+    void editSong();
+    void deleteSong();
+    void viewSong();
+    // The selected row; 0 when the list is empty or nothing is selected.
+    int selectedRow() const;
+    void fillSongs(int styleId);
+
+    std::function<void()> m_showPerformer;
+    QToolBar *m_tbButtons;
+    QLabel *m_Label1; // "Song Styles"
+    ComboBox *m_cboSongStyles;
+    SongListView *m_lvwSongs;
+};
