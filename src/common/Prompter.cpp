@@ -18,3 +18,15 @@ void Prompter::install(Prompter *p)
 {
     installed = p;
 }
+
+bool Prompter::ask(const QString &question, const QString &title,
+                   QMessageBox::StandardButton defaultButton)
+{
+    return current().message(question, QMessageBox::Yes | QMessageBox::No, Icon::Question, title,
+                             defaultButton) == QMessageBox::Yes;
+}
+
+void Prompter::tell(const QString &text, Icon icon, const QString &title)
+{
+    current().message(text, QMessageBox::Ok, icon, title);
+}

@@ -39,6 +39,13 @@ public:
     // Returns false when cancelled.
     virtual bool printerSetup(QPrinter *printer) = 0;
 
+    // Through the prompter in use: a Yes/No question with the question icon, true for Yes
+    // (defaultButton is what Enter presses: No for anything that deletes or overwrites), and a
+    // message with only OK.
+    static bool ask(const QString &question, const QString &title,
+                    QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
+    static void tell(const QString &text, Icon icon, const QString &title = {});
+
     // The prompter in use; a QtPrompter unless one was installed.
     static Prompter &current();
     // Installs p (not owned); nullptr goes back to the QtPrompter.

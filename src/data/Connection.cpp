@@ -268,6 +268,11 @@ QString LastErrorDescription()
     return errorDescription;
 }
 
+QString LastErrorText()
+{
+    return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
+}
+
 QString ensureTemplate()
 {
     const QString path = dataFolder() + QStringLiteral("/blank.dat");

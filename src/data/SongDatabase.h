@@ -51,6 +51,8 @@ QString transferConnectionName();
 // The number is the engine's (SQLite) result code; -1 when no database is open.
 int LastErrorNumber();
 QString LastErrorDescription();
+// Both, as the messages show them: number, " - ", description.
+QString LastErrorText();
 // Fills the error record, for failures outside the engine (a file the export could not write).
 void setErrorRecord(int number, const QString &text);
 

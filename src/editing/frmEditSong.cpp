@@ -33,11 +33,6 @@ constexpr int SplitWordsWidth = 5175;
 // SQLite's "not found": the song to update is no longer there.
 constexpr int SongNotFoundError = 12;
 
-QString errorText()
-{
-    return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
-}
-
 void tell(const QString &text, const QString &title)
 {
     Prompter::current().message(text, QMessageBox::Ok, Prompter::Icon::Exclamation, title);
@@ -46,7 +41,7 @@ void tell(const QString &text, const QString &title)
 // A style change that failed; the message has the program's own title.
 void styleError()
 {
-    Prompter::current().message(QStringLiteral("Error: ") + errorText(), QMessageBox::Ok,
+    Prompter::current().message(QStringLiteral("Error: ") + LastErrorText(), QMessageBox::Ok,
                                 Prompter::Icon::None);
 }
 
@@ -592,7 +587,7 @@ void frmEditSong::cmdOK_Click()
     if (m_editMode == u"ADD") {
         saved = SaveSong(title, key, words, notes, styleId, 0);
         if (!saved)
-            tell(QStringLiteral("Error adding new song! Error: ") + errorText(),
+            tell(QStringLiteral("Error adding new song! Error: ") + LastErrorText(),
                  QStringLiteral("Error Adding Song"));
     } else if (m_songId == 0) {
         // Edit found no song: there is nothing to update, and no other song may be overwritten.
@@ -602,7 +597,7 @@ void frmEditSong::cmdOK_Click()
         if (!saved && LastErrorNumber() == SongNotFoundError)
             saved = saveAsNewSong(words, notes);
         else if (!saved)
-            tell(QStringLiteral("Song could not be edited! Error: ") + errorText(),
+            tell(QStringLiteral("Song could not be edited! Error: ") + LastErrorText(),
                  QStringLiteral("Error Editing Song"));
     }
     if (!saved)
@@ -616,7 +611,7 @@ bool frmEditSong::saveAsNewSong(const QString &words, const QString &notes)
 {
     if (!SaveSong(m_txtTitle->text(), m_cboKey->currentText(), words, notes, selectedStyleId(),
                   0)) {
-        tell(QStringLiteral("Error adding new song! Error: ") + errorText(),
+        tell(QStringLiteral("Error adding new song! Error: ") + LastErrorText(),
              QStringLiteral("Error Adding Song"));
         return false;
     }

@@ -46,11 +46,6 @@ const QList<ToolbarButton> &toolbarButtons()
     return buttons;
 }
 
-QString errorText()
-{
-    return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
-}
-
 } // namespace
 
 frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
@@ -140,7 +135,7 @@ void frmSongs::fillSongs(int styleId)
 {
     if (!FillSongView(m_lvwSongs, styleId, QStringLiteral("-")))
         Prompter::current().message(
-            QStringLiteral("The song library could not be read! Error: ") + errorText(),
+            QStringLiteral("The song library could not be read! Error: ") + LastErrorText(),
             QMessageBox::Ok, Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
 }
 
@@ -201,7 +196,7 @@ void frmSongs::deleteSong()
         return;
     if (!DeleteSong(m_lvwSongs->tag(row))) {
         Prompter::current().message(
-            QStringLiteral("The selected song could not be deleted! Error: ") + errorText(),
+            QStringLiteral("The selected song could not be deleted! Error: ") + LastErrorText(),
             QMessageBox::Ok, Prompter::Icon::Exclamation, QStringLiteral("Delete Error"));
         return;
     }

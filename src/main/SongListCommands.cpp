@@ -9,32 +9,15 @@
 
 namespace {
 
-QString errorText()
-{
-    return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
-}
-
-// Enter presses No: every question here may overwrite or delete a stored list.
-bool askNo(const QString &question, const QString &title)
-{
-    return Prompter::current().message(question, QMessageBox::Yes | QMessageBox::No,
-                                       Prompter::Icon::Question, title,
-                                       QMessageBox::No) == QMessageBox::Yes;
-}
-
-void tell(const QString &text, Prompter::Icon icon, const QString &title)
-{
-    Prompter::current().message(text, QMessageBox::Ok, icon, title);
-}
-
 void reportSave(bool saved)
 {
     if (saved)
-        tell(QStringLiteral("Song List saved successfully!"), Prompter::Icon::Information,
-             QStringLiteral("Song List Saved"));
+        Prompter::tell(QStringLiteral("Song List saved successfully!"), Prompter::Icon::Information,
+                       QStringLiteral("Song List Saved"));
     else
-        tell(QStringLiteral("Could not save the songs to the Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Save Error"));
+        Prompter::tell(QStringLiteral("Could not save the songs to the Song List! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Save Error"));
 }
 
 } // namespace
@@ -47,8 +30,9 @@ void SongListCommands::loadChosen()
 {
     const int entry = m_lists->currentIndex();
     if (entry >= 1 && !FillSongListItems(m_setList, m_lists->entryData(entry)))
-        tell(QStringLiteral("The songs of the Song List could not be read! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+        Prompter::tell(QStringLiteral("The songs of the Song List could not be read! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
 }
 
 void SongListCommands::save()
@@ -64,7 +48,7 @@ void SongListCommands::save()
                       name + QStringLiteral(" - Are you sure?")
                 : QStringLiteral("Save songs to Song List: ") + name +
                       QStringLiteral(" - Are you sure?");
-        if (askNo(question, QStringLiteral("Save Song List")))
+        if (Prompter::ask(question, QStringLiteral("Save Song List"), QMessageBox::No))
             reportSave(SaveSongListItems(m_setList, songListId));
         return;
     }
@@ -93,8 +77,8 @@ int SongListCommands::addAndChoose(const QString &name)
 {
     const int songListId = AddSongList(name);
     if (songListId == 0) {
-        tell(QStringLiteral("Could not add Song List! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
+        Prompter::tell(QStringLiteral("Could not add Song List! Error: ") + LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Error Adding Song List"));
         return 0;
     }
     choose(songListId);
@@ -121,8 +105,8 @@ void SongListCommands::rename()
         return;
     const int songListId = m_lists->entryData(entry);
     if (!UpdateSongList(songListId, name)) {
-        tell(QStringLiteral("Could not edit Song List! Error: ") + errorText(),
-             Prompter::Icon::None, QStringLiteral("Melvane"));
+        Prompter::tell(QStringLiteral("Could not edit Song List! Error: ") + LastErrorText(),
+                       Prompter::Icon::None, QStringLiteral("Melvane"));
         return;
     }
     choose(songListId);
@@ -133,13 +117,13 @@ void SongListCommands::remove()
     const int entry = m_lists->currentIndex();
     if (m_lists->count() == 0 || entry < 1)
         return;
-    if (!askNo(QStringLiteral("Delete Song List: ") + m_lists->itemText(entry) +
-                   QStringLiteral(" - Are you sure?"),
-               QStringLiteral("Delete Song List")))
+    if (!Prompter::ask(QStringLiteral("Delete Song List: ") + m_lists->itemText(entry) +
+                           QStringLiteral(" - Are you sure?"),
+                       QStringLiteral("Delete Song List"), QMessageBox::No))
         return;
     if (!DeleteSongList(m_lists->entryData(entry))) {
-        tell(QStringLiteral("Could not delete Song List! Error: ") + errorText(),
-             Prompter::Icon::None, QStringLiteral("Melvane"));
+        Prompter::tell(QStringLiteral("Could not delete Song List! Error: ") + LastErrorText(),
+                       Prompter::Icon::None, QStringLiteral("Melvane"));
         return;
     }
     FillSongListCombo(m_lists, 0, {});

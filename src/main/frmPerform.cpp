@@ -40,25 +40,6 @@ namespace {
 
 QString s_commandLineDatabase;
 
-QString errorText()
-{
-    return QString::number(LastErrorNumber()) + QStringLiteral(" - ") + LastErrorDescription();
-}
-
-// Yes/No; default says which one Enter presses (No for anything that deletes or overwrites).
-bool ask(const QString &question, const QString &title,
-         QMessageBox::StandardButton defaultButton = QMessageBox::Yes)
-{
-    return Prompter::current().message(question, QMessageBox::Yes | QMessageBox::No,
-                                       Prompter::Icon::Question, title,
-                                       defaultButton) == QMessageBox::Yes;
-}
-
-void tell(const QString &text, Prompter::Icon icon, const QString &title)
-{
-    Prompter::current().message(text, QMessageBox::Ok, icon, title);
-}
-
 QString withShortcut(const QString &tooltip, const QKeySequence &shortcut)
 {
     if (shortcut.isEmpty())
@@ -393,8 +374,8 @@ bool frmPerform::startUp(AboutBox about)
     if (!hasSetting(SettingKey::Database) && !QFile::exists(defaultPath))
         createSampleLibrary(defaultPath);
     const auto fail = [] {
-        tell(QStringLiteral("Application not installed correctly!"), Prompter::Icon::Critical,
-             QStringLiteral("Application Error"));
+        Prompter::tell(QStringLiteral("Application not installed correctly!"),
+                       Prompter::Icon::Critical, QStringLiteral("Application Error"));
         return false;
     };
     const ProgramSettingsRead read = readProgramSettings(defaultPath, m_cboFontZoom->count());
@@ -421,8 +402,9 @@ bool frmPerform::startUp(AboutBox about)
         // The file opened but its lists could not be read.
         if (isDatabaseOpen())
             return fail();
-        tell(QStringLiteral("Database could not be opened! Error Number: ") + errorText(),
-             Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
+        Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
         path =
             Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
                                          QStringLiteral("Melvane DB (*.mdb)|*.mdb"), dataFolder());
@@ -484,11 +466,12 @@ void frmPerform::unload()
     values.Selected = programValues().SelectedMarks;
     values.AutoUsed = m_chkAutoUsed->isChecked();
     if (!writeShutdownSettings(values))
-        tell(QStringLiteral("The settings could not be stored: the used and selected marks, the "
-                            "zoom and the automatic marking will be as they were at the next "
-                            "start.\n\nSettings file: ") +
-                 settingsFileName(),
-             Prompter::Icon::Exclamation, QStringLiteral("Settings Error"));
+        Prompter::tell(
+            QStringLiteral("The settings could not be stored: the used and selected marks, the "
+                           "zoom and the automatic marking will be as they were at the next "
+                           "start.\n\nSettings file: ") +
+                settingsFileName(),
+            Prompter::Icon::Exclamation, QStringLiteral("Settings Error"));
 }
 
 void frmPerform::closeEvent(QCloseEvent *event)
@@ -499,7 +482,7 @@ void frmPerform::closeEvent(QCloseEvent *event)
 
 void frmPerform::mnFileExit_Click()
 {
-    if (ask(QStringLiteral("Exit - Are you sure?"), QStringLiteral("Exit Melvane")))
+    if (Prompter::ask(QStringLiteral("Exit - Are you sure?"), QStringLiteral("Exit Melvane")))
         close();
 }
 
@@ -525,8 +508,9 @@ void frmPerform::showSongEditor()
 void frmPerform::showAllSongs()
 {
     if (!FillSongView(m_lvwSongs, 0, QStringLiteral("-")))
-        tell(QStringLiteral("The song library could not be read! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+        Prompter::tell(QStringLiteral("The song library could not be read! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
     ShowMarks(m_lvwSongs);
 }
 
@@ -553,8 +537,9 @@ void frmPerform::refillLibrary()
     const int styleId = style >= 0 ? m_cboSongStyles->entryData(style) : 0;
     const QString prefix = m_tabAlpha->tabText(m_tabAlpha->currentIndex());
     if (!FillSongView(m_lvwSongs, styleId, prefix))
-        tell(QStringLiteral("The song library could not be read! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+        Prompter::tell(QStringLiteral("The song library could not be read! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
     ShowMarks(m_lvwSongs);
 }
 
@@ -564,13 +549,15 @@ void frmPerform::deleteCurrentSong()
     if (m_lvwSongs->rowCount() == 0 || row == 0)
         return;
     const int songId = m_lvwSongs->tag(row);
-    if (!ask(QStringLiteral("Delete Song: ") + m_lvwSongs->text(row) +
-                 QStringLiteral(" - Are you sure you want to permanently delete this song?"),
-             QStringLiteral("Delete Song"), QMessageBox::No))
+    if (!Prompter::ask(
+            QStringLiteral("Delete Song: ") + m_lvwSongs->text(row) +
+                QStringLiteral(" - Are you sure you want to permanently delete this song?"),
+            QStringLiteral("Delete Song"), QMessageBox::No))
         return;
     if (!DeleteSong(songId)) {
-        tell(QStringLiteral("The selected song could not be deleted! Error: ") + errorText(),
-             Prompter::Icon::Exclamation, QStringLiteral("Delete Error"));
+        Prompter::tell(QStringLiteral("The selected song could not be deleted! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Delete Error"));
         return;
     }
     m_lvwSongs->removeRow(row);
