@@ -20,6 +20,8 @@
 #include "WrapCheckBox.h"
 #include "frmAbout.h"
 #include "frmExport.h"
+#include "frmSettings.h"
+#include "frmSongStyles.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -287,6 +289,19 @@ void frmPerform::mnFileExport_Click()
     dialog.exec();
 }
 
+void frmPerform::mnEditSongStyles_Click()
+{
+    frmSongStyles dialog(this);
+    connect(&dialog, &frmSongStyles::stylesChanged, this, &frmPerform::refillSongStyles);
+    dialog.exec();
+}
+
+void frmPerform::mnOptionsSettings_Click()
+{
+    frmSettings dialog(this);
+    dialog.exec();
+}
+
 // The Tab key follows the screen: style filter, library, its buttons, song-list drop-down,
 // set list, then the right-hand column.
 void frmPerform::setTabOrder()
@@ -498,6 +513,13 @@ void frmPerform::refillLibrary()
         tell(QStringLiteral("The song library could not be read! Error: ") + errorText(),
              Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
     ShowMarks(m_lvwSongs);
+}
+
+void frmPerform::refillSongStyles()
+{
+    if (!FillStyleCombo(m_cboSongStyles, 0, {}, true))
+        tell(QStringLiteral("The song styles could not be read! Error: ") + errorText(),
+             Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
 }
 
 void frmPerform::deleteCurrentSong()

@@ -63,7 +63,12 @@ public:
     void showAbout();
     void mnFileExit_Click();
     void mnFileExport_Click();
+    void mnEditSongStyles_Click();
+    void mnOptionsSettings_Click();
     void tbButtons_ButtonClick(const QString &key);
+
+    // Rebuilds the style filter with "< ALL >" chosen, which refills the library.
+    void refillSongStyles();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
