@@ -24,6 +24,8 @@
 #include "frmAbout.h"
 #include "frmEditSong.h"
 #include "frmExport.h"
+#include "frmSettings.h"
+#include "frmSongStyles.h"
 #include "frmSongs.h"
 
 #include <QCloseEvent>
@@ -292,6 +294,19 @@ void frmPerform::mnFileExport_Click()
     dialog.exec();
 }
 
+void frmPerform::mnEditSongStyles_Click()
+{
+    frmSongStyles dialog(this);
+    connect(&dialog, &frmSongStyles::stylesChanged, this, &frmPerform::refillSongStyles);
+    dialog.exec();
+}
+
+void frmPerform::mnOptionsSettings_Click()
+{
+    frmSettings dialog(this);
+    dialog.exec();
+}
+
 // The Tab key follows the screen: style filter, library, its buttons, song-list drop-down,
 // set list, then the right-hand column.
 void frmPerform::setTabOrder()
@@ -541,6 +556,14 @@ void frmPerform::refillLibrary()
                            LastErrorText(),
                        Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
     ShowMarks(m_lvwSongs);
+}
+
+void frmPerform::refillSongStyles()
+{
+    if (!FillStyleCombo(m_cboSongStyles, 0, {}, true))
+        Prompter::tell(QStringLiteral("The song styles could not be read! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
 }
 
 void frmPerform::deleteCurrentSong()

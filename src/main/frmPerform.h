@@ -74,12 +74,17 @@ public:
     void showAbout();
     void mnFileExit_Click();
     void mnFileExport_Click();
+    void mnEditSongStyles_Click();
+    void mnOptionsSettings_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();
 
     void showAllSongs() override;
     void rebuildStyleFilter(int selectId, const QString &selectText) override;
+
+    // Rebuilds the style filter with "< ALL >" chosen, which refills the library.
+    void refillSongStyles();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

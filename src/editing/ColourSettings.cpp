@@ -1,0 +1,12 @@
+#include "ColourSettings.h"
+
+#include "ProgramSettings.h"
+#include "Settings.h"
+
+bool writeColourSettings(int chordCol, int backCol, int textCol)
+{
+    bool written = writeSetting(SettingKey::ChordCol, QString::number(chordCol));
+    written &= writeSetting(SettingKey::BackCol, QString::number(backCol));
+    written &= writeSetting(SettingKey::TextCol, QString::number(textCol));
+    return written;
+}

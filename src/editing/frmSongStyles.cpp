@@ -1,0 +1,114 @@
+#include "frmSongStyles.h"
+
+#include "ListFills.h"
+#include "Prompter.h"
+#include "SongDatabase.h"
+#include "Twips.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &twips)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(twipsToPixels(twips));
+    return b;
+}
+
+void showStyleError()
+{
+    Prompter::tell(QStringLiteral("Error: ") + LastErrorText(), Prompter::Icon::None);
+}
+
+QString askDescription(const QString &title, const QString &offered = {})
+{
+    return Prompter::current().input(QStringLiteral("Style Description"), title, offered).toUpper();
+}
+
+} // namespace
+
+frmSongStyles::frmSongStyles(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSongStyles"));
+    setWindowTitle(QStringLiteral("Song Styles"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setFixedSize(twipsToPixelsX(6615), twipsToPixelsY(4200));
+
+    m_lstSongStyles = new QListWidget(this);
+    m_lstSongStyles->setObjectName(QStringLiteral("lstSongStyles"));
+    m_lstSongStyles->setGeometry(twipsToPixels(QRect(120, 120, 4935, 3960)));
+    m_cmdAdd = button(this, "cmdAdd", QStringLiteral("Add"), QRect(5160, 120, 1335, 375));
+    m_cmdEdit = button(this, "cmdEdit", QStringLiteral("Edit"), QRect(5160, 600, 1335, 375));
+    m_cmdDelete = button(this, "cmdDelete", QStringLiteral("Delete"), QRect(5160, 1080, 1335, 375));
+    // Escape presses Close through the dialog's own reject.
+    m_cmdClose = button(this, "cmdClose", QStringLiteral("Close"), QRect(5160, 3720, 1335, 375));
+
+    connect(m_cmdAdd, &QPushButton::clicked, this, &frmSongStyles::cmdAdd_Click);
+    connect(m_cmdEdit, &QPushButton::clicked, this, &frmSongStyles::cmdEdit_Click);
+    connect(m_cmdDelete, &QPushButton::clicked, this, &frmSongStyles::cmdDelete_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_lstSongStyles, &QListWidget::itemDoubleClicked, this, &frmSongStyles::cmdEdit_Click);
+
+    fillList();
+}
+
+int frmSongStyles::selectedRow() const
+{
+    const QList<QListWidgetItem *> selected = m_lstSongStyles->selectedItems();
+    return selected.isEmpty() ? -1 : m_lstSongStyles->row(selected.first());
+}
+
+void frmSongStyles::fillList()
+{
+    if (!FillStyleList(m_lstSongStyles))
+        showStyleError();
+}
+
+void frmSongStyles::afterChange(bool changed)
+{
+    if (!changed)
+        showStyleError();
+    fillList();
+    emit stylesChanged();
+}
+
+void frmSongStyles::cmdAdd_Click()
+{
+    const QString description = askDescription(QStringLiteral(" Add Song Style"));
+    if (description.isEmpty())
+        return;
+    afterChange(AddStyle(description));
+}
+
+void frmSongStyles::cmdEdit_Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QListWidgetItem *item = m_lstSongStyles->item(row);
+    const QString description = askDescription(QStringLiteral(" Edit Song Style"), item->text());
+    if (description.isEmpty())
+        return;
+    afterChange(UpdateStyle(item->data(Qt::UserRole).toInt(), description));
+}
+
+void frmSongStyles::cmdDelete_Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QListWidgetItem *item = m_lstSongStyles->item(row);
+    // Songs of a deleted style keep its id and show no style from then on.
+    if (Prompter::current().message(QStringLiteral("Delete Song Style: ") + item->text() +
+                                        QStringLiteral(" - Are you sure?"),
+                                    QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
+                                    QStringLiteral("Delete Song Style"),
+                                    QMessageBox::No) != QMessageBox::Yes)
+        return;
+    afterChange(DeleteStyle(item->data(Qt::UserRole).toInt()));
+}
