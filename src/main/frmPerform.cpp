@@ -3,6 +3,7 @@
 #include "AlphaTabBar.h"
 #include "ComboBox.h"
 #include "DataFolder.h"
+#include "LibraryBrowser.h"
 #include "ListFills.h"
 #include "MainCommands.h"
 #include "Marks.h"
@@ -48,15 +49,6 @@ QString withShortcut(const QString &tooltip, const QKeySequence &shortcut)
         return tooltip;
     return tooltip + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) +
            QLatin1Char(')');
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption,
-                    const QString &tooltip)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tooltip);
-    return b;
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption)
@@ -116,6 +108,8 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     auto *inner = new QWidget(this);
     setCentralWidget(inner);
     buildControls(inner);
+    m_library =
+        std::make_unique<LibraryBrowser>(m_lvwSongs, m_cboSongStyles, m_tabAlpha, m_lvwSongList);
     m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
     m_songListCommands = std::make_unique<SongListCommands>(m_cboSongList, m_lvwSongList);
     buildToolbar(inner);
@@ -168,35 +162,42 @@ void frmPerform::buildControls(QWidget *inner)
     m_lvwSongList->setHeadings(headings, {3000, 0, 2000, 0});
     m_lvwSongList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    m_cmdAdd = button(inner, "cmdAdd", QStringLiteral("Add"),
-                      QStringLiteral("Add selected song to Song List"));
-    m_cmdAddAll = button(inner, "cmdAddAll", QStringLiteral("Add All"),
-                         QStringLiteral("Add all songs to Song List"));
-    m_cmdMarkUsed = button(inner, "cmdMarkUsed", QStringLiteral("Used"),
-                           QStringLiteral("Mark selected song as Used"));
-    m_cmdClearUsed = button(inner, "cmdClearUsed", QStringLiteral("Unused"),
-                            QStringLiteral("Mark selected song as Unused"));
-    m_cmdUsedReset = button(inner, "cmdUsedReset", QStringLiteral("Reset"),
-                            QStringLiteral("Mark all songs as Unused"));
-    m_cmdMoveUp = button(inner, "cmdMoveUp", QStringLiteral("Up"), QStringLiteral("Move Up"));
-    m_cmdMoveDown =
-        button(inner, "cmdMoveDown", QStringLiteral("Down"), QStringLiteral("Move Down"));
-    m_cmdRemove = button(inner, "cmdRemove", QStringLiteral("Remove"),
-                         QStringLiteral("Remove selected song from Song List"));
-    m_cmdRemoveAll = button(inner, "cmdRemoveAll", QStringLiteral("Clear"),
-                            QStringLiteral("Clear all songs from the Song List"));
-    m_cmdPerform = button(inner, "cmdPerform", QStringLiteral("Perform"),
-                          QStringLiteral("Perform this Song List"));
-    connect(m_cmdAdd, &QPushButton::clicked, this, &frmPerform::cmdAdd_Click);
-    connect(m_cmdAddAll, &QPushButton::clicked, this, &frmPerform::cmdAddAll_Click);
-    connect(m_cmdMarkUsed, &QPushButton::clicked, this, &frmPerform::cmdMarkUsed_Click);
-    connect(m_cmdClearUsed, &QPushButton::clicked, this, &frmPerform::cmdClearUsed_Click);
-    connect(m_cmdUsedReset, &QPushButton::clicked, this, &frmPerform::cmdUsedReset_Click);
-    connect(m_cmdMoveUp, &QPushButton::clicked, this, &frmPerform::cmdMoveUp_Click);
-    connect(m_cmdMoveDown, &QPushButton::clicked, this, &frmPerform::cmdMoveDown_Click);
-    connect(m_cmdRemove, &QPushButton::clicked, this, &frmPerform::cmdRemove_Click);
-    connect(m_cmdRemoveAll, &QPushButton::clicked, this, &frmPerform::cmdRemoveAll_Click);
-    connect(m_cmdPerform, &QPushButton::clicked, this, &frmPerform::cmdPerform_Click);
+    const struct
+    {
+        QPushButton *frmPerform::*button;
+        const char *name;
+        QString caption;
+        QString tooltip;
+        Handler handler;
+    } buttons[] = {
+        {&frmPerform::m_cmdAdd, "cmdAdd", QStringLiteral("Add"),
+         QStringLiteral("Add selected song to Song List"), &frmPerform::cmdAdd_Click},
+        {&frmPerform::m_cmdAddAll, "cmdAddAll", QStringLiteral("Add All"),
+         QStringLiteral("Add all songs to Song List"), &frmPerform::cmdAddAll_Click},
+        {&frmPerform::m_cmdMarkUsed, "cmdMarkUsed", QStringLiteral("Used"),
+         QStringLiteral("Mark selected song as Used"), &frmPerform::cmdMarkUsed_Click},
+        {&frmPerform::m_cmdClearUsed, "cmdClearUsed", QStringLiteral("Unused"),
+         QStringLiteral("Mark selected song as Unused"), &frmPerform::cmdClearUsed_Click},
+        {&frmPerform::m_cmdUsedReset, "cmdUsedReset", QStringLiteral("Reset"),
+         QStringLiteral("Mark all songs as Unused"), &frmPerform::cmdUsedReset_Click},
+        {&frmPerform::m_cmdMoveUp, "cmdMoveUp", QStringLiteral("Up"), QStringLiteral("Move Up"),
+         &frmPerform::cmdMoveUp_Click},
+        {&frmPerform::m_cmdMoveDown, "cmdMoveDown", QStringLiteral("Down"),
+         QStringLiteral("Move Down"), &frmPerform::cmdMoveDown_Click},
+        {&frmPerform::m_cmdRemove, "cmdRemove", QStringLiteral("Remove"),
+         QStringLiteral("Remove selected song from Song List"), &frmPerform::cmdRemove_Click},
+        {&frmPerform::m_cmdRemoveAll, "cmdRemoveAll", QStringLiteral("Clear"),
+         QStringLiteral("Clear all songs from the Song List"), &frmPerform::cmdRemoveAll_Click},
+        {&frmPerform::m_cmdPerform, "cmdPerform", QStringLiteral("Perform"),
+         QStringLiteral("Perform this Song List"), &frmPerform::cmdPerform_Click},
+    };
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(b.caption, inner);
+        button->setObjectName(QLatin1String(b.name));
+        button->setToolTip(b.tooltip);
+        connect(button, &QPushButton::clicked, this, b.handler);
+        this->*b.button = button;
+    }
 
     m_chkAutoUsed = new WrapCheckBox(QStringLiteral("Automatically Mark Used Songs"), inner);
     m_chkAutoUsed->setObjectName(QStringLiteral("chkAutoUsed"));
@@ -522,16 +523,12 @@ void frmPerform::showSongEditor()
 
 void frmPerform::showAllSongs()
 {
-    if (!FillSongView(m_lvwSongs, 0, QStringLiteral("-")))
-        Prompter::tell(QStringLiteral("The song library could not be read! Error: ") +
-                           LastErrorText(),
-                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
-    ShowMarks(m_lvwSongs);
+    m_library->showAll();
 }
 
 void frmPerform::rebuildStyleFilter(int selectId, const QString &selectText)
 {
-    FillStyleCombo(m_cboSongStyles, selectId, selectText, true);
+    m_library->refillStyles(selectId, selectText);
 }
 
 void frmPerform::addSong()
@@ -541,55 +538,23 @@ void frmPerform::addSong()
 
 void frmPerform::editCurrentSong()
 {
-    const int row = m_lvwSongs->currentRow();
-    if (m_lvwSongs->rowCount() > 0 && row > 0)
-        frmEditSong::Edit(m_lvwSongs->tag(row), this);
+    if (const int songId = m_library->currentSongId())
+        frmEditSong::Edit(songId, this);
 }
 
 void frmPerform::refillLibrary()
 {
-    const int style = m_cboSongStyles->currentIndex();
-    const int styleId = style >= 0 ? m_cboSongStyles->entryData(style) : 0;
-    const QString prefix = m_tabAlpha->tabText(m_tabAlpha->currentIndex());
-    if (!FillSongView(m_lvwSongs, styleId, prefix))
-        Prompter::tell(QStringLiteral("The song library could not be read! Error: ") +
-                           LastErrorText(),
-                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
-    ShowMarks(m_lvwSongs);
+    m_library->refill();
 }
 
 void frmPerform::refillSongStyles()
 {
-    if (!FillStyleCombo(m_cboSongStyles, 0, {}, true))
-        Prompter::tell(QStringLiteral("The song styles could not be read! Error: ") +
-                           LastErrorText(),
-                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+    m_library->refillStyles();
 }
 
 void frmPerform::deleteCurrentSong()
 {
-    const int row = m_lvwSongs->currentRow();
-    if (m_lvwSongs->rowCount() == 0 || row == 0)
-        return;
-    const int songId = m_lvwSongs->tag(row);
-    if (!Prompter::ask(
-            QStringLiteral("Delete Song: ") + m_lvwSongs->text(row) +
-                QStringLiteral(" - Are you sure you want to permanently delete this song?"),
-            QStringLiteral("Delete Song"), QMessageBox::No))
-        return;
-    if (!DeleteSong(songId)) {
-        Prompter::tell(QStringLiteral("The selected song could not be deleted! Error: ") +
-                           LastErrorText(),
-                       Prompter::Icon::Exclamation, QStringLiteral("Delete Error"));
-        return;
-    }
-    m_lvwSongs->removeRow(row);
-    UnmarkSong(songId);
-    for (int r = m_lvwSongList->rowCount(); r >= 1; --r) {
-        if (m_lvwSongList->tag(r) == songId)
-            m_lvwSongList->removeRow(r);
-    }
-    m_lvwSongs->setFocus();
+    m_library->deleteCurrent();
 }
 
 void frmPerform::previewCurrentSong()
@@ -670,28 +635,17 @@ void frmPerform::saveSongList()
 
 void frmPerform::cmdMarkUsed_Click()
 {
-    for (int row = 1; row <= m_lvwSongs->rowCount(); ++row) {
-        if (m_lvwSongs->isRowSelected(row)) {
-            MarkUsed(m_lvwSongs->tag(row));
-            m_lvwSongs->setRowColour(row, UsedColour);
-        }
-    }
+    m_library->markSelected(true);
 }
 
 void frmPerform::cmdClearUsed_Click()
 {
-    for (int row = 1; row <= m_lvwSongs->rowCount(); ++row) {
-        if (m_lvwSongs->isRowSelected(row)) {
-            UnmarkSong(m_lvwSongs->tag(row));
-            m_lvwSongs->setRowColour(row, NoMarkColour);
-        }
-    }
+    m_library->markSelected(false);
 }
 
 void frmPerform::cmdUsedReset_Click()
 {
-    ClearMarks();
-    ShowMarks(m_lvwSongs);
+    m_library->resetMarks();
 }
 
 // Stored song lists.

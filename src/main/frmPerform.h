@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolBar;
+class LibraryBrowser;
 class SetListBuilder;
 class SongListCommands;
 class SongListView;
@@ -134,6 +135,7 @@ private:
     ComboBox *m_cboFontZoom;
     QMenu *m_mnContext;
     QList<std::pair<QAction *, Handler>> m_menuCommands;
+    std::unique_ptr<LibraryBrowser> m_library;
     std::unique_ptr<SetListBuilder> m_setListBuilder;
     std::unique_ptr<SongListCommands> m_songListCommands;
 

@@ -1,0 +1,95 @@
+#include "LibraryBrowser.h"
+
+#include "ComboBox.h"
+#include "ListFills.h"
+#include "Marks.h"
+#include "Prompter.h"
+#include "SongDatabase.h"
+#include "SongListView.h"
+
+#include <QTabBar>
+
+LibraryBrowser::LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs,
+                               SongListView *setList)
+    : m_library(library), m_styles(styles), m_tabs(tabs), m_setList(setList)
+{}
+
+void LibraryBrowser::reportReadFailure(const QString &what)
+{
+    Prompter::tell(QStringLiteral("The ") + what + QStringLiteral(" could not be read! Error: ") +
+                       LastErrorText(),
+                   Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+}
+
+void LibraryBrowser::refill()
+{
+    const int style = m_styles->currentIndex();
+    const int styleId = style >= 0 ? m_styles->entryData(style) : 0;
+    if (!FillSongView(m_library, styleId, m_tabs->tabText(m_tabs->currentIndex())))
+        reportReadFailure(QStringLiteral("song library"));
+    ShowMarks(m_library);
+}
+
+void LibraryBrowser::showAll()
+{
+    if (!FillSongView(m_library, 0, QStringLiteral("-")))
+        reportReadFailure(QStringLiteral("song library"));
+    ShowMarks(m_library);
+}
+
+void LibraryBrowser::refillStyles(int selectId, const QString &selectText)
+{
+    if (!FillStyleCombo(m_styles, selectId, selectText, true))
+        reportReadFailure(QStringLiteral("song styles"));
+}
+
+int LibraryBrowser::currentSongId() const
+{
+    const int row = m_library->currentRow();
+    return m_library->rowCount() > 0 && row > 0 ? m_library->tag(row) : 0;
+}
+
+void LibraryBrowser::deleteCurrent()
+{
+    const int row = m_library->currentRow();
+    if (m_library->rowCount() == 0 || row == 0)
+        return;
+    const int songId = m_library->tag(row);
+    if (!Prompter::ask(
+            QStringLiteral("Delete Song: ") + m_library->text(row) +
+                QStringLiteral(" - Are you sure you want to permanently delete this song?"),
+            QStringLiteral("Delete Song"), QMessageBox::No))
+        return;
+    if (!DeleteSong(songId)) {
+        Prompter::tell(QStringLiteral("The selected song could not be deleted! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Delete Error"));
+        return;
+    }
+    m_library->removeRow(row);
+    UnmarkSong(songId);
+    for (int r = m_setList->rowCount(); r >= 1; --r) {
+        if (m_setList->tag(r) == songId)
+            m_setList->removeRow(r);
+    }
+    m_library->setFocus();
+}
+
+void LibraryBrowser::markSelected(bool used)
+{
+    for (int row = 1; row <= m_library->rowCount(); ++row) {
+        if (!m_library->isRowSelected(row))
+            continue;
+        if (used)
+            MarkUsed(m_library->tag(row));
+        else
+            UnmarkSong(m_library->tag(row));
+        m_library->setRowColour(row, used ? UsedColour : NoMarkColour);
+    }
+}
+
+void LibraryBrowser::resetMarks()
+{
+    ClearMarks();
+    ShowMarks(m_library);
+}

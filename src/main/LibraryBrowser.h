@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class ComboBox;
+class QTabBar;
+class SongListView;
+
+// The song library browser: the library list filled by the chosen style and first letter,
+// coloured by the used and selected marks, and the commands that act on its rows. A read or
+// write that fails is reported with the engine's reason.
+class LibraryBrowser
+{
+public:
+    LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs, SongListView *setList);
+
+    // The songs of the chosen style and tab.
+    void refill();
+    // Every song, whatever the style and tab show.
+    void showAll();
+    // The style filter anew: selectId 0 "< ALL >", -1 the style named selectText; choosing one
+    // refills the list.
+    void refillStyles(int selectId = 0, const QString &selectText = {});
+    // Asks first (Enter keeps the song); the song leaves the library, the set list and the marks.
+    void deleteCurrent();
+    // Marks the selected songs used, or takes their marks off.
+    void markSelected(bool used);
+    void resetMarks();
+    // The current row's song; 0 when there is none.
+    int currentSongId() const;
+
+private:
+    void reportReadFailure(const QString &what);
+
+    SongListView *m_library;
+    ComboBox *m_styles;
+    QTabBar *m_tabs;
+    SongListView *m_setList;
+};
