@@ -1,4 +1,5 @@
 #include "ComponentLoader.h"
+#include "MainStartUp.h"
 #include "Tarnwick.h"
 #include "Version.h"
 #include "frmPerform.h"
@@ -79,14 +80,14 @@ int main(int argc, char *argv[])
     // Prints the help (with Qt's options for --help-all) or the version and ends, when asked.
     parser.process(app);
     if (parser.isSet(database))
-        frmPerform::setCommandLineDatabase(QFileInfo(parser.value(database)).absoluteFilePath());
+        setCommandLineDatabase(QFileInfo(parser.value(database)).absoluteFilePath());
 
     ComponentLoader::registerIfMissing(QString::fromLatin1(Tarnwick::ClassId));
 
     const bool exitAfterStart = qEnvironmentVariableIsSet("MELVANE_EXIT_AFTER_START");
     if (exitAfterStart)
         answerAboutBox(&app);
-    frmPerform *window = frmPerform::openWindow();
+    frmPerform *window = openMainWindow();
     if (!window)
         return 0;
     if (exitAfterStart)

@@ -53,3 +53,8 @@ int pixelsToTwipsY(int pixels)
 {
     return qRound(pixels * TwipsPerInch / dpiY());
 }
+
+QSize restoredWindowSize(const QSize &available)
+{
+    return available * 0.85;
+}

@@ -30,6 +30,20 @@ void LibraryBrowser::refill()
     ShowMarks(m_library);
 }
 
+bool LibraryBrowser::fillQuietly()
+{
+    {
+        const QSignalBlocker blocker(m_styles);
+        if (!FillStyleCombo(m_styles, 0, {}, true))
+            return false;
+    }
+    if (!FillSongView(m_library, m_styles->entryData(m_styles->currentIndex()),
+                      m_tabs->tabText(m_tabs->currentIndex())))
+        return false;
+    ShowMarks(m_library);
+    return true;
+}
+
 void LibraryBrowser::showAll()
 {
     if (!FillSongView(m_library, 0, QStringLiteral("-")))

@@ -16,6 +16,9 @@ public:
 
     // The songs of the chosen style and tab.
     void refill();
+    // The style filter with "< ALL >" chosen, then the list by the chosen tab, without a
+    // message: false when a read failed (error record set).
+    bool fillQuietly();
     // Every song, whatever the style and tab show.
     void showAll();
     // The style filter anew: selectId 0 "< ALL >", -1 the style named selectText; choosing one

@@ -1,6 +1,10 @@
 #include "MainCommands.h"
 
+#include "ToolbarIcons.h"
 #include "frmPerform.h"
+
+#include <QMenu>
+#include <QToolBar>
 
 const QList<MainCommand> &toolbarCommands()
 {
@@ -164,4 +168,76 @@ const QList<MainCommand> &contextMenuCommands()
         {"mnContextPrint", QStringLiteral("Print..."), {}, {}, nullptr},
     };
     return commands;
+}
+
+void MainActions::fillToolbar(QToolBar *toolbar)
+{
+    for (const MainCommand &command : toolbarCommands()) {
+        const QString key = QLatin1String(command.name);
+        QAction *action = toolbar->addAction(toolbarIcon(key), command.caption);
+        action->setObjectName(key);
+        action->setData(key);
+        action->setToolTip(command.tooltip);
+        action->setEnabled(command.handler != nullptr);
+        frmPerform *window = m_window;
+        QObject::connect(action, &QAction::triggered, window,
+                         [window, key] { window->tbButtons_ButtonClick(key); });
+    }
+}
+
+void MainActions::fillMenu(QMenu *menu, const QList<MainCommand> &entries)
+{
+    for (const MainCommand &command : entries) {
+        QAction *action = nullptr;
+        if (command.caption == u"-") {
+            action = menu->addSeparator();
+        } else {
+            action = menu->addAction(command.caption);
+            action->setShortcut(command.shortcut);
+            action->setEnabled(command.handler != nullptr);
+            if (const Handler handler = command.handler) {
+                frmPerform *window = m_window;
+                QObject::connect(action, &QAction::triggered, window,
+                                 [window, handler] { (window->*handler)(); });
+                m_menuCommands.append({action, handler});
+            }
+        }
+        action->setObjectName(QLatin1String(command.name));
+    }
+}
+
+QKeySequence MainActions::shortcutOf(Handler handler) const
+{
+    for (const auto &[action, h] : m_menuCommands) {
+        if (h == handler && !action->shortcut().isEmpty())
+            return action->shortcut();
+    }
+    return {};
+}
+
+void MainActions::showShortcutsInTooltips(QToolBar *toolbar) const
+{
+    const auto actions = toolbar->actions();
+    for (QAction *action : actions) {
+        for (const MainCommand &command : toolbarCommands()) {
+            if (action->data().toString() == QLatin1String(command.name) && command.handler)
+                action->setToolTip(withShortcut(command.tooltip, shortcutOf(command.handler)));
+        }
+    }
+}
+
+void runToolbarCommand(frmPerform *window, const QString &key)
+{
+    for (const MainCommand &command : toolbarCommands()) {
+        if (key == QLatin1String(command.name) && command.handler)
+            (window->*command.handler)();
+    }
+}
+
+QString withShortcut(const QString &tooltip, const QKeySequence &shortcut)
+{
+    if (shortcut.isEmpty())
+        return tooltip;
+    return tooltip + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) +
+           QLatin1Char(')');
 }

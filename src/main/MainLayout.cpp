@@ -1,5 +1,9 @@
 #include "MainLayout.h"
 
+#include "Twips.h"
+
+#include <algorithm>
+
 MainLayout designLayout()
 {
     MainLayout l;
@@ -76,4 +80,15 @@ MainLayout arrangeMainWindow(MainLayout current, int width, int height)
         }
     }
     return current;
+}
+
+QSize minimumInnerSize(const MainLayout &design, int tabsHeightPixels)
+{
+    const int listsBottomMargin = 880; // the lists end this far above the inner area's bottom
+    const int tabsBottom = std::max(design.tabAlpha.bottom(),
+                                    design.tabAlpha.top() + pixelsToTwipsY(tabsHeightPixels));
+    const int height = std::max(design.cboFontZoom.bottom() + 240, tabsBottom + listsBottomMargin);
+    // Each list keeps room for its drop-down and a readable title column.
+    const int width = 2 * (1500 + 3000);
+    return {twipsToPixelsX(width), twipsToPixelsY(height)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <array>
 
 // Where the main window's controls stand, in twips of the window's inner area.
@@ -33,3 +34,8 @@ MainLayout designLayout();
 // Rearranges current for an inner area of width by height twips. A step that would give a
 // negative size ends the arrangement; both lists then take the height minus 10 instead.
 MainLayout arrangeMainWindow(MainLayout current, int width, int height);
+
+// The least inner area, in pixels, at which every control of the design shows whole: the
+// right-hand column down to the zoom box, and every alphabet tab (tabsHeightPixels in all) above
+// the lists' lower edge.
+QSize minimumInnerSize(const MainLayout &design, int tabsHeightPixels);

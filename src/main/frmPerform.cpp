@@ -2,23 +2,18 @@
 
 #include "AlphaTabBar.h"
 #include "ComboBox.h"
-#include "DataFolder.h"
 #include "LibraryBrowser.h"
 #include "ListFills.h"
 #include "MainCommands.h"
-#include "Marks.h"
+#include "MainStartUp.h"
 #include "Performance.h"
-#include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
-#include "SampleLibrary.h"
 #include "SetListBuilder.h"
-#include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListCommands.h"
 #include "SongListView.h"
 #include "SongPreview.h"
-#include "ToolbarIcons.h"
 #include "Twips.h"
 #include "Version.h"
 #include "WrapCheckBox.h"
@@ -30,9 +25,7 @@
 #include "frmSongs.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFrame>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -41,16 +34,6 @@
 
 namespace {
 
-QString s_commandLineDatabase;
-
-QString withShortcut(const QString &tooltip, const QKeySequence &shortcut)
-{
-    if (shortcut.isEmpty())
-        return tooltip;
-    return tooltip + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) +
-           QLatin1Char(')');
-}
-
 QLabel *label(QWidget *parent, const char *name, const QString &caption)
 {
     auto *l = new QLabel(caption, parent);
@@ -58,45 +41,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     return l;
 }
 
-// The least inner area at which every control shows whole: the right-hand column down to the
-// zoom box, and every alphabet tab above the lists' lower edge.
-QSize minimumInnerSize(const MainLayout &design, int tabsHeightPixels)
-{
-    const int listsBottomMargin = 880; // the lists end this far above the inner area's bottom
-    const int tabsBottom = std::max(design.tabAlpha.bottom(),
-                                    design.tabAlpha.top() + pixelsToTwipsY(tabsHeightPixels));
-    const int height = std::max(design.cboFontZoom.bottom() + 240, tabsBottom + listsBottomMargin);
-    // Each list keeps room for its drop-down and a readable title column.
-    const int width = 2 * (1500 + 3000);
-    return {twipsToPixelsX(width), twipsToPixelsY(height)};
-}
-
 } // namespace
 
-QSize frmPerform::restoredSize(const QSize &available)
-{
-    // Room for the window manager's frame, so the restored window stays on the screen.
-    return available * 0.85;
-}
-
-void frmPerform::setCommandLineDatabase(const QString &path)
-{
-    s_commandLineDatabase = path;
-}
-
 frmPerform::~frmPerform() = default;
-
-frmPerform *frmPerform::openWindow()
-{
-    auto *window = new frmPerform;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->load()) {
-        delete window;
-        return nullptr;
-    }
-    window->showMaximized();
-    return window;
-}
 
 frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
 {
@@ -112,6 +59,7 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
         std::make_unique<LibraryBrowser>(m_lvwSongs, m_cboSongStyles, m_tabAlpha, m_lvwSongList);
     m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
     m_songListCommands = std::make_unique<SongListCommands>(m_cboSongList, m_lvwSongList);
+    m_actions = std::make_unique<MainActions>(this);
     buildToolbar(inner);
     buildMenus();
     setTabOrder();
@@ -119,7 +67,7 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     inner->installEventFilter(this);
     const QSize least = minimumInnerSize(m_layout, m_tabAlpha->sizeHint().height());
     inner->setMinimumSize(std::max(least.width(), m_tbButtons->sizeHint().width()), least.height());
-    resize(restoredSize(screen()->availableSize()));
+    resize(restoredWindowSize(screen()->availableSize()));
 }
 
 void frmPerform::buildControls(QWidget *inner)
@@ -132,7 +80,7 @@ void frmPerform::buildControls(QWidget *inner)
     m_Label1 = label(inner, "Label1", QStringLiteral("Song Style"));
     m_cboSongStyles = new ComboBox(inner, true);
     m_cboSongStyles->setObjectName(QStringLiteral("cboSongStyles"));
-    connect(m_cboSongStyles, &ComboBox::entryClicked, this, &frmPerform::refillLibrary);
+    connect(m_cboSongStyles, &ComboBox::entryClicked, this, [this] { m_library->refill(); });
 
     m_lblSongList = label(inner, "lblSongList", QStringLiteral("Song List"));
     m_cboSongList = new ComboBox(inner);
@@ -144,7 +92,7 @@ void frmPerform::buildControls(QWidget *inner)
     m_tabAlpha->addTab(QStringLiteral("-"));
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         m_tabAlpha->addTab(QString(QLatin1Char(letter)));
-    connect(m_tabAlpha, &QTabBar::currentChanged, this, &frmPerform::refillLibrary);
+    connect(m_tabAlpha, &QTabBar::currentChanged, this, [this] { m_library->refill(); });
 
     const QStringList headings = {QStringLiteral("Title"), QStringLiteral("Key"),
                                   QStringLiteral("Style"), QStringLiteral("Notes")};
@@ -220,15 +168,7 @@ void frmPerform::buildToolbar(QWidget *inner)
     m_tbButtons->setMovable(false);
     m_tbButtons->setFloatable(false);
     m_tbButtons->setAutoFillBackground(true);
-    for (const MainCommand &command : toolbarCommands()) {
-        const QString key = QLatin1String(command.name);
-        QAction *action = m_tbButtons->addAction(toolbarIcon(key), command.caption);
-        action->setObjectName(key);
-        action->setData(key);
-        action->setToolTip(command.tooltip);
-        action->setEnabled(command.handler != nullptr);
-        connect(action, &QAction::triggered, this, [this, key] { tbButtons_ButtonClick(key); });
-    }
+    m_actions->fillToolbar(m_tbButtons);
 }
 
 void frmPerform::buildMenus()
@@ -236,57 +176,20 @@ void frmPerform::buildMenus()
     for (const MainMenu &menu : menuBarMenus()) {
         QMenu *m = menuBar()->addMenu(menu.caption);
         m->setObjectName(QLatin1String(menu.name));
-        for (const MainCommand &entry : menu.entries)
-            addCommand(m, entry);
+        m_actions->fillMenu(m, menu.entries);
     }
-
     m_mnContext = new QMenu(this);
     m_mnContext->setObjectName(QStringLiteral("mnContext"));
-    for (const MainCommand &entry : contextMenuCommands())
-        addCommand(m_mnContext, entry);
+    m_actions->fillMenu(m_mnContext, contextMenuCommands());
 
     // Delete acts on the library only: typed anywhere else it must not delete a song.
     QAction *mnEditDelete = findChild<QAction *>(QStringLiteral("mnEditDelete"));
     mnEditDelete->setShortcutContext(Qt::WidgetShortcut);
     m_lvwSongs->addAction(mnEditDelete);
 
-    m_cmdPerform->setToolTip(
-        withShortcut(m_cmdPerform->toolTip(), shortcutOf(&frmPerform::cmdPerform_Click)));
-    // A toolbar button's tooltip names the key of the menu entry that runs the same command.
-    const auto toolbarActions = m_tbButtons->actions();
-    for (QAction *action : toolbarActions) {
-        for (const MainCommand &command : toolbarCommands()) {
-            if (action->data().toString() == QLatin1String(command.name) && command.handler)
-                action->setToolTip(withShortcut(command.tooltip, shortcutOf(command.handler)));
-        }
-    }
-}
-
-QAction *frmPerform::addCommand(QMenu *menu, const MainCommand &command)
-{
-    QAction *action = nullptr;
-    if (command.caption == u"-") {
-        action = menu->addSeparator();
-    } else {
-        action = menu->addAction(command.caption);
-        action->setShortcut(command.shortcut);
-        action->setEnabled(command.handler != nullptr);
-        if (const Handler handler = command.handler) {
-            connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-            m_menuCommands.append({action, handler});
-        }
-    }
-    action->setObjectName(QLatin1String(command.name));
-    return action;
-}
-
-QKeySequence frmPerform::shortcutOf(Handler handler) const
-{
-    for (const auto &[action, h] : m_menuCommands) {
-        if (h == handler && !action->shortcut().isEmpty())
-            return action->shortcut();
-    }
-    return {};
+    m_cmdPerform->setToolTip(withShortcut(m_cmdPerform->toolTip(),
+                                          m_actions->shortcutOf(&frmPerform::cmdPerform_Click)));
+    m_actions->showShortcutsInTooltips(m_tbButtons);
 }
 
 void frmPerform::mnFileExport_Click()
@@ -298,7 +201,7 @@ void frmPerform::mnFileExport_Click()
 void frmPerform::mnEditSongStyles_Click()
 {
     frmSongStyles dialog(this);
-    connect(&dialog, &frmSongStyles::stylesChanged, this, &frmPerform::refillSongStyles);
+    connect(&dialog, &frmSongStyles::stylesChanged, this, [this] { m_library->refillStyles(); });
     dialog.exec();
 }
 
@@ -385,52 +288,20 @@ bool frmPerform::load(AboutBox about)
 
 bool frmPerform::startUp(AboutBox about)
 {
-    const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
-    // The very first start gets a library to begin with.
-    if (!hasSetting(SettingKey::Database) && !QFile::exists(defaultPath))
-        createSampleLibrary(defaultPath);
-    const auto fail = [] {
-        Prompter::tell(QStringLiteral("Application not installed correctly!"),
-                       Prompter::Icon::Critical, QStringLiteral("Application Error"));
+    const std::optional<ProgramSettings> stored = readStartSettings(m_cboFontZoom->count());
+    if (!stored)
         return false;
-    };
-    const ProgramSettingsRead read = readProgramSettings(defaultPath, m_cboFontZoom->count());
-    if (!read.failedKey.isEmpty())
-        return fail();
-    const ProgramSettings &stored = read.values;
-    ProgramValues &values = programValues();
-    values.ChordCol = stored.ChordCol;
-    values.BackCol = stored.BackCol;
-    values.TextCol = stored.TextCol;
-    values.UsedMarks = stored.Used;
-    values.SelectedMarks = stored.Selected;
     // -1 chooses no entry, which falls back to the first.
-    m_cboFontZoom->setCurrentIndex(std::max(stored.Zoom, 0));
-    m_chkAutoUsed->setChecked(stored.AutoUsed);
+    m_cboFontZoom->setCurrentIndex(std::max(stored->Zoom, 0));
+    m_chkAutoUsed->setChecked(stored->AutoUsed);
     {
         const QSignalBlocker blocker(m_tabAlpha);
         m_tabAlpha->setCurrentIndex(0);
     }
-
-    // Asks for another file until one opens or the user gives up.
-    QString path = s_commandLineDatabase.isEmpty() ? stored.Database : s_commandLineDatabase;
-    while (!openLibrary(path)) {
-        // The file opened but its lists could not be read.
-        if (isDatabaseOpen())
-            return fail();
-        Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") +
-                           LastErrorText(),
-                       Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
-        path =
-            Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
-                                         QStringLiteral("Melvane DB (*.mdb)|*.mdb"), dataFolder());
-        if (path.isEmpty())
-            return false;
-    }
-    if (s_commandLineDatabase.isEmpty() && path != stored.Database)
-        writeSetting(SettingKey::Database, path);
+    if (!openStartLibrary(stored->Database,
+                          [this](const QString &path) { return openLibrary(path); }))
+        return false;
     m_lvwSongs->setFocus();
-
     if (about == AboutBox::Show)
         showAbout();
     return true;
@@ -441,19 +312,10 @@ bool frmPerform::openLibrary(const QString &path)
     if (!OpenDatabase(path))
         return false;
     programValues().DatabasePath = path;
-    setCaption();
-    {
-        const QSignalBlocker blocker(m_cboSongStyles);
-        if (!FillStyleCombo(m_cboSongStyles, 0, {}, true))
-            return false;
-    }
-    const int style = m_cboSongStyles->currentIndex();
-    if (!FillSongView(m_lvwSongs, style >= 0 ? m_cboSongStyles->entryData(style) : 0,
-                      m_tabAlpha->tabText(m_tabAlpha->currentIndex())))
-        return false;
-    ShowMarks(m_lvwSongs);
+    setWindowTitle(
+        QStringLiteral("Melvane %1 [%2]").arg(QLatin1String(MelvaneVersion::Text), path));
     const QSignalBlocker blocker(m_cboSongList);
-    return FillSongListCombo(m_cboSongList, 0, {});
+    return m_library->fillQuietly() && FillSongListCombo(m_cboSongList, 0, {});
 }
 
 void frmPerform::showAbout()
@@ -462,32 +324,12 @@ void frmPerform::showAbout()
     about.exec();
 }
 
-void frmPerform::setCaption()
-{
-    setWindowTitle(QStringLiteral("Melvane %1.%2.%3 [%4]")
-                       .arg(MelvaneVersion::Major)
-                       .arg(MelvaneVersion::Minor)
-                       .arg(MelvaneVersion::Patch)
-                       .arg(programValues().DatabasePath));
-}
-
 void frmPerform::unload()
 {
     if (!m_loaded)
         return;
     m_loaded = false;
-    ProgramSettings values;
-    values.Zoom = m_cboFontZoom->currentIndex();
-    values.Used = programValues().UsedMarks;
-    values.Selected = programValues().SelectedMarks;
-    values.AutoUsed = m_chkAutoUsed->isChecked();
-    if (!writeShutdownSettings(values))
-        Prompter::tell(
-            QStringLiteral("The settings could not be stored: the used and selected marks, the "
-                           "zoom and the automatic marking will be as they were at the next "
-                           "start.\n\nSettings file: ") +
-                settingsFileName(),
-            Prompter::Icon::Exclamation, QStringLiteral("Settings Error"));
+    storeShutdownSettings(m_cboFontZoom->currentIndex(), m_chkAutoUsed->isChecked());
 }
 
 void frmPerform::closeEvent(QCloseEvent *event)
@@ -504,16 +346,13 @@ void frmPerform::mnFileExit_Click()
 
 void frmPerform::tbButtons_ButtonClick(const QString &key)
 {
-    for (const MainCommand &command : toolbarCommands()) {
-        if (key == QLatin1String(command.name) && command.handler)
-            (this->*command.handler)();
-    }
+    runToolbarCommand(this, key);
 }
 
 void frmPerform::showSongEditor()
 {
     // Shown first: with no window open the program would end.
-    auto *songs = new frmSongs([] { frmPerform::openWindow(); });
+    auto *songs = new frmSongs([] { openMainWindow(); });
     songs->setAttribute(Qt::WA_DeleteOnClose);
     songs->show();
     close();
@@ -540,16 +379,6 @@ void frmPerform::editCurrentSong()
 {
     if (const int songId = m_library->currentSongId())
         frmEditSong::Edit(songId, this);
-}
-
-void frmPerform::refillLibrary()
-{
-    m_library->refill();
-}
-
-void frmPerform::refillSongStyles()
-{
-    m_library->refillStyles();
 }
 
 void frmPerform::deleteCurrentSong()

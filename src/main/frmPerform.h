@@ -30,10 +30,6 @@ public:
     explicit frmPerform(QWidget *parent = nullptr);
     ~frmPerform() override;
 
-    // Makes a main window, runs its start-up and shows it; it deletes itself when closed.
-    // Null when the start-up ended the program (nothing is then shown).
-    static frmPerform *openWindow();
-
     enum class AboutBox
     {
         Show,
@@ -44,13 +40,6 @@ public:
     bool load(AboutBox about = AboutBox::Show);
     // The shutdown steps: stores the zoom, the marks and the automatic-marking switch.
     void unload();
-
-    // A library named on the command line: every start-up of this run opens it in place of the
-    // "Database" setting, which stays as it is.
-    static void setCommandLineDatabase(const QString &path);
-
-    // The size the window takes when it is not maximised, inside the screen's free area.
-    static QSize restoredSize(const QSize &available);
 
     // The commands of the toolbar, the menus and the buttons (see MainCommands).
     void addSong();
@@ -84,9 +73,6 @@ public:
     void showAllSongs() override;
     void rebuildStyleFilter(int selectId, const QString &selectText) override;
 
-    // Rebuilds the style filter with "< ALL >" chosen, which refills the library.
-    void refillSongStyles();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,17 +83,12 @@ private:
     void buildControls(QWidget *inner);
     void buildToolbar(QWidget *inner);
     void buildMenus();
-    QAction *addCommand(QMenu *menu, const MainCommand &command);
-    // The shortcut of the menu entry that runs handler; empty when none has one.
-    QKeySequence shortcutOf(Handler handler) const;
     void setTabOrder();
     void applyLayout();
     bool startUp(AboutBox about);
     // Opens the library, sets the caption and fills styles, library and stored lists. False
     // when the file did not open, or (with the database open) a fill failed.
     bool openLibrary(const QString &path);
-    void setCaption();
-    void refillLibrary();
     void cboSongList_Click();
 
     QToolBar *m_tbButtons;
@@ -134,7 +115,7 @@ private:
     QLabel *m_lblZoom;
     ComboBox *m_cboFontZoom;
     QMenu *m_mnContext;
-    QList<std::pair<QAction *, Handler>> m_menuCommands;
+    std::unique_ptr<MainActions> m_actions;
     std::unique_ptr<LibraryBrowser> m_library;
     std::unique_ptr<SetListBuilder> m_setListBuilder;
     std::unique_ptr<SongListCommands> m_songListCommands;

@@ -177,7 +177,7 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    resize(screen->availableSize() * 0.85);
+    resize(restoredWindowSize(screen->availableSize()));
     applyLayout();
     setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -950,7 +950,7 @@ void TestMainWindow::minimumSizeShowsEveryControl()
 
     // Restored from maximised, the window fits inside the screen's free area.
     const QSize available(1280, 760);
-    const QSize restored = frmPerform::restoredSize(available);
+    const QSize restored = restoredWindowSize(available);
     QVERIFY(restored.width() < available.width() && restored.height() < available.height());
 }
 

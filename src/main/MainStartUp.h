@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ProgramSettings.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class frmPerform;
+
+// The steps of the main window's start-up and shutdown that do not touch its controls.
+
+// Makes a main window, runs its start-up and shows it maximised; it deletes itself when closed.
+// Null when the start-up ended the program (nothing is then shown).
+frmPerform *openMainWindow();
+
+// The library named on the command line, opened in place of the stored one for the whole run
+// (the stored choice stays); "" for none.
+void setCommandLineDatabase(const QString &path);
+
+// Reads the settings for a start, after making the sample library on the very first start, and
+// sets the program-wide colours and marks from them. A stored value that cannot be read is
+// reported ("Application not installed correctly!") and gives no value.
+std::optional<ProgramSettings> readStartSettings(int zoomEntries);
+
+// Opens this start's library through open (the command line's, else stored): when a file does
+// not open it says so and asks for another, until one opens or the user cancels. A file that
+// opens but cannot be read is reported as an installation fault. A chosen file is stored unless
+// the command line named one. False when the program is to end.
+bool openStartLibrary(const QString &stored, const std::function<bool(const QString &)> &open);
+
+// Stores the zoom, the marks and the automatic-marking switch; a store that cannot be written is
+// reported once.
+void storeShutdownSettings(int zoom, bool autoUsed);
