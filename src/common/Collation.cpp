@@ -1,5 +1,61 @@
 #include "Collation.h"
 
+#include <QByteArray>
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace {
+
+constexpr char16_t FirstPrintable = 0x20;
+constexpr char16_t LastPrintable = 0x7e;
+
+bool isPrintableAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= FirstPrintable && c.unicode() <= LastPrintable;
+    });
+}
+
+// Each printable ASCII character's rank (from 1) in the collator's order; characters the
+// collator holds equal (a letter in either case) share a rank.
+std::array<char, 128> asciiRanks(const QCollator &collator)
+{
+    QList<QString> characters;
+    for (char16_t c = FirstPrintable; c <= LastPrintable; ++c)
+        characters.append(QString(QChar(c)));
+    std::stable_sort(characters.begin(), characters.end(), [&](const QString &a, const QString &b) {
+        return collator.compare(a, b) < 0;
+    });
+    std::array<char, 128> ranks{};
+    char rank = 0;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (i == 0 || collator.compare(characters.at(i - 1), characters.at(i)) != 0)
+            ++rank;
+        ranks[characters.at(i).at(0).unicode()] = rank;
+    }
+    return ranks;
+}
+
+template <typename Key>
+void sortByKeys(QList<int> &indexes, const QList<Key> &keys, Qt::SortOrder order)
+{
+    // keys are in the order of indexes; sort positions, then map back.
+    QList<int> positions(indexes.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    const bool ascending = order == Qt::AscendingOrder;
+    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+        return ascending ? keys.at(a) < keys.at(b) : keys.at(b) < keys.at(a);
+    });
+    QList<int> sorted;
+    sorted.reserve(indexes.size());
+    for (const int position : positions)
+        sorted.append(indexes.at(position));
+    indexes = std::move(sorted);
+}
+
+} // namespace
+
 QCollator userCollator()
 {
     // The C locale orders by code point, which puts accented letters after "Z".
@@ -7,4 +63,31 @@ QCollator userCollator()
     QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
+}
+
+void sortByCollation(QList<int> &indexes, const std::function<const QString &(int)> &text,
+                     Qt::SortOrder order)
+{
+    const QCollator collator = userCollator();
+    const bool allAscii = std::all_of(indexes.cbegin(), indexes.cend(),
+                                      [&](int i) { return isPrintableAscii(text(i)); });
+    if (allAscii) {
+        static const std::array<char, 128> ranks = asciiRanks(userCollator());
+        QList<QByteArray> keys;
+        keys.reserve(indexes.size());
+        for (const int i : indexes) {
+            const QString &t = text(i);
+            QByteArray key(t.size(), Qt::Uninitialized);
+            for (qsizetype c = 0; c < t.size(); ++c)
+                key[c] = ranks[t.at(c).unicode()];
+            keys.append(key);
+        }
+        sortByKeys(indexes, keys, order);
+        return;
+    }
+    QList<QCollatorSortKey> keys;
+    keys.reserve(indexes.size());
+    for (const int i : indexes)
+        keys.append(collator.sortKey(text(i)));
+    sortByKeys(indexes, keys, order);
 }

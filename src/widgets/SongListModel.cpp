@@ -137,29 +137,14 @@ void SongListModel::setHeadings(const QStringList &headings)
 
 QList<int> SongListModel::sortedOrder(const QList<SongRow> &rows) const
 {
-    // Sort keys once per row: comparing through the collator each time is many times slower.
-    const QCollator collator = userCollator();
-    const auto keysOf = [&](int column) {
-        QList<QCollatorSortKey> keys;
-        keys.reserve(rows.size());
-        for (const SongRow &r : rows)
-            keys.append(collator.sortKey(columnText(r, column)));
-        return keys;
-    };
     QList<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     // Rows of the same key, style or notes stand in title order.
-    if (m_sortColumn != 0) {
-        const QList<QCollatorSortKey> titles = keysOf(0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return titles.at(a).compare(titles.at(b)) < 0; });
-    }
-    const QList<QCollatorSortKey> keys = keysOf(m_sortColumn);
-    const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = keys.at(a).compare(keys.at(b));
-        return ascending ? c < 0 : c > 0;
-    });
+    if (m_sortColumn != 0)
+        sortByCollation(order, [&](int i) -> const QString & { return rows.at(i).text; });
+    sortByCollation(
+        order, [&](int i) -> const QString & { return columnText(rows.at(i), m_sortColumn); },
+        m_sortOrder);
     return order;
 }
 
