@@ -427,31 +427,32 @@ void frmEditSong::cmdQuick_Click()
 }
 
 // A selection that mixes the attribute gets it throughout.
-void frmEditSong::cmdBold_Click()
+void frmEditSong::toggleAttribute(QPushButton *button,
+                                  std::optional<bool> (RichTextBox::*get)() const,
+                                  void (RichTextBox::*set)(bool), void (QFont::*caption)(bool))
 {
     RichTextBox *box = activeBox();
-    const bool bold = !box->SelBold().value_or(false);
-    box->setSelBold(bold);
-    setCaptionFont(m_cmdBold, &QFont::setBold, bold);
+    const bool on = !(box->*get)().value_or(false);
+    (box->*set)(on);
+    setCaptionFont(button, caption, on);
     box->setFocus();
+}
+
+void frmEditSong::cmdBold_Click()
+{
+    toggleAttribute(m_cmdBold, &RichTextBox::SelBold, &RichTextBox::setSelBold, &QFont::setBold);
 }
 
 void frmEditSong::cmdItalic_Click()
 {
-    RichTextBox *box = activeBox();
-    const bool italic = !box->SelItalic().value_or(false);
-    box->setSelItalic(italic);
-    setCaptionFont(m_cmdItalic, &QFont::setItalic, italic);
-    box->setFocus();
+    toggleAttribute(m_cmdItalic, &RichTextBox::SelItalic, &RichTextBox::setSelItalic,
+                    &QFont::setItalic);
 }
 
 void frmEditSong::cmdUnderline_Click()
 {
-    RichTextBox *box = activeBox();
-    const bool underline = !box->SelUnderline().value_or(false);
-    box->setSelUnderline(underline);
-    setCaptionFont(m_cmdUnderline, &QFont::setUnderline, underline);
-    box->setFocus();
+    toggleAttribute(m_cmdUnderline, &RichTextBox::SelUnderline, &RichTextBox::setSelUnderline,
+                    &QFont::setUnderline);
 }
 
 void frmEditSong::cmdColour_Click()

@@ -4,11 +4,13 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class ComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QFont;
 class QPushButton;
 class RichTextBox;
 
@@ -69,6 +71,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Turns bold, italic or underline on or off for the active box's selection, and its caption.
+    void toggleAttribute(QPushButton *button, std::optional<bool> (RichTextBox::*get)() const,
+                         void (RichTextBox::*set)(bool), void (QFont::*caption)(bool));
     struct Content
     {
         QString title;

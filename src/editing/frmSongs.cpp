@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongPreview.h"
 #include "SongViewing.h"
 #include "Twips.h"
 #include "frmEditSong.h"
@@ -208,14 +209,8 @@ void frmSongs::viewSong()
     const int row = selectedRow();
     if (row == 0)
         return;
-    Song song;
-    const int found = FindSong(m_lvwSongs->tag(row), song);
-    if (found == 0)
-        Prompter::current().message(QStringLiteral("Could not find selected song!"),
-                                    QMessageBox::Ok, Prompter::Icon::Exclamation,
-                                    QStringLiteral("Song Not Found"));
-    if (found < 1)
-        return;
-    viewSongAlone(song.SongTitle, song.SongKey, m_lvwSongs->subItem(row, StyleColumn), song.Words,
-                  song.Notes, this);
+    const std::optional<Song> song = findSongToShow(m_lvwSongs->tag(row));
+    if (song)
+        viewSongAlone(song->SongTitle, song->SongKey, m_lvwSongs->subItem(row, StyleColumn),
+                      song->Words, song->Notes, this);
 }

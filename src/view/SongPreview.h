@@ -3,9 +3,14 @@
 #include "SongListModel.h"
 
 #include <QList>
+#include <optional>
 
 class QWidget;
 class SongListView;
+
+// The stored song to show, or no value: a song missing from the database is reported ("Could
+// not find selected song!"); a failed lookup is passed over silently.
+std::optional<Song> findSongToShow(int songId);
 
 // Shows the current song of a library list in the song view as a preview: no jump button, no
 // next song, no zoom, and no mark changes. A song missing from the database is reported.
