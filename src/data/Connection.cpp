@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -23,6 +24,7 @@ QString errorDescription;
 constexpr int SqliteError = 1;
 constexpr int SqliteReadOnly = 8;
 constexpr int SqliteCantOpen = 14;
+constexpr int SqliteNotADatabase = 26;
 
 const QString MainConnection = QStringLiteral("MainConnection");
 const QString TransferConnection = QStringLiteral("TransferConnection");
@@ -142,6 +144,25 @@ bool openAndCheck(QSqlDatabase &db, const QFileInfo &file, bool readOnly)
     return true;
 }
 
+// What a file the engine does not take for a database is, so that the message says which.
+QString notADatabaseReason(const QString &path)
+{
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    // The first page of a Microsoft Jet database, as an Access ".mdb" file begins.
+    if (head.startsWith(QByteArray("\0\1\0\0Standard Jet DB", 19)))
+        return QStringLiteral("\"%1\" is a Microsoft Access (Jet) database, not a song "
+                              "database of this program.")
+            .arg(path);
+    const bool text = std::all_of(head.begin(), head.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r' ||
+               c == '\f';
+    });
+    if (text)
+        return QStringLiteral("\"%1\" is a text file, not a song database.").arg(path);
+    return QStringLiteral("\"%1\" is not a song database.").arg(path);
+}
+
 bool openConnection(const QString &name, const QString &path)
 {
     closeConnection(name);
@@ -166,9 +187,12 @@ bool openConnection(const QString &name, const QString &path)
         if (!opened)
             db.close();
     }
-    if (!opened)
+    if (!opened) {
         QSqlDatabase::removeDatabase(name);
-    else if (readOnly)
+        if (LastErrorNumber() == SqliteNotADatabase)
+            setErrorRecord(SqliteNotADatabase, LastErrorDescription() + QStringLiteral(": ") +
+                                                   notADatabaseReason(path));
+    } else if (readOnly)
         readOnlyFiles.insert(name, file.absoluteFilePath());
     return opened;
 }

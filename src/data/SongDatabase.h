@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The song database: one open file (MainConnection), a second one only while transferring
@@ -72,6 +73,32 @@ QString ensureTemplate();
 bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *exported);
 // The open song database's file, canonical; "" when none is open.
 QString openDatabaseFile();
+
+// How far a long step has come: done of total units. Returning false cancels the step.
+using ProgressReport = std::function<bool(qint64 done, qint64 total)>;
+
+enum class StepResult
+{
+    Done,
+    Cancelled,
+    Failed // error record set
+};
+
+// A new song database at target, a copy of the template written under a temporary name and
+// renamed into place at the end, so that a cancelled or failed copy leaves no file at target. An
+// existing target is never replaced (Failed).
+StepResult CreateDatabaseFromTemplate(const QString &target, const ProgressReport &progress);
+
+// Adds every song of the song database at source to the open one as a new song: title, key, words
+// and notes as stored there, the style id taken over untranslated. The source is read in batches
+// bounded by its last row at the start, so importing the open file into itself doubles it, and
+// each batch is written in one transaction. A song the open database refuses by itself (a
+// constraint, a value missing in the source) is skipped and passed to songRefused with the error
+// record set to its reason, after its batch is stored. Any other failure stops the import
+// (Failed); a cancel stops it too. Songs stored before either stay; imported counts them.
+StepResult ImportSongs(const QString &source,
+                       const std::function<void(const QString &title)> &songRefused,
+                       const ProgressReport &progress, int *imported);
 
 // Songs. SaveSong inserts when songId is 0, else updates that song; an id that no row has (another
 // program may have deleted the song) fails with the error record saying it was not found.

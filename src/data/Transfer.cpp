@@ -1,6 +1,8 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
 
+#include "DataFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -100,6 +103,181 @@ bool insertSongs(const QList<int> &songIds, int *exported)
     return true;
 }
 
+// SQLite result codes (primary, the low byte) of an insert refused for its own values: a
+// constraint (NOT NULL, a trigger's RAISE), a value too big, a type mismatch. Anything else is
+// a fault of the database, not of the song.
+bool refusesTheSong(const QSqlError &error)
+{
+    const int primary = error.nativeErrorCode().toInt() & 0xFF;
+    return primary == 18 || primary == 19 || primary == 20;
+}
+
+// The rows read from the source per batch: bounds the memory whatever the library's size.
+constexpr int ImportBatchSize = 500;
+
+struct SourceSong
+{
+    QVariantList values; // title, key, words, notes, style id; null where the source has none
+};
+
+struct RefusedSong
+{
+    QString title;
+    int number;
+    QString description;
+};
+
+// A source value as the program stores it; a null stays null so that the insert refuses it.
+QVariant asText(const QVariant &value)
+{
+    return value.isNull() ? QVariant() : QVariant(value.toString());
+}
+
+QVariant asInteger(const QVariant &value)
+{
+    return value.isNull() ? QVariant() : QVariant(value.toInt());
+}
+
+// Reads the next batch of source songs after row id after, up to last; fills after with the
+// batch's last row id.
+bool readBatch(QSqlQuery &read, qint64 *after, qint64 last, QList<SourceSong> *batch)
+{
+    read.addBindValue(*after);
+    read.addBindValue(last);
+    read.addBindValue(ImportBatchSize);
+    if (!read.exec()) {
+        setErrorRecordOf(read.lastError());
+        return false;
+    }
+    batch->clear();
+    while (read.next()) {
+        *after = read.value(0).toLongLong();
+        batch->append({{asText(read.value(1)), asText(read.value(2)), asText(read.value(3)),
+                        asText(read.value(4)), asInteger(read.value(5))}});
+    }
+    const bool complete = !read.lastError().isValid();
+    if (!complete)
+        setErrorRecordOf(read.lastError());
+    // Releases the source's read lock: with the open file as the source, the writes need it.
+    read.finish();
+    return complete;
+}
+
+class SongImport
+{
+public:
+    SongImport(const std::function<void(const QString &)> &songRefused,
+               const ProgressReport &progress, int *imported)
+        : m_songRefused(songRefused), m_progress(progress), m_imported(imported),
+          m_from(QSqlDatabase::database(transferConnectionName(), false)), m_to(mainDatabase())
+    {}
+
+    StepResult run()
+    {
+        qint64 total = 0;
+        qint64 last = 0;
+        if (!readBounds(&total, &last))
+            return StepResult::Failed;
+        QSqlQuery read(m_from);
+        read.setForwardOnly(true);
+        if (!read.prepare(QStringLiteral(
+                "SELECT rowid, SongTitle, SongKey, Words, Notes, SongStyleID FROM Songs"
+                " WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?"))) {
+            setErrorRecordOf(read.lastError());
+            return StepResult::Failed;
+        }
+        qint64 after = std::numeric_limits<qint64>::min();
+        qint64 done = 0;
+        QList<SourceSong> batch;
+        for (;;) {
+            if (!readBatch(read, &after, last, &batch))
+                return StepResult::Failed;
+            if (batch.isEmpty())
+                return StepResult::Done;
+            const StepResult result = writeBatch(batch, &done, total);
+            if (result != StepResult::Done)
+                return result;
+        }
+    }
+
+private:
+    bool readBounds(qint64 *total, qint64 *last)
+    {
+        if (!m_to.isOpen()) {
+            setErrorRecord(-1, QStringLiteral("No song database is open."));
+            return false;
+        }
+        QSqlQuery bounds(m_from);
+        if (!bounds.exec(QStringLiteral("SELECT COUNT(*), MAX(rowid) FROM Songs")) ||
+            !bounds.next()) {
+            setErrorRecordOf(bounds.lastError());
+            return false;
+        }
+        *total = bounds.value(0).toLongLong();
+        *last = bounds.value(1).toLongLong();
+        return true;
+    }
+
+    // Stores one batch in one transaction. Songs the database refused are reported after it is
+    // stored, so no message waits while the file is locked.
+    StepResult writeBatch(const QList<SourceSong> &batch, qint64 *done, qint64 total)
+    {
+        if (!m_to.transaction()) {
+            setErrorRecordOf(m_to.lastError());
+            return StepResult::Failed;
+        }
+        QSqlQuery insert(m_to);
+        insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
+                                      " SongStyleID) VALUES (?, ?, ?, ?, ?)"));
+        StepResult result = StepResult::Done;
+        QSqlError fault;
+        QList<RefusedSong> refused;
+        int stored = 0;
+        for (const SourceSong &song : batch) {
+            if (!m_progress(*done, total)) {
+                result = StepResult::Cancelled;
+                break;
+            }
+            ++*done;
+            for (const QVariant &value : song.values)
+                insert.addBindValue(value);
+            if (insert.exec()) {
+                ++stored;
+            } else if (refusesTheSong(insert.lastError())) {
+                const QSqlError error = insert.lastError();
+                refused.append({song.values.at(0).toString(), error.nativeErrorCode().toInt(),
+                                error.databaseText()});
+            } else {
+                fault = insert.lastError();
+                result = StepResult::Failed;
+                break;
+            }
+        }
+        insert.finish();
+        // What went in before a cancel or a fault stays.
+        if (!m_to.commit()) {
+            fault = m_to.lastError();
+            m_to.rollback();
+            result = StepResult::Failed;
+            stored = 0;
+        }
+        *m_imported += stored;
+        for (const RefusedSong &song : refused) {
+            setErrorRecord(song.number, song.description);
+            m_songRefused(song.title);
+        }
+        if (result == StepResult::Failed)
+            setErrorRecordOf(fault);
+        return result;
+    }
+
+    const std::function<void(const QString &)> &m_songRefused;
+    const ProgressReport &m_progress;
+    int *m_imported;
+    QSqlDatabase m_from;
+    QSqlDatabase m_to;
+};
+
 } // namespace
 
 bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *exported)
@@ -138,4 +316,69 @@ QString openDatabaseFile()
             return QFileInfo(query.value(2).toString()).canonicalFilePath();
     }
     return {};
+}
+
+StepResult CreateDatabaseFromTemplate(const QString &target, const ProgressReport &progress)
+{
+    QString source = ensureTemplate();
+    if (source.isEmpty())
+        source = dataFolder() + QStringLiteral("/blank.dat");
+    if (QFileInfo::exists(target)) {
+        setErrorRecord(EEXIST, QString::fromLocal8Bit(std::strerror(EEXIST)) +
+                                   QStringLiteral(": ") + target);
+        return StepResult::Failed;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        setErrorRecord(int(in.error()), in.errorString() + QStringLiteral(": ") + source);
+        return StepResult::Failed;
+    }
+    const QString partial = target + QStringLiteral(".part");
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setErrorRecord(int(out.error()), out.errorString() + QStringLiteral(": ") + partial);
+        return StepResult::Failed;
+    }
+    const qint64 total = in.size();
+    qint64 done = 0;
+    StepResult result = StepResult::Done;
+    while (result == StepResult::Done && !in.atEnd()) {
+        if (!progress(done, total)) {
+            result = StepResult::Cancelled;
+            break;
+        }
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() && in.error() != QFile::NoError) {
+            setErrorRecord(int(in.error()), in.errorString() + QStringLiteral(": ") + source);
+            result = StepResult::Failed;
+        } else if (out.write(chunk) != chunk.size()) {
+            setErrorRecord(int(out.error()), out.errorString() + QStringLiteral(": ") + partial);
+            result = StepResult::Failed;
+        }
+        done += chunk.size();
+    }
+    if (result == StepResult::Done && !out.flush()) {
+        setErrorRecord(int(out.error()), out.errorString() + QStringLiteral(": ") + partial);
+        result = StepResult::Failed;
+    }
+    out.close();
+    // QFile::rename never replaces a file made at target meanwhile.
+    if (result == StepResult::Done && !out.rename(target)) {
+        setErrorRecord(int(out.error()), out.errorString() + QStringLiteral(": ") + target);
+        result = StepResult::Failed;
+    }
+    QFile::remove(partial);
+    return result;
+}
+
+StepResult ImportSongs(const QString &source,
+                       const std::function<void(const QString &title)> &songRefused,
+                       const ProgressReport &progress, int *imported)
+{
+    *imported = 0;
+    if (!OpenTransferDatabase(source))
+        return StepResult::Failed;
+    const StepResult result = SongImport(songRefused, progress, imported).run();
+    CloseTransferDatabase();
+    return result;
 }

@@ -2,11 +2,13 @@
 
 #include "AlphaTabBar.h"
 #include "ComboBox.h"
+#include "DatabaseFiles.h"
 #include "LibraryBrowser.h"
 #include "ListFills.h"
 #include "MainCommands.h"
 #include "MainStartUp.h"
 #include "Performance.h"
+#include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "SetListBuilder.h"
@@ -59,6 +61,7 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
         std::make_unique<LibraryBrowser>(m_lvwSongs, m_cboSongStyles, m_tabAlpha, m_lvwSongList);
     m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
     m_songListCommands = std::make_unique<SongListCommands>(m_cboSongList, m_lvwSongList);
+    m_databaseFiles = std::make_unique<DatabaseFiles>(this);
     m_actions = std::make_unique<MainActions>(this);
     buildToolbar(inner);
     buildMenus();
@@ -312,10 +315,15 @@ bool frmPerform::openLibrary(const QString &path)
     if (!OpenDatabase(path))
         return false;
     programValues().DatabasePath = path;
-    setWindowTitle(
-        QStringLiteral("Melvane %1 [%2]").arg(QLatin1String(MelvaneVersion::Text), path));
+    setCaption(path);
     const QSignalBlocker blocker(m_cboSongList);
     return m_library->fillQuietly() && FillSongListCombo(m_cboSongList, 0, {});
+}
+
+void frmPerform::setCaption(const QString &path)
+{
+    setWindowTitle(
+        QStringLiteral("Melvane %1 [%2]").arg(QLatin1String(MelvaneVersion::Text), path));
 }
 
 void frmPerform::showAbout()
@@ -336,6 +344,40 @@ void frmPerform::closeEvent(QCloseEvent *event)
 {
     unload();
     event->accept();
+}
+
+// Database files.
+
+void frmPerform::mnFileOpen_Click()
+{
+    const QString path = m_databaseFiles->open();
+    if (path.isEmpty())
+        return;
+    const ProgramSettings stored = readProgramSettings(path, m_cboFontZoom->count()).values;
+    m_cboFontZoom->setCurrentIndex(std::max(stored.Zoom, 0));
+    m_chkAutoUsed->setChecked(stored.AutoUsed);
+    showSwitchedLibrary(path);
+}
+
+void frmPerform::mnFileNew_Click()
+{
+    const QString path = m_databaseFiles->createNew();
+    if (!path.isEmpty())
+        showSwitchedLibrary(path);
+}
+
+void frmPerform::mnFileImport_Click()
+{
+    if (m_databaseFiles->import())
+        m_library->refillStyles();
+}
+
+void frmPerform::showSwitchedLibrary(const QString &path)
+{
+    setCaption(path);
+    m_lvwSongList->clearRows();
+    m_library->refillStyles();
+    m_songListCommands->choose(0);
 }
 
 void frmPerform::mnFileExit_Click()

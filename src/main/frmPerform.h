@@ -10,6 +10,7 @@
 
 class AlphaTabBar;
 class ComboBox;
+class DatabaseFiles;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -62,6 +63,9 @@ public:
     void deleteSongList();
     void saveSongList();
     void showAbout();
+    void mnFileOpen_Click();
+    void mnFileNew_Click();
+    void mnFileImport_Click();
     void mnFileExit_Click();
     void mnFileExport_Click();
     void mnEditSongStyles_Click();
@@ -89,6 +93,10 @@ private:
     // Opens the library, sets the caption and fills styles, library and stored lists. False
     // when the file did not open, or (with the database open) a fill failed.
     bool openLibrary(const QString &path);
+    void setCaption(const QString &path);
+    // Shows the library just switched to: caption, style filter with "< ALL >", no stored list
+    // chosen and an empty set list, whose songs belonged to the library before.
+    void showSwitchedLibrary(const QString &path);
     void cboSongList_Click();
 
     QToolBar *m_tbButtons;
@@ -119,6 +127,7 @@ private:
     std::unique_ptr<LibraryBrowser> m_library;
     std::unique_ptr<SetListBuilder> m_setListBuilder;
     std::unique_ptr<SongListCommands> m_songListCommands;
+    std::unique_ptr<DatabaseFiles> m_databaseFiles;
 
     MainLayout m_layout;
     bool m_loaded = false;

@@ -1,0 +1,177 @@
+#include "DatabaseFiles.h"
+
+#include "DataFolder.h"
+#include "Marks.h"
+#include "ProgramSettings.h"
+#include "ProgramValues.h"
+#include "Prompter.h"
+#include "Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <memory>
+
+namespace {
+
+const QString DatabaseFilter = QStringLiteral("Melvane DB (*.mdb)|*.mdb");
+
+// The longest file name the file systems take, in bytes; the name gets ".mdb" and, while it is
+// written, ".part".
+constexpr qsizetype MaxFileNameBytes = 255;
+const QString BuildingSuffix = QStringLiteral(".mdb.part");
+
+// Why name cannot be the file name of a database; "" when it can.
+QString nameProblem(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("it contains \"/\", which separates folders");
+    if (name.contains(QChar(0)))
+        return QStringLiteral("it contains a null character");
+    if (name == u"." || name == u"..")
+        return QStringLiteral("\".\" and \"..\" name folders");
+    if (QFile::encodeName(name + BuildingSuffix).size() > MaxFileNameBytes)
+        return QStringLiteral("it is too long");
+    return {};
+}
+
+// The share of the step done, in thousandths: the dialog is updated at most a thousand times.
+constexpr int ProgressSteps = 1000;
+
+ProgressReport dialogProgress(QWidget *parent, const QString &label)
+{
+    auto dialog = std::make_shared<QProgressDialog>(label, QStringLiteral("Cancel"), 0,
+                                                    ProgressSteps, parent);
+    dialog->setWindowTitle(QStringLiteral("Melvane"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    return [dialog](qint64 done, qint64 total) {
+        const int value = total > 0 ? int(done * ProgressSteps / total) : 0;
+        if (value != dialog->value())
+            dialog->setValue(value);
+        return !dialog->wasCanceled();
+    };
+}
+
+void reportSongNotImported(const QString &title)
+{
+    Prompter::tell(QStringLiteral("The song '") + title +
+                       QStringLiteral("' could not be imported! Error: ") + LastErrorText(),
+                   Prompter::Icon::Exclamation, QStringLiteral("Import Error"));
+}
+
+} // namespace
+
+DatabaseFiles::DatabaseFiles(QWidget *parent, ProgressFactory progress)
+    : m_progress(std::move(progress))
+{
+    if (!m_progress)
+        m_progress = [parent](const QString &label) { return dialogProgress(parent, label); };
+}
+
+QString DatabaseFiles::open()
+{
+    const QString path = Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
+                                                      DatabaseFilter, dataFolder());
+    return !path.isEmpty() && switchTo(path) ? path : QString();
+}
+
+QString DatabaseFiles::createNew()
+{
+    QString target;
+    for (;;) {
+        const QString name = Prompter::current()
+                                 .input(QStringLiteral("Please enter the name of the new Song "
+                                                       "Database:"),
+                                        QStringLiteral("New Database"))
+                                 .toLower();
+        if (name.isEmpty())
+            return {};
+        if (const QString problem = nameProblem(name); !problem.isEmpty()) {
+            Prompter::tell(QStringLiteral("Song Database name '") + name +
+                               QStringLiteral("' cannot be used as a file name: ") + problem +
+                               QLatin1Char('.'),
+                           Prompter::Icon::Exclamation, QStringLiteral("New Database"));
+            continue;
+        }
+        target = dataFolder() + QLatin1Char('/') + name + QStringLiteral(".mdb");
+        if (!QFileInfo::exists(target))
+            break;
+        Prompter::tell(QStringLiteral("Song Database name '") + name +
+                           QStringLiteral("' already exists!"),
+                       Prompter::Icon::Exclamation, QStringLiteral("Database Exists"));
+    }
+    const ProgressReport progress = m_progress(QStringLiteral("Creating the song database..."));
+    switch (CreateDatabaseFromTemplate(target, progress)) {
+    case StepResult::Cancelled:
+        return {};
+    case StepResult::Failed:
+        Prompter::tell(QStringLiteral("The new Song Database could not be created! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("New Database"));
+        return {};
+    case StepResult::Done:
+        break;
+    }
+    if (switchTo(target))
+        return target;
+    // The copy is of no use when it does not open (a damaged template): nothing is to change.
+    QFile::remove(target);
+    return {};
+}
+
+bool DatabaseFiles::import()
+{
+    const QString path = Prompter::current().openFile(QStringLiteral("Import Songs from Database"),
+                                                      DatabaseFilter, dataFolder());
+    if (path.isEmpty())
+        return false;
+    const ProgressReport progress = m_progress(QStringLiteral("Importing songs..."));
+    int imported = 0;
+    switch (ImportSongs(path, reportSongNotImported, progress, &imported)) {
+    case StepResult::Cancelled:
+        Prompter::tell(imported == 1
+                           ? QStringLiteral("1 song was imported before the import was cancelled.")
+                           : QStringLiteral("%1 songs were imported before the import was "
+                                            "cancelled.")
+                                 .arg(imported),
+                       Prompter::Icon::Information, QStringLiteral("Import Cancelled"));
+        break;
+    case StepResult::Failed:
+        Prompter::tell(
+            QStringLiteral("There was an error importing songs from the selected database!\n") +
+                QStringLiteral("Error: ") + LastErrorText(),
+            Prompter::Icon::Exclamation, QStringLiteral("Import Error"));
+        break;
+    case StepResult::Done:
+        break;
+    }
+    return imported > 0;
+}
+
+bool DatabaseFiles::switchTo(const QString &path)
+{
+    // Checked on a connection of its own first: a file that is no song database must not close
+    // the open one.
+    bool opened = OpenTransferDatabase(path);
+    CloseTransferDatabase();
+    if (opened && !OpenDatabase(path)) {
+        const int number = LastErrorNumber();
+        const QString description = LastErrorDescription();
+        OpenDatabase(programValues().DatabasePath);
+        setErrorRecord(number, description);
+        opened = false;
+    }
+    if (!opened) {
+        Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
+        return false;
+    }
+    programValues().DatabasePath = path;
+    writeSetting(SettingKey::Database, path);
+    ClearMarks();
+    return true;
+}

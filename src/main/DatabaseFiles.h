@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SongDatabase.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The File menu's database commands: open another song database, create one from the template,
+// import another one's songs. They ask through the prompter and report every failure; what they
+// leave to the main window is showing the result (caption, lists, set list). A file that cannot be
+// opened as a song database changes nothing: the open library stays open, the stored path and the
+// marks stay as they were.
+class DatabaseFiles
+{
+public:
+    // Makes the progress of one long step, shown under label.
+    using ProgressFactory = std::function<ProgressReport(const QString &label)>;
+
+    // progress defaults to a progress dialog over parent that shows only when a step takes more
+    // than a moment, with Cancel.
+    explicit DatabaseFiles(QWidget *parent, ProgressFactory progress = {});
+
+    // Asks for a file and switches to it: the open database, DatabasePath and the "Database"
+    // setting become it and the marks are cleared. Returns its path, or "" when nothing changed.
+    QString open();
+    // Asks for a name until it is new and usable, copies the template to the data folder under it
+    // and switches to the copy. Returns its path, or "" when nothing changed.
+    QString createNew();
+    // Asks for a file and adds its songs to the open database. True when any song was added (the
+    // library must be refilled).
+    bool import();
+
+private:
+    // Opens path as the main database when it is a song database; else says why and keeps the
+    // open one.
+    bool switchTo(const QString &path);
+
+    ProgressFactory m_progress;
+};
