@@ -112,8 +112,9 @@ bool refusesTheSong(const QSqlError &error)
     return primary == 18 || primary == 19 || primary == 20;
 }
 
-// The rows read from the source per batch: bounds the memory whatever the library's size.
-constexpr int ImportBatchSize = 500;
+// The rows read from the source per batch: bounds the memory whatever the library's size (some
+// 30 MB for songs of 3 KB) while keeping the commits, each a few disk syncs, few.
+constexpr int ImportBatchSize = 5000;
 
 struct SourceSong
 {

@@ -354,7 +354,9 @@ void frmPerform::mnFileOpen_Click()
     if (path.isEmpty())
         return;
     const ProgramSettings stored = readProgramSettings(path, m_cboFontZoom->count()).values;
-    m_cboFontZoom->setCurrentIndex(std::max(stored.Zoom, 0));
+    // A stored entry that is not there chooses the first.
+    m_cboFontZoom->setCurrentIndex(
+        stored.Zoom >= 0 && stored.Zoom < m_cboFontZoom->count() ? stored.Zoom : 0);
     m_chkAutoUsed->setChecked(stored.AutoUsed);
     showSwitchedLibrary(path);
 }

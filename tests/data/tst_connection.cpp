@@ -282,7 +282,13 @@ void TestConnection::openFailures_data()
     QTest::newRow("missing file") << "missing.mdb" << QByteArray() << QStringList() << 14
                                   << "does not exist";
     QTest::newRow("text file") << "notes.mdb" << QByteArray("These are not songs.\n").repeated(300)
-                               << QStringList() << 26 << "file is not a database";
+                               << QStringList() << 26 << "is a text file, not a song database";
+    QByteArray jet(4096, '\0');
+    jet.replace(0, 19, QByteArray("\0\1\0\0Standard Jet DB", 19));
+    QTest::newRow("Jet database") << "old.mdb" << jet << QStringList() << 26
+                                  << "is a Microsoft Access (Jet) database";
+    QTest::newRow("binary file") << "image.mdb" << QByteArray("\x89PNG\r\n\x1a\n").repeated(200)
+                                 << QStringList() << 26 << "file is not a database: \"";
     QTest::newRow("empty file") << "empty.mdb" << QByteArray("") << QStringList() << 1
                                 << "no table Songs";
     QTest::newRow("lacks columns")

@@ -1,0 +1,168 @@
+// The import of 10,000 songs with about 3 KB of words each from another song database, through the
+// File menu's command with its progress dialog, against its floor: the same rows read by one bare
+// query and written by one prepared insert in one transaction. Each run imports into a fresh copy
+// of the template; each figure is the median of several runs.
+
+#include "DatabaseFiles.h"
+#include "Prompter.h"
+#include "SongDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+constexpr int SongCount = 10000;
+constexpr int Runs = 5;
+
+// Chooses the source in the file dialog; any message counts as a failure.
+class AnsweringPrompter : public Prompter
+{
+public:
+    QString source;
+    int failures = 0;
+
+    QMessageBox::StandardButton message(const QString &text, QMessageBox::StandardButtons, Icon,
+                                        const QString &, QMessageBox::StandardButton) override
+    {
+        ++failures;
+        QTextStream(stdout) << "  " << text << '\n';
+        return QMessageBox::Ok;
+    }
+    QString input(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return source;
+    }
+    std::optional<int> colour(int) override { return {}; }
+    bool printerSetup(QPrinter *) override { return false; }
+};
+
+bool fillSource(const QString &path)
+{
+    if (!QFile::copy(ensureTemplate(), path) || !OpenDatabase(path))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(mainConnectionName());
+    QSqlQuery query(db);
+    if (!db.transaction())
+        return false;
+    query.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, SongStyleID)"
+                                 " VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < SongCount; ++i) {
+        QString words = QStringLiteral("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}");
+        while (words.size() < 3000)
+            words += QStringLiteral("\\cf1\\b G\\cf0\\b0  Amazing grace %1\\par ").arg(i);
+        query.addBindValue(QStringLiteral("SONG NUMBER %1").arg(i));
+        query.addBindValue(QStringLiteral("G Major"));
+        query.addBindValue(words + QLatin1Char('}'));
+        query.addBindValue(QStringLiteral("Notes %1").arg(i));
+        query.addBindValue(i % 4);
+        if (!query.exec())
+            return false;
+    }
+    query.finish();
+    return db.commit();
+}
+
+// A fresh, empty library at path, open as the main database.
+bool openEmptyLibrary(const QString &path)
+{
+    QFile::remove(path);
+    return QFile::copy(ensureTemplate(), path) && OpenDatabase(path);
+}
+
+// The floor: every source row read by one query and inserted in one transaction.
+bool bareImport(const QString &source)
+{
+    bool ok = false;
+    {
+        QSqlDatabase from = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "floor");
+        from.setDatabaseName(source);
+        QSqlDatabase to = QSqlDatabase::database(mainConnectionName());
+        ok = from.open() && to.transaction();
+        QSqlQuery read(from);
+        read.setForwardOnly(true);
+        ok = ok && read.exec(QStringLiteral(
+                       "SELECT SongTitle, SongKey, Words, Notes, SongStyleID FROM Songs"));
+        QSqlQuery insert(to);
+        ok = ok && insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words,"
+                                                 " Notes, SongStyleID) VALUES (?, ?, ?, ?, ?)"));
+        while (ok && read.next()) {
+            for (int c = 0; c < 5; ++c)
+                insert.addBindValue(read.value(c));
+            ok = insert.exec();
+        }
+        insert.finish();
+        ok = ok && to.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+    return ok;
+}
+
+int songCount()
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) && query.next()
+               ? query.value(0).toInt()
+               : -1;
+}
+
+double medianMs(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    qputenv("MELVANE_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    AnsweringPrompter prompter;
+    prompter.source = dir.filePath(QStringLiteral("source.mdb"));
+    if (!fillSource(prompter.source)) {
+        out << "could not make the source: " << LastErrorDescription() << '\n';
+        return 1;
+    }
+    Prompter::install(&prompter);
+    const QString target = dir.filePath(QStringLiteral("library.mdb"));
+    QList<double> importTimes;
+    QList<double> floorTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < Runs; ++i) {
+        DatabaseFiles files(nullptr);
+        if (!openEmptyLibrary(target))
+            ++prompter.failures;
+        timer.start();
+        files.import();
+        importTimes.append(timer.nsecsElapsed() / 1e6);
+        if (songCount() != SongCount)
+            ++prompter.failures;
+
+        if (!openEmptyLibrary(target))
+            ++prompter.failures;
+        timer.start();
+        if (!bareImport(prompter.source))
+            ++prompter.failures;
+        floorTimes.append(timer.nsecsElapsed() / 1e6);
+    }
+    Prompter::install(nullptr);
+    const double figure = medianMs(importTimes);
+    const double base = medianMs(floorTimes);
+    out << "Import from another database, " << SongCount
+        << " songs: " << QString::number(figure, 'f', 1) << " ms, floor "
+        << QString::number(base, 'f', 1) << " ms, ratio " << QString::number(figure / base, 'f', 2)
+        << (prompter.failures ? " (FAILED)" : "") << '\n';
+    return prompter.failures ? 1 : 0;
+}
