@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -42,6 +43,15 @@ PdfFile reservePdfFile(const QString &name)
                     QStringLiteral("the file ") + QDir::toNativeSeparators(path) +
                         QStringLiteral(" could not be made: ") + file.errorString()};
     }
+}
+
+// A message with the normal pointer over it: documents end while the printing routines show the
+// busy one.
+void tell(const QString &text, Prompter::Icon icon, const QString &title)
+{
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    Prompter::tell(text, icon, title);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace
@@ -174,10 +184,10 @@ void QtPrinter::endDocument()
                               : QStringLiteral("the file ") + QDir::toNativeSeparators(m_pdfFile) +
                                     QStringLiteral(" could not be written."));
         else if (!m_pdfFile.isEmpty())
-            Prompter::tell(QStringLiteral("No printer is installed, so \"") + m_documentName +
-                               QStringLiteral("\" has been saved as the PDF file\n") +
-                               QDir::toNativeSeparators(m_pdfFile),
-                           Prompter::Icon::Information, QStringLiteral("Print"));
+            tell(QStringLiteral("No printer is installed, so \"") + m_documentName +
+                     QStringLiteral("\" has been saved as the PDF file\n") +
+                     QDir::toNativeSeparators(m_pdfFile),
+                 Prompter::Icon::Information, QStringLiteral("Print"));
     }
     m_painter.reset();
     m_printer.reset();
@@ -191,7 +201,6 @@ void QtPrinter::reportFailure(const QString &cause)
     // A PDF file left empty by the failure is of no use to anyone.
     if (!m_pdfFile.isEmpty() && QFileInfo(m_pdfFile).size() == 0)
         QFile::remove(m_pdfFile);
-    Prompter::tell(QStringLiteral("Could not print \"") + m_documentName + QStringLiteral("\": ") +
-                       cause,
-                   Prompter::Icon::Exclamation, QStringLiteral("Print Error"));
+    tell(QStringLiteral("Could not print \"") + m_documentName + QStringLiteral("\": ") + cause,
+         Prompter::Icon::Exclamation, QStringLiteral("Print Error"));
 }

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr int MostCopies = 999;
+// The options' and check boxes' captions take the frame's width: the fonts here run wider than
+// the ones the window was first laid out for.
+constexpr int CaptionWidth = 5655;
 
 template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
 {
@@ -42,30 +45,23 @@ frmPrint::frmPrint(PrintSources sources, QWidget *parent, PrinterFactory makePri
 
     m_Frame1 = placed(new QGroupBox(QStringLiteral("Print Items"), this), "Frame1",
                       QRect(120, 120, 6015, 1575));
-    struct Option
-    {
-        const char *caption;
-        int width;
-    };
-    const Option options[] = {
-        {"Print words for selected songs in the Song Database", 4455},
-        {"Print words for the songs in the Song List", 3495},
-        {"Print a Contents Page of the songs in the Song List", 5535},
-    };
+    const char *captions[] = {"Print words for selected songs in the Song Database",
+                              "Print words for the songs in the Song List",
+                              "Print a Contents Page of the songs in the Song List"};
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = "optPrint" + QByteArray::number(i);
-        m_optPrint[i] = placed(new QRadioButton(QString::fromLatin1(options[i].caption), m_Frame1),
-                               name.constData(), QRect(240, 360 + 360 * i, options[i].width, 255));
+        m_optPrint[i] = placed(new QRadioButton(QString::fromLatin1(captions[i]), m_Frame1),
+                               name.constData(), QRect(240, 360 + 360 * i, CaptionWidth, 255));
     }
     m_optPrint[SelectedSongs]->setChecked(true);
 
     m_Frame2 = placed(new QGroupBox(QStringLiteral("Options"), this), "Frame2",
                       QRect(120, 1800, 6015, 1215));
     m_chkPrintChords = placed(new QCheckBox(QStringLiteral("Include Chords with words"), m_Frame2),
-                              "chkPrintChords", QRect(240, 360, 3855, 255));
+                              "chkPrintChords", QRect(240, 360, CaptionWidth, 255));
     m_chkPrintDetails =
         placed(new QCheckBox(QStringLiteral("Include Style, Key, and Notes with words"), m_Frame2),
-               "chkPrintDetails", QRect(240, 720, 3495, 255));
+               "chkPrintDetails", QRect(240, 720, CaptionWidth, 255));
 
     m_Label1 =
         placed(new QLabel(QStringLiteral("Copies"), this), "Label1", QRect(120, 3120, 735, 255));
