@@ -80,8 +80,6 @@ frmPrint::frmPrint(PrintSources sources, QWidget *parent, PrinterFactory makePri
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-frmPrint::~frmPrint() = default;
-
 void frmPrint::cmdOK_Click()
 {
     bool number = false;

@@ -43,7 +43,6 @@ class frmPrint : public QDialog
 public:
     explicit frmPrint(PrintSources sources, QWidget *parent = nullptr,
                       PrinterFactory makePrinter = makeQtPrinter);
-    ~frmPrint() override;
 
     // The options, as optPrint is numbered.
     enum PrintItems
