@@ -13,6 +13,9 @@ inline const QString Zoom = QStringLiteral("Zoom");
 inline const QString Used = QStringLiteral("Used");
 inline const QString Selected = QStringLiteral("Selected");
 inline const QString AutoUsed = QStringLiteral("AutoUsed");
+// The printer chosen in printer setup, and the name of its paper size.
+inline const QString Printer = QStringLiteral("Printer");
+inline const QString PrinterPaper = QStringLiteral("PrinterPaper");
 } // namespace SettingKey
 
 struct ProgramSettings

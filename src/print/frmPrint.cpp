@@ -1,0 +1,122 @@
+#include "frmPrint.h"
+
+#include "PrintSong.h"
+#include "Printer.h"
+#include "Prompter.h"
+#include "QtPrinter.h"
+#include "SongPreview.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int MostCopies = 999;
+// The options' and check boxes' captions take the frame's width: the fonts here run wider than
+// the ones the window was first laid out for.
+constexpr int CaptionWidth = 5655;
+
+template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipsToPixels(twips));
+    return widget;
+}
+
+} // namespace
+
+std::shared_ptr<Printer> makeQtPrinter()
+{
+    return std::make_shared<QtPrinter>();
+}
+
+frmPrint::frmPrint(PrintSources sources, QWidget *parent, PrinterFactory makePrinter)
+    : QDialog(parent), m_sources(std::move(sources)), m_makePrinter(std::move(makePrinter))
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(QStringLiteral("Print"));
+    setFixedSize(twipsToPixelsX(6255), twipsToPixelsY(3615));
+
+    m_Frame1 = placed(new QGroupBox(QStringLiteral("Print Items"), this), "Frame1",
+                      QRect(120, 120, 6015, 1575));
+    const char *captions[] = {"Print words for selected songs in the Song Database",
+                              "Print words for the songs in the Song List",
+                              "Print a Contents Page of the songs in the Song List"};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray name = "optPrint" + QByteArray::number(i);
+        m_optPrint[i] = placed(new QRadioButton(QString::fromLatin1(captions[i]), m_Frame1),
+                               name.constData(), QRect(240, 360 + 360 * i, CaptionWidth, 255));
+    }
+    m_optPrint[SelectedSongs]->setChecked(true);
+
+    m_Frame2 = placed(new QGroupBox(QStringLiteral("Options"), this), "Frame2",
+                      QRect(120, 1800, 6015, 1215));
+    m_chkPrintChords = placed(new QCheckBox(QStringLiteral("Include Chords with words"), m_Frame2),
+                              "chkPrintChords", QRect(240, 360, CaptionWidth, 255));
+    m_chkPrintDetails =
+        placed(new QCheckBox(QStringLiteral("Include Style, Key, and Notes with words"), m_Frame2),
+               "chkPrintDetails", QRect(240, 720, CaptionWidth, 255));
+
+    m_Label1 =
+        placed(new QLabel(QStringLiteral("Copies"), this), "Label1", QRect(120, 3120, 735, 255));
+    m_txtCopies =
+        placed(new QLineEdit(QStringLiteral("1"), this), "txtCopies", QRect(960, 3120, 615, 285));
+    m_txtCopies->setMaxLength(3);
+    m_cmdOK = placed(new QPushButton(QStringLiteral("Print"), this), "cmdOK",
+                     QRect(3360, 3120, 1335, 375));
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = placed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel",
+                         QRect(4800, 3120, 1335, 375));
+    m_cmdCancel->setAutoDefault(false);
+
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmPrint::cmdOK_Click);
+    // Escape and the close box reject the dialog too.
+    connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmPrint::cmdOK_Click()
+{
+    bool number = false;
+    const int copies = m_txtCopies->text().trimmed().toInt(&number);
+    if (!number || copies < 1 || copies > MostCopies) {
+        Prompter::tell(QStringLiteral("The number of copies must be a whole number from 1 to %1.")
+                           .arg(MostCopies),
+                       Prompter::Icon::Exclamation, QStringLiteral("Print"));
+        m_txtCopies->setFocus();
+        m_txtCopies->selectAll();
+        return;
+    }
+    const std::shared_ptr<Printer> printer = m_makePrinter();
+    if (m_optPrint[SelectedSongs]->isChecked()) {
+        QList<int> rows = m_sources.selectedLibraryRows;
+        std::sort(rows.begin(), rows.end());
+        for (const int row : rows) {
+            if (row >= 1 && row <= m_sources.libraryRows.size())
+                printRow(*printer, m_sources.libraryRows.at(row - 1), copies);
+        }
+    } else if (m_optPrint[SongListSongs]->isChecked()) {
+        for (const SongRow &row : std::as_const(m_sources.setListRows))
+            printRow(*printer, row, copies);
+    } else if (!m_sources.setListRows.isEmpty()) {
+        QStringList titles;
+        for (const SongRow &row : std::as_const(m_sources.setListRows))
+            titles.append(row.text);
+        PrintContentsPage(*printer, titles, m_sources.songListName, copies);
+    }
+    accept();
+}
+
+void frmPrint::printRow(Printer &printer, const SongRow &row, int copies)
+{
+    const std::optional<Song> song = findSongToShow(row.tag);
+    if (!song)
+        return;
+    PrintSong(printer, song->SongTitle, song->SongKey, row.sub2, song->Words, song->Notes,
+              m_chkPrintDetails->isChecked(), m_chkPrintChords->isChecked(), copies);
+}
