@@ -50,7 +50,11 @@ const QList<MainCommand> &toolbarCommands()
          {},
          &frmPerform::saveSongList},
         {"editor", QString(), QStringLiteral("Song Editor"), {}, &frmPerform::showSongEditor},
-        {"print", QStringLiteral("Print"), QStringLiteral("Print Song List"), {}, nullptr},
+        {"print",
+         QStringLiteral("Print"),
+         QStringLiteral("Print Song List"),
+         {},
+         &frmPerform::mnFilePrint_Click},
     };
     return commands;
 }
@@ -82,8 +86,16 @@ const QList<MainMenu> &menuBarMenus()
            {},
            &frmPerform::mnFileExport_Click},
           {"mnbar1", QStringLiteral("-"), {}, {}, nullptr},
-          {"mnFilePrintSetup", QStringLiteral("Printer &Setup..."), {}, {}, nullptr},
-          {"mnFilePrint", QStringLiteral("&Print..."), {}, {}, nullptr},
+          {"mnFilePrintSetup",
+           QStringLiteral("Printer &Setup..."),
+           {},
+           {},
+           &frmPerform::mnFilePrintSetup_Click},
+          {"mnFilePrint",
+           QStringLiteral("&Print..."),
+           {},
+           QKeySequence::Print,
+           &frmPerform::mnFilePrint_Click},
           {"mnbar4", QStringLiteral("-"), {}, {}, nullptr},
           {"mnFileExit",
            QStringLiteral("E&xit"),
@@ -177,7 +189,7 @@ const QList<MainCommand> &contextMenuCommands()
          {},
          &frmPerform::cmdClearUsed_Click},
         {"mnContextBar20", QStringLiteral("-"), {}, {}, nullptr},
-        {"mnContextPrint", QStringLiteral("Print..."), {}, {}, nullptr},
+        {"mnContextPrint", QStringLiteral("Print..."), {}, {}, &frmPerform::mnFilePrint_Click},
     };
     return commands;
 }
@@ -190,7 +202,6 @@ void MainActions::fillToolbar(QToolBar *toolbar)
         action->setObjectName(key);
         action->setData(key);
         action->setToolTip(command.tooltip);
-        action->setEnabled(command.handler != nullptr);
         frmPerform *window = m_window;
         QObject::connect(action, &QAction::triggered, window,
                          [window, key] { window->tbButtons_ButtonClick(key); });
@@ -206,13 +217,11 @@ void MainActions::fillMenu(QMenu *menu, const QList<MainCommand> &entries)
         } else {
             action = menu->addAction(command.caption);
             action->setShortcut(command.shortcut);
-            action->setEnabled(command.handler != nullptr);
-            if (const Handler handler = command.handler) {
-                frmPerform *window = m_window;
-                QObject::connect(action, &QAction::triggered, window,
-                                 [window, handler] { (window->*handler)(); });
-                m_menuCommands.append({action, handler});
-            }
+            frmPerform *window = m_window;
+            const Handler handler = command.handler;
+            QObject::connect(action, &QAction::triggered, window,
+                             [window, handler] { (window->*handler)(); });
+            m_menuCommands.append({action, handler});
         }
         action->setObjectName(QLatin1String(command.name));
     }
@@ -232,7 +241,7 @@ void MainActions::showShortcutsInTooltips(QToolBar *toolbar) const
     const auto actions = toolbar->actions();
     for (QAction *action : actions) {
         for (const MainCommand &command : toolbarCommands()) {
-            if (action->data().toString() == QLatin1String(command.name) && command.handler)
+            if (action->data().toString() == QLatin1String(command.name))
                 action->setToolTip(withShortcut(command.tooltip, shortcutOf(command.handler)));
         }
     }
@@ -241,7 +250,7 @@ void MainActions::showShortcutsInTooltips(QToolBar *toolbar) const
 void runToolbarCommand(frmPerform *window, const QString &key)
 {
     for (const MainCommand &command : toolbarCommands()) {
-        if (key == QLatin1String(command.name) && command.handler)
+        if (key == QLatin1String(command.name))
             (window->*command.handler)();
     }
 }

@@ -10,8 +10,7 @@ class QToolBar;
 class frmPerform;
 
 // One entry of the main window's toolbar, menu bar or context menu. A caption "-" is a
-// separator; an entry without a handler is a command not built yet and shows disabled.
-// A new command is a handler of frmPerform and a row here.
+// separator, without a handler. A new command is a handler of frmPerform and a row here.
 struct MainCommand
 {
     const char *name; // the objectName; for a toolbar button, its key

@@ -8,6 +8,7 @@
 #include "MainCommands.h"
 #include "MainStartUp.h"
 #include "Performance.h"
+#include "PrinterSetup.h"
 #include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
@@ -22,6 +23,7 @@
 #include "frmAbout.h"
 #include "frmEditSong.h"
 #include "frmExport.h"
+#include "frmPrint.h"
 #include "frmSettings.h"
 #include "frmSongStyles.h"
 #include "frmSongs.h"
@@ -199,6 +201,19 @@ void frmPerform::mnFileExport_Click()
 {
     frmExport dialog(m_lvwSongs, this);
     dialog.exec();
+}
+
+void frmPerform::mnFilePrint_Click()
+{
+    frmPrint dialog({m_lvwSongs->rows(), m_lvwSongs->selectedRows(), m_lvwSongList->rows(),
+                     m_cboSongList->currentText()},
+                    this);
+    dialog.exec();
+}
+
+void frmPerform::mnFilePrintSetup_Click()
+{
+    runPrinterSetup();
 }
 
 void frmPerform::mnEditSongStyles_Click()

@@ -68,6 +68,8 @@ public:
     void mnFileImport_Click();
     void mnFileExit_Click();
     void mnFileExport_Click();
+    void mnFilePrint_Click();
+    void mnFilePrintSetup_Click();
     void mnEditSongStyles_Click();
     void mnOptionsSettings_Click();
     void tbButtons_ButtonClick(const QString &key);

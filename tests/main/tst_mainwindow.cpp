@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -69,6 +70,7 @@ private slots:
     void resetClearsEveryMark();
     void performShowsTheSetList();
     void exportOpensOnTheSelectedSongs();
+    void printCommandsOpenThePrintWindow();
     void contextMenuOpensOverRows();
     void toolbarAndMenus();
     void layoutFollowsTheWindowSize();
@@ -757,6 +759,32 @@ void TestMainWindow::exportOpensOnTheSelectedSongs()
     QCOMPARE(written, QStringList{songs()->text(2) + u".txt"_s});
 }
 
+void TestMainWindow::printCommandsOpenThePrintWindow()
+{
+    // The toolbar, the File menu and the context menu open the same window.
+    QStringList captions;
+    const ModalDriver::Step cancel = [&](QWidget *w) {
+        captions << w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Escape);
+    };
+    ModalDriver driver({cancel, cancel, cancel});
+    TRIGGER(window(), "print");
+    TRIGGER(window(), "mnFilePrint");
+    TRIGGER(window(), "mnContextPrint");
+    QVERIFY(driver.done());
+    QCOMPARE(captions, (QStringList{u"Print"_s, u"Print"_s, u"Print"_s}));
+    QCOMPARE(child<QAction>("mnFilePrint")->shortcut(), QKeySequence(QKeySequence::Print));
+
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("This machine has printers: printer setup would show the system's dialog");
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(window(), "mnFilePrintSetup");
+    QVERIFY(m_prompter->askedMessage(
+        u"No printer is installed. Printouts are saved as PDF files in your documents folder "
+        "instead."_s,
+        Prompter::Icon::Information, u"Printer Setup"_s));
+}
+
 void TestMainWindow::contextMenuOpensOverRows()
 {
     auto *menu = child<QMenu>("mnContext");
@@ -798,7 +826,7 @@ void TestMainWindow::toolbarAndMenus()
                                 u"Preview Song from Database (F4)"_s, u"Create New Song List"_s,
                                 u"Edit Song List (F2)"_s, u"Delete Song List"_s,
                                 u"Save Current Song List (Ctrl+S)"_s, u"Song Editor"_s,
-                                u"Print Song List"_s}));
+                                u"Print Song List (Ctrl+P)"_s}));
     for (QAction *a : toolbar->actions())
         QVERIFY2(!a->icon().isNull(), qPrintable(a->data().toString()));
 
@@ -842,9 +870,6 @@ void TestMainWindow::toolbarAndMenus()
     for (const char *name : {"mnbar3", "mnbar1", "mnbar4", "mnbar6", "mnContextBar10",
                              "mnbarcontext2", "mnContextBar20"})
         QVERIFY2(child<QAction>(name)->isSeparator(), name);
-
-    // Printing is not built yet: its setup waits for it.
-    QVERIFY(!child<QAction>("mnFilePrintSetup")->isEnabled());
 }
 
 void TestMainWindow::librarySortedByTitleOrColumn()
@@ -888,7 +913,7 @@ void TestMainWindow::keyboardReachesEveryCommand()
         {"editor", "mnEditSongEditor"}, {"delete", "mnEditDelete"},
         {"view", "mnEditPreview"},      {"addsonglist", "mnListAdd"},
         {"editsonglist", "mnListEdit"}, {"deletesonglist", "mnListDelete"},
-        {"save", "mnListSave"}};
+        {"save", "mnListSave"},         {"print", "mnFilePrint"}};
     int working = 0;
     for (QAction *button : child<QToolBar>("tbButtons")->actions())
         working += button->isEnabled();
