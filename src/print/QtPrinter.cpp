@@ -70,7 +70,21 @@ QString pdfFileName(const QString &name, int n)
 QtPrinter::QtPrinter(std::function<QString()> printerName) : m_printerName(std::move(printerName))
 {}
 
-QtPrinter::~QtPrinter() = default;
+QtPrinter::~QtPrinter()
+{
+    if (m_savedFiles.size() == 1)
+        tell(QStringLiteral("No printer is installed, so \"") + m_savedFiles.first().first +
+                 QStringLiteral("\" has been saved as the PDF file\n") +
+                 m_savedFiles.first().second,
+             Prompter::Icon::Information, QStringLiteral("Print"));
+    else if (!m_savedFiles.isEmpty()) {
+        QString text = QStringLiteral("No printer is installed, so the printout has been saved as "
+                                      "these PDF files:");
+        for (const auto &[name, file] : std::as_const(m_savedFiles))
+            text += QLatin1Char('\n') + file;
+        tell(text, Prompter::Icon::Information, QStringLiteral("Print"));
+    }
+}
 
 void QtPrinter::setCopies(int copies)
 {
@@ -184,10 +198,7 @@ void QtPrinter::endDocument()
                               : QStringLiteral("the file ") + QDir::toNativeSeparators(m_pdfFile) +
                                     QStringLiteral(" could not be written."));
         else if (!m_pdfFile.isEmpty())
-            tell(QStringLiteral("No printer is installed, so \"") + m_documentName +
-                     QStringLiteral("\" has been saved as the PDF file\n") +
-                     QDir::toNativeSeparators(m_pdfFile),
-                 Prompter::Icon::Information, QStringLiteral("Print"));
+            m_savedFiles.append({m_documentName, QDir::toNativeSeparators(m_pdfFile)});
     }
     m_painter.reset();
     m_printer.reset();

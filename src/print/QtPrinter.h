@@ -4,6 +4,7 @@
 #include "PrinterSetup.h"
 
 #include <QFont>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -13,9 +14,10 @@ class QPrinter;
 // The printer of the running program, on QPrinter. Each document goes, without a dialog, to the
 // printer that printerName gives when the document begins. When it gives "" (no printer is
 // installed) the document is written as a PDF file into the user's documents folder, named
-// "Melvane - " + its first line + ".pdf" (" (2)", " (3)", ... before ".pdf" when taken), and a
-// message names the file once it is complete. A document that could not be written or sent is
-// reported with its cause. Twips become device pixels by the printer's resolution.
+// "Melvane - " + its first line + ".pdf" (" (2)", " (3)", ... before ".pdf" when taken); when the
+// printer is released, one message names every file it wrote (a print of ten songs asks once). A
+// document that could not be written or sent is reported with its cause. Twips become device pixels
+// by the printer's resolution.
 class QtPrinter : public Printer
 {
 public:
@@ -46,6 +48,8 @@ private:
     // The document's PDF file; "" when it goes to a printer.
     QString m_pdfFile;
     QString m_documentName;
+    // The PDF files written so far: each document's name and file.
+    QList<std::pair<QString, QString>> m_savedFiles;
     // The document failed; its remaining lines are passed over until it ends.
     bool m_failed = false;
     int m_copies = 1;

@@ -34,13 +34,6 @@ QString poppler(const QString &tool, const QString &file)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The file a "saved as the PDF file" message names.
-QString namedFile(const ScriptedPrompter &prompter)
-{
-    const QString text = prompter.asked().last().text;
-    return text.mid(text.indexOf('\n') + 1);
-}
-
 } // namespace
 
 class tst_QtPrinter : public QObject
@@ -100,28 +93,30 @@ void tst_QtPrinter::fileNames()
 
 void tst_QtPrinter::pdfWhenNoPrinterIsInstalled()
 {
-    // Forced, so that a printer installed on the machine cannot take the document.
-    QtPrinter printer([] { return QString(); });
     QString body;
     for (int i = 1; i <= 80; ++i)
         body += QStringLiteral("\\cf1 Line number %1\\par ").arg(i);
     const QString words =
         joinSongWords(paneRtf("\\cf2\\b G      C\\par\\cf1\\b0 Amazing grace\\par " + body),
                       paneRtf("\\cf1 Right pane words\\par "));
-    for (int copy = 0; copy < 2; ++copy) {
-        m_prompter.answerMessage(QMessageBox::Ok);
-        PrintSong(printer, "AMAZING GRACE", "G", "HYMN", words, "Slowly", true, false, 1);
-    }
-
     const QDir documents(documentsFolder());
+    const QString first = documents.filePath("Melvane - AMAZING GRACE (in G - HYMN style).pdf");
+    const QString file = documents.filePath("Melvane - AMAZING GRACE (in G - HYMN style) (2).pdf");
+    {
+        // Forced, so that a printer installed on the machine cannot take the document.
+        QtPrinter printer([] { return QString(); });
+        for (int copy = 0; copy < 2; ++copy)
+            PrintSong(printer, "AMAZING GRACE", "G", "HYMN", words, "Slowly", true, false, 1);
+        QCOMPARE(m_prompter.asked().size(), 0);
+        m_prompter.answerMessage(QMessageBox::Ok);
+    }
+    // Two documents, two files, one message naming both when the printer is released.
     QCOMPARE(documents.entryList(QDir::Files),
              QStringList({"Melvane - AMAZING GRACE (in G - HYMN style) (2).pdf",
                           "Melvane - AMAZING GRACE (in G - HYMN style).pdf"}));
-    const QString file = namedFile(m_prompter);
-    QCOMPARE(file, documents.filePath("Melvane - AMAZING GRACE (in G - HYMN style) (2).pdf"));
-    QVERIFY(m_prompter.askedMessage("No printer is installed, so \"AMAZING GRACE (in G - HYMN "
-                                    "style)\" has been saved as the PDF file\n" +
-                                        file,
+    QVERIFY(m_prompter.askedMessage("No printer is installed, so the printout has been saved as "
+                                    "these PDF files:\n" +
+                                        first + '\n' + file,
                                     Prompter::Icon::Information, "Print"));
 
     const QString text = poppler("pdftotext", file);
