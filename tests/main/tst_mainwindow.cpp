@@ -783,6 +783,8 @@ void TestMainWindow::toolbarAndMenus()
     auto *toolbar = child<QToolBar>("tbButtons");
     QStringList keys, captions, tips;
     for (QAction *a : toolbar->actions()) {
+        if (qobject_cast<QWidgetAction *>(a))
+            continue; // the search field and its spacer
         keys << a->data().toString();
         captions << a->text();
         tips << a->toolTip();
@@ -891,7 +893,7 @@ void TestMainWindow::keyboardReachesEveryCommand()
         {"save", "mnListSave"}};
     int working = 0;
     for (QAction *button : child<QToolBar>("tbButtons")->actions())
-        working += button->isEnabled();
+        working += button->isEnabled() && !qobject_cast<QWidgetAction *>(button);
     QCOMPARE(working, int(std::size(entries)));
     for (const auto &[button, entry] : entries) {
         QVERIFY2(child<QAction>(button)->isEnabled(), button);
