@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <memory>
 
 using namespace Qt::StringLiterals;
