@@ -803,7 +803,8 @@ void TestMainWindow::toolbarAndMenus()
                                 u"Save Current Song List (Ctrl+S)"_s, u"Song Editor"_s,
                                 u"Print Song List"_s}));
     for (QAction *a : toolbar->actions())
-        QVERIFY2(!a->icon().isNull(), qPrintable(a->data().toString()));
+        QVERIFY2(qobject_cast<QWidgetAction *>(a) || !a->icon().isNull(),
+                 qPrintable(a->data().toString()));
 
     QStringList menus;
     for (QAction *a : window()->menuBar()->actions()) {
