@@ -2,6 +2,7 @@
 #include "SongDatabase.h"
 
 #include "DataFolder.h"
+#include "SongSearch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ const QStringList SchemaStatements = {
     QStringLiteral("CREATE INDEX SongListItemsByList ON SongListItems (SongListID)"),
     QStringLiteral(
         "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"),
+    searchIndexSchema(),
 };
 
 // The columns the program reads, table by table.
@@ -192,8 +194,15 @@ bool openConnection(const QString &name, const QString &path)
         if (LastErrorNumber() == SqliteNotADatabase)
             setErrorRecord(SqliteNotADatabase, LastErrorDescription() + QStringLiteral(": ") +
                                                    notADatabaseReason(path));
-    } else if (readOnly)
+    } else if (readOnly) {
         readOnlyFiles.insert(name, file.absoluteFilePath());
+    } else if (name == MainConnection) {
+        // A file made by an earlier version, or elsewhere, gets its search index now; without
+        // it the search scans.
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!hasSearchIndex(db))
+            buildSearchIndex(db, indexProgress());
+    }
     return opened;
 }
 

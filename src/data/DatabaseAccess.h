@@ -29,6 +29,10 @@ QVariant textValue(const QString &text);
 // The id/text rows of sql (two columns), in the order the database yields them.
 std::optional<QList<Entry>> entries(const QString &sql);
 
+// A pattern for LIKE ... ESCAPE '\' matching the titles that begin with prefix, its
+// characters taken literally.
+QString likePrefix(const QString &prefix);
+
 // The columns every song list fill reads, in the order readSongRows() expects them.
 QString songRowSelect();
 // Reads the rows of a songRowSelect() query; a song without a style row shows "< None >".

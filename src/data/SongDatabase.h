@@ -26,6 +26,10 @@ struct SongRow
     int tag = 0;
     QString text, sub1, sub2, sub3;
     int colour = 0;
+    // A search's rows: where every word was found (0 title, 1 words, 2 notes) and a piece of
+    // the words around the first match.
+    int rank = 0;
+    QString found = {};
 };
 
 // A style or a stored song list: its id and description.
@@ -111,6 +115,20 @@ int FindSong(int songId, Song &song);
 // database yields them. The library's songs: styleId 0 is every style; a prefix ("-": none)
 // selects the titles that begin with it, ignoring ASCII case; % and _ in it are plain characters.
 std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix);
+
+// Search. The library's songs (styleId and prefix as songRows) whose title, words (the plain
+// text of both panes) or notes hold every word the user typed: a bare word is found at the start
+// of a word, a phrase in double quotes as a phrase; case and accents are ignored. Ordered by
+// rank (title, then words, then notes), then by title ignoring ASCII case; rows offset on, at
+// most limit of them (-1: all). Any text gives rows or none, never an error; text without a word
+// gives songRows(). A database without the index (read-only) is scanned with the same rules.
+std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
+                                             const QString &text, int offset, int limit);
+// True when the open database has the search index. Opening a writable database without it
+// builds it, reporting to the progress registered here (none by default); a cancelled or failed
+// build leaves the database without it.
+bool hasSearchIndex();
+void setIndexProgress(const ProgressReport &progress);
 
 // Styles.
 bool AddStyle(const QString &description);

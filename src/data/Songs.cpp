@@ -1,22 +1,48 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
+#include "SongSearch.h"
 
 namespace {
 
 // SQLite's "not found" result code, given when an update finds no row.
 constexpr int SqliteNotFound = 12;
 
-// A prefix for LIKE that matches its characters literally.
-QString likePrefix(const QString &prefix)
+// The index is kept with the song in the same transaction; a database without it (opened
+// read-only) is searched by a scan instead.
+bool indexed(const QSqlError &error)
 {
-    QString escaped;
-    escaped.reserve(prefix.size() + 1);
-    for (const QChar c : prefix) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped.append(QLatin1Char('\\'));
-        escaped.append(c);
+    if (error.isValid())
+        setErrorRecord(error);
+    return !error.isValid();
+}
+
+bool saveSongRow(const QVariantList &values, int songId)
+{
+    QSqlQuery query(mainDatabase());
+    if (songId == 0) {
+        if (!runQuery(query,
+                      QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
+                                     " SongStyleID) VALUES (?, ?, ?, ?, ?)"),
+                      values))
+            return false;
+        songId = query.lastInsertId().toInt();
+    } else {
+        if (!runQuery(query,
+                      QStringLiteral("UPDATE Songs SET SongTitle = ?, SongKey = ?, Words = ?,"
+                                     " Notes = ?, SongStyleID = ? WHERE SongID = ?"),
+                      values + QVariantList{songId}))
+            return false;
+        if (query.numRowsAffected() == 0) {
+            setErrorRecord(SqliteNotFound,
+                           QStringLiteral("The song was not found in the database (song %1); "
+                                          "another program may have deleted it.")
+                               .arg(songId));
+            return false;
+        }
     }
-    return escaped + QLatin1Char('%');
+    return !hasSearchIndex(mainDatabase()) ||
+           indexed(indexSong(mainDatabase(), songId, values.at(0).toString(),
+                             values.at(2).toString(), values.at(3).toString()));
 }
 
 } // namespace
@@ -26,29 +52,15 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 {
     const QVariantList values = {textValue(title), textValue(key), textValue(words),
                                  textValue(notes), styleId};
-    if (songId == 0)
-        return runStatement(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
-                                           " SongStyleID) VALUES (?, ?, ?, ?, ?)"),
-                            values);
-    QSqlQuery query(mainDatabase());
-    if (!runQuery(query,
-                  QStringLiteral("UPDATE Songs SET SongTitle = ?, SongKey = ?, Words = ?,"
-                                 " Notes = ?, SongStyleID = ? WHERE SongID = ?"),
-                  values + QVariantList{songId}))
-        return false;
-    if (query.numRowsAffected() == 0) {
-        setErrorRecord(SqliteNotFound,
-                       QStringLiteral("The song was not found in the database (song %1); another "
-                                      "program may have deleted it.")
-                           .arg(songId));
-        return false;
-    }
-    return true;
+    return runInTransaction([&] { return saveSongRow(values, songId); });
 }
 
 bool DeleteSong(int songId)
 {
-    return runStatement(QStringLiteral("DELETE FROM Songs WHERE SongID = ?"), {songId});
+    return runInTransaction([songId] {
+        return runStatement(QStringLiteral("DELETE FROM Songs WHERE SongID = ?"), {songId}) &&
+               (!hasSearchIndex(mainDatabase()) || indexed(unindexSong(mainDatabase(), songId)));
+    });
 }
 
 int FindSong(int songId, Song &song)

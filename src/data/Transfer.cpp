@@ -2,6 +2,7 @@
 #include "SongDatabase.h"
 
 #include "DataFolder.h"
+#include "SongSearch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,9 @@ void removeBuilt(const QString &path)
 bool insertSongs(const QList<int> &songIds, int *exported)
 {
     QSqlDatabase transfer = QSqlDatabase::database(transferConnectionName());
+    // A template written by an earlier version has no search index: the new file gets one.
+    if (!hasSearchIndex(transfer) && buildSearchIndex(transfer, {}) != StepResult::Done)
+        return false;
     if (!transfer.transaction()) {
         setErrorRecordOf(transfer.lastError());
         return false;
@@ -87,9 +91,15 @@ bool insertSongs(const QList<int> &songIds, int *exported)
             continue;
         for (const QString &value : {song.SongTitle, song.SongKey, song.Words, song.Notes})
             insert.addBindValue(textValue(value));
-        if (!insert.exec()) {
-            setErrorRecordOf(insert.lastError(), QStringLiteral("Could not add the song '") +
-                                                     song.SongTitle + QStringLiteral("': "));
+        QSqlError error;
+        if (!insert.exec())
+            error = insert.lastError();
+        else
+            error = indexSong(transfer, insert.lastInsertId().toLongLong(), song.SongTitle,
+                              song.Words, song.Notes);
+        if (error.isValid()) {
+            setErrorRecordOf(error, QStringLiteral("Could not add the song '") + song.SongTitle +
+                                        QStringLiteral("': "));
             return abandon();
         }
         ++*exported;
@@ -233,6 +243,7 @@ private:
         StepResult result = StepResult::Done;
         QSqlError fault;
         QList<RefusedSong> refused;
+        const bool indexed = hasSearchIndex(m_to);
         int stored = 0;
         for (const SourceSong &song : batch) {
             if (!m_progress(*done, total)) {
@@ -243,6 +254,15 @@ private:
             for (const QVariant &value : song.values)
                 insert.addBindValue(value);
             if (insert.exec()) {
+                if (indexed) {
+                    fault = indexSong(m_to, insert.lastInsertId().toLongLong(),
+                                      song.values.at(0).toString(), song.values.at(2).toString(),
+                                      song.values.at(3).toString());
+                    if (fault.isValid()) {
+                        result = StepResult::Failed;
+                        break;
+                    }
+                }
                 ++stored;
             } else if (refusesTheSong(insert.lastError())) {
                 const QSqlError error = insert.lastError();

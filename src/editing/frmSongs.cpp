@@ -3,6 +3,7 @@
 #include "ComboBox.h"
 #include "ListFills.h"
 #include "Prompter.h"
+#include "SearchField.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "SongPreview.h"
@@ -73,6 +74,12 @@ frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
         action->setEnabled(key != u"print");
         connect(action, &QAction::triggered, this, [this, key] { tbButtons_ButtonClick(key); });
     }
+    auto *spacer = new QWidget(m_tbButtons);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_tbButtons->addWidget(spacer);
+    m_txtSearch = new SearchField(this, m_tbButtons);
+    m_tbButtons->addWidget(m_txtSearch);
+    connect(m_txtSearch, &QLineEdit::textChanged, this, &frmSongs::cboSongStyles_Click);
 
     m_Label1 = new QLabel(QStringLiteral("Song Styles"), this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
@@ -93,6 +100,7 @@ frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
     m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
     m_lvwSongs->installEventFilter(this);
     connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmSongs::lvwSongs_DblClick);
+    connect(m_txtSearch, &SearchField::escaped, m_lvwSongs, qOverload<>(&QWidget::setFocus));
 
     resize(twipsToPixelsX(8415), twipsToPixelsY(8415));
     rebuildStyleFilter(0, {});
@@ -134,7 +142,7 @@ void frmSongs::tbButtons_ButtonClick(const QString &key)
 
 void frmSongs::fillSongs(int styleId)
 {
-    if (!FillSongView(m_lvwSongs, styleId, QStringLiteral("-")))
+    if (!FillSongSearch(m_lvwSongs, styleId, QStringLiteral("-"), m_txtSearch->text()))
         Prompter::current().message(
             QStringLiteral("The song library could not be read! Error: ") + LastErrorText(),
             QMessageBox::Ok, Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
@@ -148,6 +156,10 @@ void frmSongs::cboSongStyles_Click()
 
 void frmSongs::showAllSongs()
 {
+    {
+        const QSignalBlocker blocker(m_txtSearch);
+        m_txtSearch->clear();
+    }
     fillSongs(0);
 }
 

@@ -8,6 +8,7 @@
 class ComboBox;
 class QLabel;
 class QToolBar;
+class SearchField;
 class SongListView;
 
 // The song library window, captioned "Song Editor": the songs by style, with adding, editing,
@@ -46,4 +47,5 @@ private:
     QLabel *m_Label1; // "Song Styles"
     ComboBox *m_cboSongStyles;
     SongListView *m_lvwSongs;
+    SearchField *m_txtSearch;
 };

@@ -4,14 +4,15 @@
 #include "ListFills.h"
 #include "Marks.h"
 #include "Prompter.h"
+#include "SearchField.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 
 #include <QTabBar>
 
 LibraryBrowser::LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs,
-                               SongListView *setList)
-    : m_library(library), m_styles(styles), m_tabs(tabs), m_setList(setList)
+                               SearchField *search, SongListView *setList)
+    : m_library(library), m_styles(styles), m_tabs(tabs), m_search(search), m_setList(setList)
 {}
 
 void LibraryBrowser::reportReadFailure(const QString &what)
@@ -25,7 +26,8 @@ void LibraryBrowser::refill()
 {
     const int style = m_styles->currentIndex();
     const int styleId = style >= 0 ? m_styles->entryData(style) : 0;
-    if (!FillSongView(m_library, styleId, m_tabs->tabText(m_tabs->currentIndex())))
+    if (!FillSongSearch(m_library, styleId, m_tabs->tabText(m_tabs->currentIndex()),
+                        m_search->text()))
         reportReadFailure(QStringLiteral("song library"));
     ShowMarks(m_library);
 }
@@ -37,8 +39,8 @@ bool LibraryBrowser::fillQuietly()
         if (!FillStyleCombo(m_styles, 0, {}, true))
             return false;
     }
-    if (!FillSongView(m_library, m_styles->entryData(m_styles->currentIndex()),
-                      m_tabs->tabText(m_tabs->currentIndex())))
+    if (!FillSongSearch(m_library, m_styles->entryData(m_styles->currentIndex()),
+                        m_tabs->tabText(m_tabs->currentIndex()), m_search->text()))
         return false;
     ShowMarks(m_library);
     return true;
@@ -46,7 +48,11 @@ bool LibraryBrowser::fillQuietly()
 
 void LibraryBrowser::showAll()
 {
-    if (!FillSongView(m_library, 0, QStringLiteral("-")))
+    {
+        const QSignalBlocker blocker(m_search);
+        m_search->clear();
+    }
+    if (!FillSongSearch(m_library, 0, QStringLiteral("-"), {}))
         reportReadFailure(QStringLiteral("song library"));
     ShowMarks(m_library);
 }

@@ -4,22 +4,24 @@
 
 class ComboBox;
 class QTabBar;
+class SearchField;
 class SongListView;
 
-// The song library browser: the library list filled by the chosen style and first letter,
-// coloured by the used and selected marks, and the commands that act on its rows. A read or
-// write that fails is reported with the engine's reason.
+// The song library browser: the library list filled by the chosen style, first letter and the
+// words in the search field, coloured by the used and selected marks, and the commands that act on
+// its rows. A read or write that fails is reported with the engine's reason.
 class LibraryBrowser
 {
 public:
-    LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs, SongListView *setList);
+    LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs, SearchField *search,
+                   SongListView *setList);
 
-    // The songs of the chosen style and tab.
+    // The songs of the chosen style and tab that hold the searched words.
     void refill();
     // The style filter with "< ALL >" chosen, then the list by the chosen tab, without a
     // message: false when a read failed (error record set).
     bool fillQuietly();
-    // Every song, whatever the style and tab show.
+    // Every song, whatever the style and tab show; the search field is emptied.
     void showAll();
     // The style filter anew: selectId 0 "< ALL >", -1 the style named selectText; choosing one
     // refills the list.
@@ -38,5 +40,6 @@ private:
     SongListView *m_library;
     ComboBox *m_styles;
     QTabBar *m_tabs;
+    SearchField *m_search;
     SongListView *m_setList;
 };

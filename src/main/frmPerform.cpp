@@ -12,6 +12,7 @@
 #include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
+#include "SearchField.h"
 #include "SetListBuilder.h"
 #include "SongDatabase.h"
 #include "SongListCommands.h"
@@ -59,8 +60,8 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     auto *inner = new QWidget(this);
     setCentralWidget(inner);
     buildControls(inner);
-    m_library =
-        std::make_unique<LibraryBrowser>(m_lvwSongs, m_cboSongStyles, m_tabAlpha, m_lvwSongList);
+    m_library = std::make_unique<LibraryBrowser>(m_lvwSongs, m_cboSongStyles, m_tabAlpha,
+                                                 m_txtSearch, m_lvwSongList);
     m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
     m_songListCommands = std::make_unique<SongListCommands>(m_cboSongList, m_lvwSongList);
     m_databaseFiles = std::make_unique<DatabaseFiles>(this);
@@ -99,6 +100,10 @@ void frmPerform::buildControls(QWidget *inner)
         m_tabAlpha->addTab(QString(QLatin1Char(letter)));
     connect(m_tabAlpha, &QTabBar::currentChanged, this, [this] { m_library->refill(); });
 
+    // Placed at the toolbar's right end, so the lists keep their places.
+    m_txtSearch = new SearchField(this, inner);
+    connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->refill(); });
+
     const QStringList headings = {QStringLiteral("Title"), QStringLiteral("Key"),
                                   QStringLiteral("Style"), QStringLiteral("Notes")};
     m_lvwSongs = new SongListView(inner);
@@ -109,6 +114,7 @@ void frmPerform::buildControls(QWidget *inner)
     m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
     m_lvwSongs->viewport()->installEventFilter(this);
     connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmPerform::addCurrentSong);
+    connect(m_txtSearch, &SearchField::escaped, m_lvwSongs, qOverload<>(&QWidget::setFocus));
 
     m_lvwSongList = new SongListView(inner);
     m_lvwSongList->setObjectName(QStringLiteral("lvwSongList"));
@@ -174,6 +180,10 @@ void frmPerform::buildToolbar(QWidget *inner)
     m_tbButtons->setFloatable(false);
     m_tbButtons->setAutoFillBackground(true);
     m_actions->fillToolbar(m_tbButtons);
+    auto *spacer = new QWidget(m_tbButtons);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_tbButtons->addWidget(spacer);
+    m_tbButtons->addWidget(m_txtSearch);
 }
 
 void frmPerform::buildMenus()

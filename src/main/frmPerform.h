@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolBar;
+class SearchField;
 class LibraryBrowser;
 class SetListBuilder;
 class SongListCommands;
@@ -108,6 +109,7 @@ private:
     QLabel *m_lblSongList;
     ComboBox *m_cboSongList;
     AlphaTabBar *m_tabAlpha;
+    SearchField *m_txtSearch;
     SongListView *m_lvwSongs;
     SongListView *m_lvwSongList;
     QPushButton *m_cmdAdd;

@@ -4,10 +4,16 @@
 #include "Marks.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+#include "Twips.h"
 
 #include <QListWidget>
 
 namespace {
+
+// The rows a search reads at a time: more than a list shows at once, few enough that a word
+// found in every song costs no more than a few songs.
+constexpr int SearchPageSize = 100;
+constexpr int FoundWidthTwips = 4000;
 
 bool fillCombo(ComboBox *combo, const QString &placeholder,
                const std::optional<QList<Entry>> &entries, int selectId, const QString &selectText)
@@ -43,6 +49,36 @@ bool fillView(SongListView *view, std::optional<QList<SongRow>> rows)
 bool FillSongView(SongListView *view, int styleId, const QString &prefix)
 {
     return fillView(view, songRows(styleId, prefix));
+}
+
+bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, const QString &text)
+{
+    if (view->isColumnHidden(SongListModel::FoundColumn) && !text.isEmpty())
+        view->setColumnWidth(SongListModel::FoundColumn, twipsToPixelsX(FoundWidthTwips));
+    view->setColumnHidden(SongListModel::FoundColumn, text.isEmpty());
+    if (text.isEmpty())
+        return FillSongView(view, styleId, prefix);
+    std::optional<QList<SongRow>> rows = searchSongRows(styleId, prefix, text, 0, SearchPageSize);
+    if (!rows) {
+        view->clearRows();
+        return false;
+    }
+    SongListModel::MoreRows more;
+    if (rows->size() == SearchPageSize) {
+        more = [styleId, prefix, text](int offset) {
+            QList<SongRow> page = searchSongRows(styleId, prefix, text, offset, SearchPageSize)
+                                      .value_or(QList<SongRow>());
+            QList<int> songIds;
+            for (const SongRow &row : page)
+                songIds.append(row.tag);
+            const QList<int> colours = markColours(songIds);
+            for (qsizetype i = 0; i < page.size(); ++i)
+                page[i].colour = colours.value(i);
+            return page;
+        };
+    }
+    view->setRows(std::move(*rows), std::move(more));
+    return true;
 }
 
 int FindSongRow(const SongListView *view, int songId, bool presenceOnly)

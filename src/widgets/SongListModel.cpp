@@ -17,8 +17,10 @@ const QString &columnText(const SongRow &r, int column)
         return r.sub1;
     case 2:
         return r.sub2;
-    default:
+    case 3:
         return r.sub3;
+    default:
+        return r.found;
     }
 }
 
@@ -56,7 +58,8 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < ColumnCount)
-        return m_headings.value(section);
+        return m_headings.value(section,
+                                section == FoundColumn ? QStringLiteral("Found") : QString());
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -88,8 +91,9 @@ bool SongListModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int
     return true;
 }
 
-void SongListModel::setRows(QList<SongRow> rows)
+void SongListModel::setRows(QList<SongRow> rows, MoreRows more)
 {
+    m_more = std::move(more);
     if (m_sortColumn >= 0) {
         const QList<int> order = sortedOrder(rows);
         QList<SongRow> sorted;
@@ -101,6 +105,27 @@ void SongListModel::setRows(QList<SongRow> rows)
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+}
+
+bool SongListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_more;
+}
+
+// A page comes in the search's own order, after the rows already shown.
+void SongListModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_more)
+        return;
+    QList<SongRow> more = m_more(int(m_rows.size()));
+    if (more.isEmpty()) {
+        m_more = {};
+        return;
+    }
+    const int at = int(m_rows.size());
+    beginInsertRows({}, at, at + int(more.size()) - 1);
+    m_rows.append(std::move(more));
+    endInsertRows();
 }
 
 void SongListModel::appendRow(SongRow row)
@@ -145,6 +170,9 @@ QList<int> SongListModel::sortedOrder(const QList<SongRow> &rows) const
     sortByCollation(
         order, [&](int i) -> const QString & { return columnText(rows.at(i), m_sortColumn); },
         m_sortOrder);
+    if (std::any_of(rows.begin(), rows.end(), [](const SongRow &r) { return r.rank != 0; }))
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return rows.at(a).rank < rows.at(b).rank; });
     return order;
 }
 

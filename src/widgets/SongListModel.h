@@ -5,14 +5,20 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
-// The rows behind a SongListView: four columns, the tag under Qt::UserRole, the row colour as
-// the foreground of every column. Rows here count from 0; the view numbers them from 1.
+// The rows behind a SongListView: four columns and a search's "Found" snippet, the tag under
+// Qt::UserRole, the row colour as the foreground of every column. Rows here count from 0; the
+// view numbers them from 1. A search's rows stand by rank first, whatever the sort column.
 class SongListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int ColumnCount = 4;
+    static constexpr int ColumnCount = 5;
+    static constexpr int FoundColumn = 4;
+    // Rows read in pages: called with the number of rows held, returns the next page (empty at
+    // the end or on failure).
+    using MoreRows = std::function<QList<SongRow>(int offset)>;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -30,7 +36,10 @@ public:
 
     const SongRow &songRow(int row) const { return m_rows.at(row); }
     const QList<SongRow> &songRows() const { return m_rows; }
-    void setRows(QList<SongRow> rows);
+    // Replaces the rows; with more, the view reads further pages as it is scrolled to the end.
+    void setRows(QList<SongRow> rows, MoreRows more = {});
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     void appendRow(SongRow row);
     void setColour(int row, int colour);
     // One colour per row, in row order; a single change notification for the whole list.
@@ -42,6 +51,7 @@ private:
     QList<int> sortedOrder(const QList<SongRow> &rows) const;
 
     QList<SongRow> m_rows;
+    MoreRows m_more;
     int m_sortColumn = -1; // -1: the order rows were given in
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QStringList m_headings;

@@ -16,6 +16,7 @@ SongListView::SongListView(QWidget *parent) : QTreeView(parent), m_model(new Son
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
+    setColumnHidden(SongListModel::FoundColumn, true);
 }
 
 void SongListView::clearRows()
@@ -30,9 +31,9 @@ int SongListView::addRow(int tag, const QString &text, const QString &sub1, cons
     return m_model->rowCount();
 }
 
-void SongListView::setRows(QList<Row> rows)
+void SongListView::setRows(QList<Row> rows, SongListModel::MoreRows more)
 {
-    m_model->setRows(std::move(rows));
+    m_model->setRows(std::move(rows), std::move(more));
 }
 
 void SongListView::removeRow(int row)
@@ -129,7 +130,8 @@ void SongListView::setHeadings(const QStringList &headings, const QList<int> &wi
 {
     m_model->setHeadings(headings);
     for (int column = 0; column < SongListModel::ColumnCount; ++column) {
-        const int width = widthsTwips.value(column, -1);
+        // The "Found" column shows only while a search fills the list.
+        const int width = widthsTwips.value(column, column == SongListModel::FoundColumn ? 0 : -1);
         setColumnHidden(column, width == 0);
         if (width > 0)
             setColumnWidth(column, twipsToPixelsX(width));

@@ -19,7 +19,7 @@ public:
                const QString &sub3);
     // Replaces all rows at once (one model reset); the fast path of the fills.
     using Row = SongRow;
-    void setRows(QList<Row> rows);
+    void setRows(QList<Row> rows, SongListModel::MoreRows more = {});
     void removeRow(int row);
     // Moves a row so that it stands at number to afterwards.
     void moveRow(int from, int to);

@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 #include "ListFills.h"
+#include "ReadOnlyPlace.h"
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -26,7 +27,7 @@ QStringList tablesOf(const QString &path)
         if (db.open()) {
             QSqlQuery query(
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
-                               "LIKE 'sqlite%' ORDER BY name"),
+                               "LIKE 'sqlite%' AND name NOT LIKE 'SongSearch_%' ORDER BY name"),
                 db);
             while (query.next())
                 tables.append(query.value(0).toString());
@@ -109,56 +110,6 @@ int songCount(const QString &connection)
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-// Makes a file or folder read-only for this process: by its permissions, or, for a user whom
-// permissions do not stop (root), by a read-only bind mount of it onto itself. Undone on
-// destruction.
-class ReadOnlyPlace
-{
-public:
-    explicit ReadOnlyPlace(const QString &path) : m_path(path), m_isFolder(QFileInfo(path).isDir())
-    {
-        m_permissions = QFile::permissions(path);
-        QFile::setPermissions(path,
-                              m_isFolder ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
-        if (!canWrite())
-            return;
-        QFile::setPermissions(path, m_permissions);
-        m_mounted =
-            QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), path, path}) == 0;
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), path});
-    }
-    ~ReadOnlyPlace()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
-        else
-            QFile::setPermissions(m_path, m_permissions);
-    }
-    ReadOnlyPlace(const ReadOnlyPlace &) = delete;
-    ReadOnlyPlace &operator=(const ReadOnlyPlace &) = delete;
-
-    // False when neither way stopped this process from writing there.
-    bool holds() const { return !canWrite(); }
-
-private:
-    bool canWrite() const
-    {
-        if (!m_isFolder)
-            return QFile(m_path).open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-        QFile probe(m_path + QStringLiteral("/probe"));
-        const bool written = probe.open(QIODevice::WriteOnly);
-        probe.remove();
-        return written;
-    }
-
-    QString m_path;
-    bool m_isFolder;
-    QFile::Permissions m_permissions;
-    bool m_mounted = false;
-};
-
 } // namespace
 
 class TestConnection : public QObject
@@ -196,9 +147,9 @@ void TestConnection::templateIsWrittenWhenMissingAndKeptOtherwise()
     QFile::remove(expected);
     const QString path = ensureTemplate();
     QCOMPARE(path, expected);
-    QCOMPARE(tablesOf(path),
-             (QStringList{QStringLiteral("SongListItems"), QStringLiteral("SongLists"),
-                          QStringLiteral("SongStyles"), QStringLiteral("Songs")}));
+    QCOMPARE(tablesOf(path), (QStringList{QStringLiteral("SongListItems"),
+                                          QStringLiteral("SongLists"), QStringLiteral("SongSearch"),
+                                          QStringLiteral("SongStyles"), QStringLiteral("Songs")}));
     QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
 
     // A template the user changed is not written over.

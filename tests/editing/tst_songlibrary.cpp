@@ -78,6 +78,7 @@ private slots:
     void cleanup();
 
     void loadShowsEverySongAndFilters();
+    void searchFiltersWithTheStyle();
     void deleteAsksAndRemovesTheRow();
     void deleteFailureKeepsTheRow();
     void viewShowsTheSelectedSong();
@@ -112,6 +113,23 @@ private:
     std::unique_ptr<frmSongs> m_songs;
     int m_performCalls = 0;
 };
+
+void TestSongLibrary::searchFiltersWithTheStyle()
+{
+    library();
+    auto *search = m_songs->findChild<QLineEdit *>(u"txtSearch"_s);
+    QVERIFY(search);
+    QTest::keyClicks(search, u"slow"_s);
+    QCOMPARE(rows()->rowCount(), 1);
+    QCOMPARE(rows()->text(1), u"AMAZING GRACE"_s);
+    search->setText(u"b"_s);
+    QCOMPARE(rows()->rowCount(), 1);
+    filter()->selectEntry(filter()->findEntryData(1));
+    QCOMPARE(rows()->rowCount(), 0);
+    QTest::keyClick(search, Qt::Key_Escape);
+    QCOMPARE(rows()->rowCount(), 1);
+    QCOMPARE(rows()->text(1), u"AMAZING GRACE"_s);
+}
 
 void TestSongLibrary::init()
 {

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -811,6 +812,8 @@ void TestMainWindow::toolbarAndMenus()
     auto *toolbar = child<QToolBar>("tbButtons");
     QStringList keys, captions, tips;
     for (QAction *a : toolbar->actions()) {
+        if (qobject_cast<QWidgetAction *>(a))
+            continue; // the search field and its spacer
         keys << a->data().toString();
         captions << a->text();
         tips << a->toolTip();
@@ -828,7 +831,8 @@ void TestMainWindow::toolbarAndMenus()
                                 u"Save Current Song List (Ctrl+S)"_s, u"Song Editor"_s,
                                 u"Print Song List (Ctrl+P)"_s}));
     for (QAction *a : toolbar->actions())
-        QVERIFY2(!a->icon().isNull(), qPrintable(a->data().toString()));
+        QVERIFY2(qobject_cast<QWidgetAction *>(a) || !a->icon().isNull(),
+                 qPrintable(a->data().toString()));
 
     QStringList menus;
     for (QAction *a : window()->menuBar()->actions()) {
@@ -916,7 +920,7 @@ void TestMainWindow::keyboardReachesEveryCommand()
         {"save", "mnListSave"},         {"print", "mnFilePrint"}};
     int working = 0;
     for (QAction *button : child<QToolBar>("tbButtons")->actions())
-        working += button->isEnabled();
+        working += button->isEnabled() && !qobject_cast<QWidgetAction *>(button);
     QCOMPARE(working, int(std::size(entries)));
     for (const auto &[button, entry] : entries) {
         QVERIFY2(child<QAction>(button)->isEnabled(), button);

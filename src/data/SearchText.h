@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The text rules of the song search, shared by the full-text index and the plain scan of a
+// database without it, so that both find the same songs.
+
+// The plain text of stored RTF as the program's reader gives it: paragraphs and line breaks as
+// "\n", tabs as "\t", escaped characters decoded, hidden text and destinations that are not
+// document text left out. Text that is not RTF is returned as it is.
+QString rtfPlainText(const QString &rtf);
+// The plain text of a song's stored words: the left pane, a line break, the right pane.
+QString songPlainWords(const QString &words);
+
+struct SearchToken
+{
+    QString text; // lower case, without diacritics
+    qsizetype begin = 0;
+    qsizetype end = 0; // positions in the text it was read from
+};
+
+// The words of text as the index's tokenizer (unicode61, remove_diacritics 2) reads them: runs of
+// letters, digits and private-use characters, folded to lower case, with diacritics removed.
+QList<SearchToken> searchTokens(const QString &text);
+
+// What the user typed, as terms that each must be found: a bare word, or a phrase in double
+// quotes (an unbalanced quote runs to the end). A term is its tokens in order; the last one
+// matches as the start of a word, the others as whole words. Terms without tokens are dropped,
+// control characters removed and the text bounded, so any input gives a query or none.
+using SearchTerms = QList<QStringList>;
+SearchTerms parseSearchText(const QString &text);
+// The FTS5 expression of the terms: each a quoted string with a prefix star.
+QString ftsExpression(const SearchTerms &terms);
+// True when the term's tokens stand in a row in tokens.
+bool containsTerm(const QList<SearchToken> &tokens, const QStringList &term);
+// A short piece of the plain text around the first place where a term is found; "" when none.
+QString foundSnippet(const QString &plain, const SearchTerms &terms);

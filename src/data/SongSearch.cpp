@@ -1,0 +1,321 @@
+#include "SongSearch.h"
+
+#include "DatabaseAccess.h"
+#include "SearchText.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+ProgressReport registeredProgress;
+
+// Songs read per step while the index is built: a progress report each, the memory bounded.
+constexpr int IndexBatchSize = 500;
+
+enum Rank
+{
+    TitleRank,
+    WordsRank,
+    NotesRank
+};
+
+QSqlError indexInsert(const QSqlDatabase &db, qint64 songId, const QString &title,
+                      const QString &words, const QString &notes)
+{
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral(
+            "INSERT INTO SongSearch (rowid, SongTitle, Words, Notes) VALUES (?, ?, ?, ?)")))
+        return insert.lastError();
+    insert.addBindValue(songId);
+    insert.addBindValue(textValue(title));
+    insert.addBindValue(songPlainWords(words));
+    insert.addBindValue(textValue(notes));
+    return insert.exec() ? QSqlError() : insert.lastError();
+}
+
+// The filters of songRows(), as SQL conditions on Songs with their values.
+void addListFilters(int styleId, const QString &prefix, QStringList *conditions,
+                    QVariantList *values)
+{
+    if (styleId != 0) {
+        conditions->append(QStringLiteral("Songs.SongStyleID = ?"));
+        values->append(styleId);
+    }
+    if (prefix != QLatin1String("-")) {
+        conditions->append(QStringLiteral("Songs.SongTitle LIKE ? ESCAPE '\\'"));
+        values->append(likePrefix(prefix));
+    }
+}
+
+// SQLite's NOCASE order: ASCII letters folded, then by character; the song id breaks ties.
+bool noCaseLess(const SongRow &a, const SongRow &b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
+    const qsizetype n = std::min(a.text.size(), b.text.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.text.at(i).unicode();
+        char16_t y = b.text.at(i).unicode();
+        x = x >= u'A' && x <= u'Z' ? x + 32 : x;
+        y = y >= u'A' && y <= u'Z' ? y + 32 : y;
+        if (x != y)
+            return x < y;
+    }
+    if (a.text.size() != b.text.size())
+        return a.text.size() < b.text.size();
+    return a.tag < b.tag;
+}
+
+bool containsAll(const QList<SearchToken> &tokens, const SearchTerms &terms)
+{
+    return std::all_of(terms.begin(), terms.end(),
+                       [&tokens](const QStringList &term) { return containsTerm(tokens, term); });
+}
+
+bool fieldsContainAll(const QList<QList<SearchToken>> &fields, const SearchTerms &terms)
+{
+    return std::all_of(terms.begin(), terms.end(), [&fields](const QStringList &term) {
+        return std::any_of(fields.begin(), fields.end(), [&term](const QList<SearchToken> &tokens) {
+            return containsTerm(tokens, term);
+        });
+    });
+}
+
+std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
+                                            const SearchTerms &terms, int offset, int limit)
+{
+    const QString expression = ftsExpression(terms);
+    QStringList conditions = {
+        QStringLiteral("Songs.SongID IN (SELECT rowid FROM SongSearch WHERE SongSearch MATCH ?)")};
+    QVariantList values = {QStringLiteral("{SongTitle} : (%1)").arg(expression),
+                           QStringLiteral("{Words} : (%1)").arg(expression), expression};
+    addListFilters(styleId, prefix, &conditions, &values);
+    values << limit << offset;
+    const QString sql =
+        QStringLiteral("SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey,"
+                       " SongStyles.Description, Songs.Notes,"
+                       " CASE WHEN Songs.SongID IN (SELECT rowid FROM SongSearch"
+                       " WHERE SongSearch MATCH ?) THEN 0"
+                       " WHEN Songs.SongID IN (SELECT rowid FROM SongSearch"
+                       " WHERE SongSearch MATCH ?) THEN 1 ELSE 2 END AS SearchRank"
+                       " FROM Songs LEFT JOIN SongStyles ON SongStyles.SongStyleID ="
+                       " Songs.SongStyleID WHERE ") +
+        conditions.join(QStringLiteral(" AND ")) +
+        QStringLiteral(" ORDER BY SearchRank, Songs.SongTitle COLLATE NOCASE, Songs.SongID"
+                       " LIMIT ? OFFSET ?");
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, sql, values))
+        return std::nullopt;
+    const QString noStyle = QStringLiteral("< None >");
+    QList<SongRow> rows;
+    while (query.next()) {
+        const QVariant style = query.value(3);
+        SongRow row{query.value(0).toInt(),    query.value(1).toString(),
+                    query.value(2).toString(), style.isNull() ? noStyle : style.toString(),
+                    query.value(4).toString(), 0};
+        row.rank = query.value(5).toInt();
+        rows.append(row);
+    }
+    query.finish();
+    // Only the page's words are read back, for its snippets.
+    QSqlQuery words(mainDatabase());
+    words.setForwardOnly(true);
+    if (!words.prepare(QStringLiteral("SELECT Words FROM SongSearch WHERE rowid = ?"))) {
+        setErrorRecord(words.lastError());
+        return std::nullopt;
+    }
+    for (SongRow &row : rows) {
+        words.addBindValue(row.tag);
+        if (!words.exec()) {
+            setErrorRecord(words.lastError());
+            return std::nullopt;
+        }
+        if (words.next())
+            row.found = foundSnippet(words.value(0).toString(), terms);
+    }
+    return rows;
+}
+
+// The same search without the index: every song of the filters read and matched here.
+std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
+                                           const SearchTerms &terms, int offset, int limit)
+{
+    QStringList conditions;
+    QVariantList values;
+    addListFilters(styleId, prefix, &conditions, &values);
+    QString sql = QStringLiteral(
+        "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, Songs.Notes,"
+        " Songs.Words FROM Songs LEFT JOIN SongStyles"
+        " ON SongStyles.SongStyleID = Songs.SongStyleID");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, sql, values))
+        return std::nullopt;
+    const QString noStyle = QStringLiteral("< None >");
+    QList<SongRow> rows;
+    QList<QString> plainWords;
+    while (query.next()) {
+        const QString title = query.value(1).toString();
+        const QString notes = query.value(4).toString();
+        const QString plain = songPlainWords(query.value(5).toString());
+        const QList<SearchToken> titleTokens = searchTokens(title);
+        const QList<SearchToken> wordTokens = searchTokens(plain);
+        if (!fieldsContainAll({titleTokens, wordTokens, searchTokens(notes)}, terms))
+            continue;
+        const QVariant style = query.value(3);
+        SongRow row{query.value(0).toInt(),
+                    title,
+                    query.value(2).toString(),
+                    style.isNull() ? noStyle : style.toString(),
+                    notes,
+                    0};
+        row.rank = containsAll(titleTokens, terms)  ? TitleRank
+                   : containsAll(wordTokens, terms) ? WordsRank
+                                                    : NotesRank;
+        row.found = plain; // replaced by the snippet once the page is known
+        rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end(), noCaseLess);
+    QList<SongRow> page =
+        rows.mid(std::min<qsizetype>(offset, rows.size()), limit < 0 ? -1 : qsizetype(limit));
+    for (SongRow &row : page)
+        row.found = foundSnippet(row.found, terms);
+    return page;
+}
+
+} // namespace
+
+QString searchIndexSchema()
+{
+    return QStringLiteral("CREATE VIRTUAL TABLE SongSearch USING fts5(SongTitle, Words, Notes,"
+                          " tokenize = \"unicode61 remove_diacritics 2\", prefix = '2 3')");
+}
+
+bool hasSearchIndex(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral(
+               "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SongSearch'")) &&
+           query.next();
+}
+
+StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progress)
+{
+    QSqlDatabase target = db;
+    if (!target.transaction()) {
+        setErrorRecord(target.lastError());
+        return StepResult::Failed;
+    }
+    QSqlQuery query(target);
+    query.setForwardOnly(true);
+    qint64 total = 0;
+    StepResult result = StepResult::Done;
+    QSqlError error;
+    if (!query.exec(searchIndexSchema()) ||
+        !query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) || !query.next()) {
+        error = query.lastError();
+        result = StepResult::Failed;
+    } else {
+        total = query.value(0).toLongLong();
+    }
+    QSqlQuery read(target);
+    read.setForwardOnly(true);
+    if (result == StepResult::Done &&
+        !read.prepare(QStringLiteral("SELECT SongID, SongTitle, Words, Notes FROM Songs"
+                                     " WHERE SongID > ? ORDER BY SongID LIMIT ?"))) {
+        error = read.lastError();
+        result = StepResult::Failed;
+    }
+    qint64 done = 0;
+    qint64 after = std::numeric_limits<qint64>::min();
+    while (result == StepResult::Done) {
+        if (progress && !progress(done, total)) {
+            result = StepResult::Cancelled;
+            break;
+        }
+        read.addBindValue(after);
+        read.addBindValue(IndexBatchSize);
+        if (!read.exec()) {
+            error = read.lastError();
+            result = StepResult::Failed;
+            break;
+        }
+        QList<Song> batch;
+        while (read.next()) {
+            batch.append({read.value(0).toInt(),
+                          read.value(1).toString(),
+                          {},
+                          read.value(2).toString(),
+                          read.value(3).toString(),
+                          0});
+        }
+        read.finish();
+        if (batch.isEmpty())
+            break;
+        for (const Song &song : batch) {
+            error = indexInsert(target, song.SongID, song.SongTitle, song.Words, song.Notes);
+            if (error.isValid()) {
+                result = StepResult::Failed;
+                break;
+            }
+            after = song.SongID;
+            ++done;
+        }
+    }
+    query.finish();
+    read.finish();
+    if (result == StepResult::Done && target.commit())
+        return result;
+    if (result == StepResult::Done) {
+        error = target.lastError();
+        result = StepResult::Failed;
+    }
+    target.rollback();
+    if (result == StepResult::Failed)
+        setErrorRecord(error);
+    return result;
+}
+
+QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
+                    const QString &words, const QString &notes)
+{
+    const QSqlError removed = unindexSong(db, songId);
+    return removed.isValid() ? removed : indexInsert(db, songId, title, words, notes);
+}
+
+QSqlError unindexSong(const QSqlDatabase &db, qint64 songId)
+{
+    QSqlQuery remove(db);
+    if (!remove.prepare(QStringLiteral("DELETE FROM SongSearch WHERE rowid = ?")))
+        return remove.lastError();
+    remove.addBindValue(songId);
+    return remove.exec() ? QSqlError() : remove.lastError();
+}
+
+const ProgressReport &indexProgress()
+{
+    return registeredProgress;
+}
+
+void setIndexProgress(const ProgressReport &progress)
+{
+    registeredProgress = progress;
+}
+
+bool hasSearchIndex()
+{
+    return hasSearchIndex(mainDatabase());
+}
+
+std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
+                                             const QString &text, int offset, int limit)
+{
+    const SearchTerms terms = parseSearchText(text);
+    // Text without a word filters nothing, as an empty field.
+    if (terms.isEmpty())
+        return offset == 0 ? songRows(styleId, prefix) : QList<SongRow>();
+    return hasSearchIndex() ? searchByIndex(styleId, prefix, terms, offset, limit)
+                            : searchByScan(styleId, prefix, terms, offset, limit);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The full-text index of a song database, shared by the data layer's own sources: the FTS5 table
+// SongSearch, one row per song under its SongID, holding the title, the words as plain text and
+// the notes.
+
+#include "SongDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+// The statement that creates the index; part of every new database's schema.
+QString searchIndexSchema();
+bool hasSearchIndex(const QSqlDatabase &db);
+// Creates the index on db and fills it from its songs, in one transaction; cancelled or failed,
+// db is left without it. progress may be empty.
+StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progress);
+// Writes one song's entry (replacing the one it had) within the caller's transaction; an invalid
+// error on success.
+QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
+                    const QString &words, const QString &notes);
+QSqlError unindexSong(const QSqlDatabase &db, qint64 songId);
+// What the index of the database being opened reports while it is built.
+const ProgressReport &indexProgress();

@@ -1,0 +1,357 @@
+#include "ReadOnlyPlace.h"
+#include "Rtf.h"
+#include "SearchText.h"
+#include "SongDatabase.h"
+#include "TempDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+QString rtf(const char *body)
+{
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0 Arial;}}") +
+           QString::fromLatin1(body) + QStringLiteral("}");
+}
+
+// The library every query runs on: accents, apostrophes, a right pane, notes, hidden text, a
+// font named like a word, escaped characters.
+struct Fixture
+{
+    const char *title;
+    QString words;
+    const char *notes;
+};
+
+QList<Fixture> library()
+{
+    return {
+        {"Amazing Grace", rtf("Amazing grace, how sweet the sound\\par that saved a wretch"), ""},
+        {"\xc3\x89glise de Dieu",
+         rtf("Nous chantons\\par l\\rquote \\'c9glise") + QChar(0x00AC) +
+             rtf("Refrain: gr\\u226?ce infinie"),
+         ""},
+        {"Holy Night", rtf("O holy night") + QChar(0x00AC) + rtf("the stars are brightly shining"),
+         ""},
+        {"Don't Give Up", rtf("Don\\rquote t give up on grace"), "Sing softly"},
+        {"Morning Song", rtf("When morning\\line gilds the skies"), "A grace theme"},
+        {"Caf\xc3\xa9 Song",
+         rtf("In the caf\\u233?\\par {\\v secret} chords {\\*\\unknown hiddenword} here"), ""},
+    };
+}
+
+QStringList titlesOf(const QList<SongRow> &rows)
+{
+    QStringList titles;
+    for (const SongRow &row : rows)
+        titles.append(row.text);
+    return titles;
+}
+
+QStringList searchTitles(const QString &text)
+{
+    const std::optional<QList<SongRow>> rows = searchSongRows(0, QStringLiteral("-"), text, 0, -1);
+    return rows ? titlesOf(*rows) : QStringList{QStringLiteral("<failed>")};
+}
+
+// The index's rows against what the songs' rows make of them.
+void verifyIndexMatchesSongs(const QString &connection)
+{
+    QSqlQuery songs(QSqlDatabase::database(connection));
+    QVERIFY(songs.exec(
+        QStringLiteral("SELECT SongID, SongTitle, Words, Notes FROM Songs ORDER BY SongID")));
+    QSqlQuery index(QSqlDatabase::database(connection));
+    QVERIFY(index.exec(
+        QStringLiteral("SELECT rowid, SongTitle, Words, Notes FROM SongSearch ORDER BY rowid")));
+    while (songs.next()) {
+        QVERIFY(index.next());
+        QCOMPARE(index.value(0).toInt(), songs.value(0).toInt());
+        QCOMPARE(index.value(1).toString(), songs.value(1).toString());
+        QCOMPARE(index.value(2).toString(), songPlainWords(songs.value(2).toString()));
+        QCOMPARE(index.value(3).toString(), songs.value(3).toString());
+    }
+    QVERIFY(!index.next());
+}
+
+void dropIndex(const QString &connection)
+{
+    QSqlQuery drop(QSqlDatabase::database(connection));
+    QVERIFY(drop.exec(QStringLiteral("DROP TABLE SongSearch")));
+}
+
+} // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void queries_data();
+    void queries();
+    void ranksAndSnippets();
+    void filtersAndPages();
+    void indexFollowsEveryWrite();
+    void importAndExportAreIndexed();
+    void missingIndexIsBuiltOnOpen();
+    void readOnlyWithoutIndexIsScanned();
+    void plainTextAgreesWithReader_data();
+    void plainTextAgreesWithReader();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+};
+
+void TestSearch::init()
+{
+    m_db = std::make_unique<TempDatabase>();
+    QVERIFY(m_db->open());
+    QVERIFY(AddStyle(QStringLiteral("HYMN")));
+    for (const Fixture &song : library())
+        QVERIFY(SaveSong(QString::fromUtf8(song.title), {}, song.words,
+                         QString::fromUtf8(song.notes), 0, 0));
+}
+
+void TestSearch::cleanup()
+{
+    setIndexProgress({});
+}
+
+void TestSearch::queries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("scan");
+
+    const QString eglise = QStringLiteral("\u00c9glise de Dieu");
+    const QString cafe = QStringLiteral("Caf\u00e9 Song");
+    const QStringList grace = {QStringLiteral("Amazing Grace"), QStringLiteral("Don't Give Up"),
+                               eglise, QStringLiteral("Morning Song")};
+    const struct
+    {
+        const char *name;
+        QString text;
+        QStringList titles;
+    } rows[] = {
+        {"word in every field, ranked", QStringLiteral("grace"), grace},
+        {"prefix", QStringLiteral("GRA"), grace},
+        {"not inside a word", QStringLiteral("race"), {}},
+        {"accents ignored", QStringLiteral("eglise"), {eglise}},
+        {"accents typed", QStringLiteral("caf\u00e9"), {cafe}},
+        {"right pane only", QStringLiteral("brightly"), {QStringLiteral("Holy Night")}},
+        {"phrase across a line break",
+         QStringLiteral("\"morning gilds\""),
+         {QStringLiteral("Morning Song")}},
+        {"phrase in the wrong order", QStringLiteral("\"gilds morning\""), {}},
+        {"words in any order", QStringLiteral("gilds morning"), {QStringLiteral("Morning Song")}},
+        {"every word needed", QStringLiteral("grace holy"), {}},
+        {"words across fields", QStringLiteral("grace softly"), {QStringLiteral("Don't Give Up")}},
+        {"apostrophe", QStringLiteral("don't"), {QStringLiteral("Don't Give Up")}},
+        {"escaped apostrophe in words", QStringLiteral("\"l eglise\""), {eglise}},
+        {"hidden text", QStringLiteral("secret"), {}},
+        {"ignorable destination", QStringLiteral("hiddenword"), {}},
+        {"font table", QStringLiteral("arial"), {}},
+        {"operators are words", QStringLiteral("grace OR holy"), {}},
+        {"NEAR is a word", QStringLiteral("NEAR(grace holy)"), {}},
+        {"column filter is words", QStringLiteral("{SongTitle}: grace"), {}},
+        {"star and minus", QStringLiteral("-gra*"), grace},
+        {"unbalanced quote", QStringLiteral("\"amazing gr"), {QStringLiteral("Amazing Grace")}},
+        {"doubled quotes", QStringLiteral("\"\"grace\"\""), grace},
+        {"NUL splits", QStringLiteral("gr") + QChar(0) + QStringLiteral("ace"), {}},
+        {"long word", QString(10000, QLatin1Char('a')), {}},
+        {"many words", QStringLiteral("grace ").repeated(2000), grace},
+    };
+    for (const bool scan : {false, true}) {
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", scan ? "scan" : "index", row.name)
+                << row.text << row.titles << scan;
+    }
+    // Text without a word filters nothing.
+    QTest::addRow("punctuation only") << QStringLiteral("\"*\"") << QStringList() << false;
+}
+
+void TestSearch::queries()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, scan);
+    if (scan)
+        dropIndex(mainConnectionName());
+    QCOMPARE(hasSearchIndex(), !scan);
+    if (QByteArray(QTest::currentDataTag()) == "punctuation only")
+        QCOMPARE(searchTitles(text).size(), library().size());
+    else
+        QCOMPARE(searchTitles(text), titles);
+}
+
+void TestSearch::ranksAndSnippets()
+{
+    for (const bool scan : {false, true}) {
+        if (scan)
+            dropIndex(mainConnectionName());
+        const auto rows = searchSongRows(0, QStringLiteral("-"), QStringLiteral("grace"), 0, -1);
+        QVERIFY(rows);
+        QList<int> ranks;
+        QStringList found;
+        for (const SongRow &row : *rows) {
+            ranks.append(row.rank);
+            found.append(row.found);
+        }
+        QCOMPARE(ranks, (QList<int>{0, 1, 1, 2}));
+        QCOMPARE(found, (QStringList{QStringLiteral("Amazing grace, how sweet the sound that saved "
+                                                    "a\u2026"),
+                                     QStringLiteral("\u2026give up on grace"),
+                                     QStringLiteral("\u2026l\u2019\u00c9glise Refrain: gr\u00e2ce "
+                                                    "infinie"),
+                                     QString()}));
+    }
+}
+
+void TestSearch::filtersAndPages()
+{
+    const int hymn = 1;
+    QVERIFY(SaveSong(QStringLiteral("Grace Alone"), {}, rtf("only"), {}, hymn, 0));
+    const QString grace = QStringLiteral("grace");
+    for (const bool scan : {false, true}) {
+        if (scan)
+            dropIndex(mainConnectionName());
+        auto rows = searchSongRows(hymn, QStringLiteral("-"), grace, 0, -1);
+        QVERIFY(rows);
+        QCOMPARE(titlesOf(*rows), QStringList{QStringLiteral("Grace Alone")});
+        rows = searchSongRows(0, QStringLiteral("d"), grace, 0, -1);
+        QVERIFY(rows);
+        QCOMPARE(titlesOf(*rows), QStringList{QStringLiteral("Don't Give Up")});
+        // Pages put together give the whole result.
+        QStringList paged;
+        for (int offset = 0; offset < 6; offset += 2) {
+            rows = searchSongRows(0, QStringLiteral("-"), grace, offset, 2);
+            QVERIFY(rows);
+            paged += titlesOf(*rows);
+        }
+        QCOMPARE(paged, searchTitles(grace));
+        QCOMPARE(paged.size(), 5);
+    }
+}
+
+void TestSearch::indexFollowsEveryWrite()
+{
+    QVERIFY(SaveSong(QStringLiteral("New Song"), {}, rtf("zebra crossing"), {}, 0, 0));
+    QCOMPARE(searchTitles(QStringLiteral("zebra")), QStringList{QStringLiteral("New Song")});
+    const int id = library().size() + 1;
+    QVERIFY(SaveSong(QStringLiteral("Renamed"), {}, rtf("yak"), QStringLiteral("quiet"), 0, id));
+    QCOMPARE(searchTitles(QStringLiteral("zebra")), QStringList());
+    QCOMPARE(searchTitles(QStringLiteral("yak quiet renamed")),
+             QStringList{QStringLiteral("Renamed")});
+    QVERIFY(DeleteSong(id));
+    QCOMPARE(searchTitles(QStringLiteral("yak")), QStringList());
+    // A failed edit leaves the index as the songs are.
+    QVERIFY(!SaveSong(QStringLiteral("Ghost"), {}, rtf("ghost"), {}, 0, id));
+    QCOMPARE(searchTitles(QStringLiteral("ghost")), QStringList());
+    verifyIndexMatchesSongs(mainConnectionName());
+}
+
+void TestSearch::importAndExportAreIndexed()
+{
+    const QString other = m_db->makeAnother(QStringLiteral("other.mdb"));
+    QVERIFY(OpenDatabase(other));
+    QVERIFY(SaveSong(QStringLiteral("Imported"), {}, rtf("walrus"), {}, 0, 0));
+    QVERIFY(m_db->open());
+    int imported = 0;
+    QCOMPARE(ImportSongs(
+                 other, [](const QString &) {}, [](qint64, qint64) { return true; }, &imported),
+             StepResult::Done);
+    QCOMPARE(imported, 1);
+    QCOMPARE(searchTitles(QStringLiteral("walrus")), QStringList{QStringLiteral("Imported")});
+    verifyIndexMatchesSongs(mainConnectionName());
+
+    const QString exported = m_db->folder() + QStringLiteral("/exported.mdb");
+    int count = 0;
+    QVERIFY(ExportToNewDatabase({1, 3}, exported, &count));
+    QVERIFY(OpenTransferDatabase(exported));
+    verifyIndexMatchesSongs(transferConnectionName());
+    CloseTransferDatabase();
+    QVERIFY(OpenDatabase(exported));
+    QCOMPARE(searchTitles(QStringLiteral("night")), QStringList{QStringLiteral("Holy Night")});
+}
+
+void TestSearch::missingIndexIsBuiltOnOpen()
+{
+    dropIndex(mainConnectionName());
+    const QString path = m_db->path();
+    // A cancelled build leaves the file without the index; the search still works.
+    setIndexProgress([](qint64, qint64) { return false; });
+    QVERIFY(OpenDatabase(path));
+    QVERIFY(!hasSearchIndex());
+    QCOMPARE(searchTitles(QStringLiteral("brightly")), QStringList{QStringLiteral("Holy Night")});
+
+    qint64 lastDone = -1;
+    qint64 lastTotal = -1;
+    setIndexProgress([&](qint64 done, qint64 total) {
+        lastDone = done;
+        lastTotal = total;
+        return true;
+    });
+    QVERIFY(OpenDatabase(path));
+    QVERIFY(hasSearchIndex());
+    QCOMPARE(lastTotal, qint64(library().size()));
+    QCOMPARE(lastDone, lastTotal);
+    verifyIndexMatchesSongs(mainConnectionName());
+    QCOMPARE(searchTitles(QStringLiteral("brightly")), QStringList{QStringLiteral("Holy Night")});
+}
+
+void TestSearch::readOnlyWithoutIndexIsScanned()
+{
+    dropIndex(mainConnectionName());
+    const QStringList expected = {QStringLiteral("Amazing Grace"), QStringLiteral("Don't Give Up"),
+                                  QStringLiteral("\u00c9glise de Dieu"),
+                                  QStringLiteral("Morning Song")};
+    ReadOnlyPlace readOnly(m_db->path());
+    if (!readOnly.holds())
+        QSKIP("Neither permissions nor a read-only bind mount stop this user from writing.");
+    QVERIFY(OpenDatabase(m_db->path()));
+    QVERIFY(!hasSearchIndex());
+    QCOMPARE(searchTitles(QStringLiteral("grace")), expected);
+}
+
+void TestSearch::plainTextAgreesWithReader_data()
+{
+    QTest::addColumn<QString>("stored");
+    const auto written = [](const QString &text) {
+        QTextDocument doc;
+        doc.setPlainText(text);
+        return QString::fromLatin1(writeRtf(&doc));
+    };
+    QTest::addRow("written, accents and symbols")
+        << written(QStringLiteral("\u00c9glise \u2014 gr\u00e2ce\n{braces} \\ back\tslash"));
+    QTest::addRow("written, beyond the BMP") << written(QStringLiteral("note \U0001D11E clef"));
+    QTest::addRow("code page escapes") << rtf("na\\'efve \\'80uro \\'93quoted\\'94");
+    QTest::addRow("unicode with fallback") << rtf("\\uc2 x\\u8212??y \\u-3913?z");
+    QTest::addRow("destinations") << rtf(
+        "{\\*\\generator W;}{\\info{\\title T}}a{\\*\\bkmkstart b}b\\par c{\\pict 0a0b}d");
+    QTest::addRow("hidden and plain") << rtf("one {\\v two}\\v three\\plain  four");
+    QTest::addRow("breaks and symbols") << rtf("a\\line b\\tab c\\~d\\_e\\-f\\row g\\cell h");
+    QTest::addRow("binary data") << rtf("x\\bin3 abc y");
+    QTest::addRow("not RTF") << QStringLiteral("plain words, as typed");
+}
+
+void TestSearch::plainTextAgreesWithReader()
+{
+    QFETCH(QString, stored);
+    QTextDocument doc;
+    readRtf(stored, &doc);
+    const auto texts = [](const QList<SearchToken> &tokens) {
+        QStringList result;
+        for (const SearchToken &token : tokens)
+            result.append(token.text);
+        return result;
+    };
+    QCOMPARE(texts(searchTokens(rtfPlainText(stored))), texts(searchTokens(doc.toPlainText())));
+}
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"

@@ -1,0 +1,106 @@
+#include "AlphaTabBar.h"
+#include "ComboBox.h"
+#include "MainWindowFixture.h"
+#include "SearchField.h"
+#include "SongListView.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The main window's search field, with the style filter and the tabs it works with.
+class TestMainSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typingFiltersWithStyleAndTab();
+    void shortcutsFocusAndClear();
+    void pagesFollowWhenScrolled();
+
+private:
+    QStringList titles() const;
+    frmPerform *window() const { return m_fixture->window(); }
+    SongListView *library() const { return window()->findChild<SongListView *>(u"lvwSongs"_s); }
+    SearchField *field() const { return window()->findChild<SearchField *>(u"txtSearch"_s); }
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+};
+
+void TestMainSearch::init()
+{
+    m_fixture = std::make_unique<MainWindowFixture>();
+    QList<Song> songs = {
+        {0, u"Amazing Grace"_s, u"G"_s, u"{\\rtf1 how sweet the sound}"_s, {}, 1},
+        {0, u"Blessed Assurance"_s, u"D"_s, u"{\\rtf1 grace and glory}"_s, {}, 2},
+        {0, u"Come Thou Fount"_s, u"D"_s, u"{\\rtf1 tune my heart}"_s, u"grace notes"_s, 1},
+    };
+    QVERIFY(m_fixture->makeDatabase({u"HYMN"_s, u"WORSHIP"_s}, songs));
+    QVERIFY(m_fixture->openWindow());
+}
+
+void TestMainSearch::cleanup()
+{
+    m_fixture.reset();
+}
+
+QStringList TestMainSearch::titles() const
+{
+    QStringList result;
+    for (int row = 1; row <= library()->rowCount(); ++row)
+        result.append(library()->text(row));
+    return result;
+}
+
+void TestMainSearch::typingFiltersWithStyleAndTab()
+{
+    QVERIFY(field());
+    QCOMPARE(field()->placeholderText(), u"Search songs"_s);
+    QVERIFY(library()->isColumnHidden(SongListModel::FoundColumn));
+    QTest::keyClicks(field(), u"gra"_s);
+    QCOMPARE(titles(),
+             (QStringList{u"Amazing Grace"_s, u"Blessed Assurance"_s, u"Come Thou Fount"_s}));
+    QVERIFY(!library()->isColumnHidden(SongListModel::FoundColumn));
+    QCOMPARE(library()->rows().at(1).found, u"grace and glory"_s);
+
+    auto *styles = window()->findChild<ComboBox *>(u"cboSongStyles"_s);
+    styles->selectEntry(styles->findEntryData(1));
+    QCOMPARE(titles(), (QStringList{u"Amazing Grace"_s, u"Come Thou Fount"_s}));
+    window()->findChild<AlphaTabBar *>(u"tabAlpha"_s)->setCurrentIndex(3); // "C"
+    QCOMPARE(titles(), QStringList{u"Come Thou Fount"_s});
+
+    field()->clear();
+    QCOMPARE(titles(), QStringList{u"Come Thou Fount"_s});
+    QVERIFY(library()->isColumnHidden(SongListModel::FoundColumn));
+}
+
+void TestMainSearch::shortcutsFocusAndClear()
+{
+    library()->setFocus();
+    QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(field()->hasFocus());
+    QTest::keyClicks(field(), u"sweet"_s);
+    QCOMPARE(titles(), QStringList{u"Amazing Grace"_s});
+    QTest::keyClick(field(), Qt::Key_Escape);
+    QCOMPARE(field()->text(), QString());
+    QCOMPARE(titles().size(), 3);
+    QVERIFY(library()->hasFocus());
+}
+
+void TestMainSearch::pagesFollowWhenScrolled()
+{
+    for (int i = 0; i < 250; ++i)
+        QVERIFY(SaveSong(u"Song %1"_s.arg(i, 3, 10, QLatin1Char('0')), {}, u"common"_s, {}, 0, 0));
+    field()->setText(u"common"_s);
+    QVERIFY(library()->rowCount() < 250);
+    while (library()->songModel()->canFetchMore({}))
+        library()->songModel()->fetchMore({});
+    QCOMPARE(library()->rowCount(), 250);
+    QCOMPARE(library()->text(250), u"Song 249"_s);
+}
+
+QTEST_MAIN(TestMainSearch)
+#include "tst_mainsearch.moc"
