@@ -155,8 +155,8 @@ void frmPerform::buildControls(QWidget *inner)
     m_lblZoom = label(inner, "lblZoom", QStringLiteral("Display Zoom"));
     m_cboFontZoom = new ComboBox(inner);
     m_cboFontZoom->setObjectName(QStringLiteral("cboFontZoom"));
-    for (int points = 0; points <= 5; ++points)
-        m_cboFontZoom->addEntry(QStringLiteral("+ %1 pt").arg(points));
+    for (const QString &entry : displayZoomEntries())
+        m_cboFontZoom->addEntry(entry);
 }
 
 void frmPerform::buildToolbar(QWidget *inner)
@@ -438,6 +438,7 @@ void frmPerform::cmdPerform_Click()
         options.startRow = selected.first();
     options.autoUsed = m_chkAutoUsed->isChecked();
     options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
+    options.fitToScreen = isFitToScreen(m_cboFontZoom->currentText());
     options.backColour = programValues().BackCol;
     const bool reachedEnd = PerformSetList(m_lvwSongList->rows(), options, this);
     if (!options.autoUsed)

@@ -18,6 +18,8 @@ struct ShownSong
     int NextSongID = 0;
     // Points added to every character of the words; below 0 counts as 0.
     int FontZoom = 0;
+    // The largest zoom at which the whole song shows without scrolling, in place of FontZoom.
+    bool FitToScreen = false;
     // Whether the jump button shows; the jump key works either way.
     bool EnableJump = false;
 };

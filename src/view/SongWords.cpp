@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -73,4 +74,15 @@ void zoomDocument(QTextDocument *doc, int points)
         cursor.setCharFormat(target(run.format));
     }
     cursor.endEditBlock();
+}
+
+QSizeF zoomedSize(const QTextDocument *doc, int points)
+{
+    // A clone keeps neither the default font nor the margin.
+    std::unique_ptr<QTextDocument> copy(doc->clone());
+    copy->setDefaultFont(doc->defaultFont());
+    copy->setDocumentMargin(doc->documentMargin());
+    zoomDocument(copy.get(), points);
+    copy->setTextWidth(-1);
+    return copy->size();
 }

@@ -2,9 +2,15 @@
 
 #include "SongPanes.h"
 
+#include <QSizeF>
+
 class QTextDocument;
 
 // Adds points to the size of every character (and every paragraph mark, which sizes empty
 // lines), keeping differences of size inside the song. Characters without a size of their own
 // take the document's default size. Works run by run, never character by character.
 void zoomDocument(QTextDocument *doc, int points);
+
+// The size the document's text takes at that zoom, on lines that never wrap: a wrapped chord line
+// no longer stands over its words. The document itself is left as it is.
+QSizeF zoomedSize(const QTextDocument *doc, int points);

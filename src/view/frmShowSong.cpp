@@ -1,6 +1,7 @@
 #include "frmShowSong.h"
 
 #include "Colours.h"
+#include "FitZoom.h"
 #include "PerformanceValues.h"
 #include "RichTextBox.h"
 #include "ShownSong.h"
@@ -64,6 +65,14 @@ void loadPane(RichTextBox *pane, const QString &rtf, int fontZoom)
         zoomDocument(pane->document(), fontZoom);
     // Opens at the top.
     pane->setSelStart(0);
+}
+
+QTextDocument *storedCopy(const RichTextBox *pane)
+{
+    QTextDocument *copy = pane->document()->clone();
+    copy->setDefaultFont(pane->document()->defaultFont());
+    copy->setDocumentMargin(pane->document()->documentMargin());
+    return copy;
 }
 
 QString timeOfDay()
@@ -160,10 +169,15 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     m_titleDetails = QStringLiteral(" (in ") + song.SongKey + QStringLiteral(" - ") +
                      song.SongStyle + QStringLiteral(" style)");
 
-    const int zoom = qMax(0, song.FontZoom);
-    loadPane(m_rtfWords, panes.left, zoom);
+    // At Fit to Screen the words load as stored and take their zoom once the panes have a size.
+    m_fitToScreen = song.FitToScreen;
+    m_zoom = m_fitToScreen ? 0 : qMax(0, song.FontZoom);
+    loadPane(m_rtfWords, panes.left, m_zoom);
     if (twoPanes)
-        loadPane(m_rtfWords2, panes.right, zoom);
+        loadPane(m_rtfWords2, panes.right, m_zoom);
+    m_fittedLeft = m_fittedRight = QSize();
+    m_storedLeft.reset(m_fitToScreen ? storedCopy(m_rtfWords) : nullptr);
+    m_storedRight.reset(m_fitToScreen && twoPanes ? storedCopy(m_rtfWords2) : nullptr);
 
     m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
     if (song.NextSongID != 0) {
@@ -186,6 +200,45 @@ void frmShowSong::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     applyLayout();
+    // A hidden window's size is not yet the one it will show at.
+    if (isVisible())
+        fitWords();
+}
+
+void frmShowSong::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitWords();
+}
+
+void frmShowSong::fitWords()
+{
+    if (!m_fitToScreen)
+        return;
+    const QSize left = m_rtfWords->contentsRect().size();
+    const QSize right = m_twoPanes ? m_rtfWords2->contentsRect().size() : QSize();
+    if (left == m_fittedLeft && right == m_fittedRight)
+        return;
+    m_fittedLeft = left;
+    m_fittedRight = right;
+    QList<FitPane> panes;
+    const auto measure = [](const QTextDocument *doc) {
+        return [doc](int points) { return zoomedSize(doc, points); };
+    };
+    panes.append({left, measure(m_storedLeft.get())});
+    if (m_storedRight)
+        panes.append({right, measure(m_storedRight.get())});
+    zoomWords(fitZoom(panes) - m_zoom);
+}
+
+void frmShowSong::zoomWords(int points)
+{
+    if (points == 0)
+        return;
+    m_zoom += points;
+    zoomDocument(m_rtfWords->document(), points);
+    if (m_twoPanes)
+        zoomDocument(m_rtfWords2->document(), points);
 }
 
 void frmShowSong::applyLayout()

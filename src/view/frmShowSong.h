@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QTextDocument>
+#include <memory>
 
 class QFontMetrics;
 class QLabel;
@@ -27,6 +29,8 @@ public:
     const PerformanceValues &values() const { return m_values; }
     RichTextBox *rtfWords() const { return m_rtfWords; }
     RichTextBox *rtfWords2() const { return m_rtfWords2; }
+    // Points added to the words as now shown; at Fit to Screen, what the fit chose.
+    int shownZoom() const { return m_zoom; }
 
 public slots:
     void cmdNext_Click();
@@ -38,6 +42,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void reject() override;
 
 private:
@@ -46,6 +51,11 @@ private:
     void applyLayout();
     // Scrolls the words, both panes together; false for a key that does not scroll.
     bool scrollWords(int key);
+    // At Fit to Screen: zooms the words to the largest size that shows them whole in the panes'
+    // present room; nothing when the room is what the last fit had.
+    void fitWords();
+    // Adds points to both panes' words, on top of what they already have.
+    void zoomWords(int points);
 
     PerformanceValues &m_values;
     QLabel *m_lblTitle;
@@ -62,6 +72,14 @@ private:
     // The Next button shows the countdown only when there is a next song.
     bool m_showCountdown = false;
     bool m_twoPanes = false;
+    bool m_fitToScreen = false;
+    int m_zoom = 0;
+    // The words as stored, unzoomed, which the fit measures.
+    std::unique_ptr<QTextDocument> m_storedLeft;
+    std::unique_ptr<QTextDocument> m_storedRight;
+    // Both panes' room at the last fit.
+    QSize m_fittedLeft;
+    QSize m_fittedRight;
     QString m_songTitle;
     // " (in KEY - STYLE style)", shown whole after the title.
     QString m_titleDetails;

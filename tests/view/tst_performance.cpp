@@ -64,6 +64,7 @@ private slots:
     void cleanup();
     void zoomFromText_data();
     void zoomFromText();
+    void zoomEntriesKeepTheirStoredPositions();
     void emptySetList();
     void jumpInAPreviewStaysThere();
     void oneSong();
@@ -177,6 +178,8 @@ void TestPerformance::zoomFromText_data()
     QTest::newRow("+ 0 pt") << "+ 0 pt" << 0;
     QTest::newRow("+ 4 pt") << "+ 4 pt" << 4;
     QTest::newRow("+ 5 pt") << "+ 5 pt" << 5;
+    QTest::newRow("+ 24 pt") << "+ 24 pt" << 24;
+    QTest::newRow("fit to screen is no number") << "Fit to Screen" << 0;
     QTest::newRow("unreadable") << "big" << 0;
     QTest::newRow("empty") << "" << 0;
 }
@@ -186,6 +189,18 @@ void TestPerformance::zoomFromText()
     QFETCH(QString, text);
     QFETCH(int, zoom);
     QCOMPARE(fontZoomFromText(text), zoom);
+}
+
+void TestPerformance::zoomEntriesKeepTheirStoredPositions()
+{
+    // The stored "Zoom" is an entry's position: the first six must never move.
+    const QStringList entries = displayZoomEntries();
+    for (int position = 0; position <= 5; ++position)
+        QCOMPARE(entries.at(position), QStringLiteral("+ %1 pt").arg(position));
+    QCOMPARE(entries.mid(6),
+             (QStringList{"+ 8 pt", "+ 12 pt", "+ 16 pt", "+ 24 pt", "Fit to Screen"}));
+    QVERIFY(isFitToScreen(entries.last()));
+    QVERIFY(!isFitToScreen(entries.first()));
 }
 
 void TestPerformance::emptySetList()

@@ -1,8 +1,10 @@
+#include "FitZoom.h"
 #include "ModalDriver.h"
 #include "PerformanceValues.h"
 #include "RichTextBox.h"
 #include "ShownSong.h"
 #include "SongListView.h"
+#include "SongWords.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
 
@@ -81,6 +83,7 @@ private slots:
     void layoutFollowsTheWindow();
     void keysScrollBothPanes();
     void longTitleKeepsItsDetails();
+    void fitToScreenFillsThePanesAndFollowsTheWindow();
 
 private:
     PerformanceValues m_values;
@@ -406,6 +409,41 @@ void TestShowSong::longTitleKeepsItsDetails()
     // A title that fits stays whole.
     QCOMPARE(titleLine(line->fontMetrics(), 2000, QStringLiteral("SHORT"), QStringLiteral(" (x)")),
              QStringLiteral("SHORT (x)"));
+}
+
+void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
+{
+    ShownSong song = hymn(LeftDoc + Sep + RightDoc);
+    song.FitToScreen = true;
+    song.FontZoom = 3; // not used at Fit to Screen
+    m_view->fill(song, White);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(800, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QTRY_COMPARE(m_view->size(), QSize(800, 500));
+    const int small = m_view->shownZoom();
+    QVERIFY(small > 3);
+    QVERIFY(small < MaxFitZoom);
+    // Chords stay as much larger than the words as stored.
+    QCOMPARE(sizeAt(m_view->rtfWords(), 0), 12.0 + small);
+    QCOMPARE(sizeAt(m_view->rtfWords(), 7), 10.0 + small);
+    bool fullAtOneMore = false;
+    for (RichTextBox *pane : {m_view->rtfWords(), m_view->rtfWords2()}) {
+        QCOMPARE(pane->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
+        const QSizeF room = pane->contentsRect().size();
+        const QSizeF larger = zoomedSize(pane->document(), 1);
+        fullAtOneMore |= larger.width() > room.width() || larger.height() > room.height();
+    }
+    // The largest such zoom: one point more and some pane would no longer hold its words.
+    QVERIFY(fullAtOneMore);
+
+    m_view->resize(1200, 800);
+    QTRY_VERIFY(m_view->shownZoom() > small);
+    m_view->resize(800, 500);
+    QTRY_COMPARE(m_view->shownZoom(), small);
+    QCOMPARE(sizeAt(m_view->rtfWords(), 0), 12.0 + small);
 }
 
 QTEST_MAIN(TestShowSong)
