@@ -13,6 +13,8 @@ inline const QString Zoom = QStringLiteral("Zoom");
 inline const QString Used = QStringLiteral("Used");
 inline const QString Selected = QStringLiteral("Selected");
 inline const QString AutoUsed = QStringLiteral("AutoUsed");
+// "1" (default) or "0": a pedal press at the bottom of a song moves on to the next song.
+inline const QString PedalToNext = QStringLiteral("PedalToNext");
 } // namespace SettingKey
 
 struct ProgramSettings

@@ -7,9 +7,11 @@
 #include "MainCommands.h"
 #include "MainStartUp.h"
 #include "Performance.h"
+#include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "SetListBuilder.h"
+#include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListCommands.h"
 #include "SongListView.h"
@@ -190,6 +192,11 @@ void frmPerform::buildMenus()
     m_cmdPerform->setToolTip(withShortcut(m_cmdPerform->toolTip(),
                                           m_actions->shortcutOf(&frmPerform::cmdPerform_Click)));
     m_actions->showShortcutsInTooltips(m_tbButtons);
+
+    // A switch: the menu shows its state, kept in the settings.
+    QAction *pedal = findChild<QAction *>(QStringLiteral("mnOptionsPedalToNext"));
+    pedal->setCheckable(true);
+    pedal->setChecked(readSetting(SettingKey::PedalToNext, QStringLiteral("1")) != u"0");
 }
 
 void frmPerform::mnFileExport_Click()
@@ -209,6 +216,13 @@ void frmPerform::mnOptionsSettings_Click()
 {
     frmSettings dialog(this);
     dialog.exec();
+}
+
+void frmPerform::mnOptionsPedalToNext_Click()
+{
+    auto *entry = findChild<QAction *>(QStringLiteral("mnOptionsPedalToNext"));
+    writeSetting(SettingKey::PedalToNext,
+                 entry->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // The Tab key follows the screen: style filter, library, its buttons, song-list drop-down,
@@ -440,6 +454,7 @@ void frmPerform::cmdPerform_Click()
     options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
     options.fitToScreen = isFitToScreen(m_cboFontZoom->currentText());
     options.backColour = programValues().BackCol;
+    options.pedalToNext = findChild<QAction *>(QStringLiteral("mnOptionsPedalToNext"))->isChecked();
     const bool reachedEnd = PerformSetList(m_lvwSongList->rows(), options, this);
     if (!options.autoUsed)
         return;

@@ -66,6 +66,7 @@ public:
     void mnFileExport_Click();
     void mnEditSongStyles_Click();
     void mnOptionsSettings_Click();
+    void mnOptionsPedalToNext_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();

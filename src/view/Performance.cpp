@@ -72,6 +72,7 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
             shown.SongNotes = song.Notes;
             shown.FontZoom = options.fontZoom;
             shown.FitToScreen = options.fitToScreen;
+            shown.PedalToNext = options.pedalToNext;
             shown.EnableJump = true;
             ViewSong(shown, options.backColour, values, parent);
             if (values.ViewResult == 0)

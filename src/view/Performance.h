@@ -18,6 +18,8 @@ struct PerformanceOptions
     int fontZoom = 0;
     // Each song at the largest zoom that shows it whole; fontZoom is then not used.
     bool fitToScreen = false;
+    // A pedal press at the bottom of a song moves on to the next.
+    bool pedalToNext = true;
     // Background of the song view, 0x00BBGGRR.
     int backColour = 0xFFFFFF;
 };

@@ -22,4 +22,6 @@ struct ShownSong
     bool FitToScreen = false;
     // Whether the jump button shows; the jump key works either way.
     bool EnableJump = false;
+    // Whether a pedal press at the bottom of the words moves on to the next song.
+    bool PedalToNext = true;
 };

@@ -23,6 +23,8 @@
 namespace {
 
 const QString NextSongCaption = QStringLiteral("Next Song >>");
+// How long a pedal's "Next: TITLE" shows; a press while it shows moves on.
+constexpr int PedalHintMs = 3000;
 
 QFont labelFont(qreal points, bool underline = false)
 {
@@ -120,6 +122,19 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     setTabOrder(m_rtfWords2, m_cmdClose);
     m_cmdNext->setFocus();
 
+    // Over the next-song line, where the leader looks for what comes next.
+    m_lblPedalHint = makeLabel(this, "lblPedalHint", {}, labelFont(13.5));
+    m_lblPedalHint->setAutoFillBackground(true);
+    QPalette hint = m_lblPedalHint->palette();
+    hint.setColor(QPalette::Window, QColor(255, 255, 160));
+    hint.setColor(QPalette::WindowText, Qt::black);
+    m_lblPedalHint->setPalette(hint);
+    m_lblPedalHint->hide();
+    m_tmrPedalHint = new QTimer(this);
+    m_tmrPedalHint->setSingleShot(true);
+    m_tmrPedalHint->setInterval(PedalHintMs);
+    connect(m_tmrPedalHint, &QTimer::timeout, m_lblPedalHint, &QLabel::hide);
+
     m_tmrClock = new QTimer(this);
     m_tmrClock->setObjectName(QStringLiteral("tmrClock"));
     m_tmrClock->setInterval(1000);
@@ -180,6 +195,8 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     m_storedRight.reset(m_fitToScreen && twoPanes ? storedCopy(m_rtfWords2) : nullptr);
 
     m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
+    m_pedalToNext = song.PedalToNext && song.NextSongID != 0;
+    m_lblPedalHint->setText(QStringLiteral("Next: ") + song.NextSong);
     if (song.NextSongID != 0) {
         m_lblNextSong->setText(QStringLiteral("Next Song: ") + song.NextSong);
     } else {
@@ -255,6 +272,8 @@ void frmShowSong::applyLayout()
     place(m_cmdJump, layout.cmdJump);
     place(m_cmdClose, layout.cmdClose);
     m_cmdJump->raise();
+    m_lblPedalHint->setGeometry(twipsToPixels(layout.lblNextSong.toRect()));
+    m_lblPedalHint->raise();
     m_lblTitle->setText(
         titleLine(m_lblTitle->fontMetrics(), m_lblTitle->width(), m_songTitle, m_titleDetails));
 }
@@ -290,6 +309,30 @@ bool frmShowSong::scrollWords(int key)
     m_rtfWords->verticalScrollBar()->triggerAction(action);
     if (m_twoPanes)
         m_rtfWords2->verticalScrollBar()->triggerAction(action);
+    return true;
+}
+
+bool frmShowSong::wordsAtBottom() const
+{
+    const QScrollBar *left = m_rtfWords->verticalScrollBar();
+    const QScrollBar *right = m_rtfWords2->verticalScrollBar();
+    return left->value() == left->maximum() && (!m_twoPanes || right->value() == right->maximum());
+}
+
+bool frmShowSong::pedalToNext(int key)
+{
+    if (key != Qt::Key_PageDown && key != Qt::Key_Right) {
+        m_lblPedalHint->hide();
+        return false;
+    }
+    if (!m_pedalToNext || !wordsAtBottom())
+        return false;
+    if (m_lblPedalHint->isVisible()) {
+        m_cmdNext->click();
+        return true;
+    }
+    m_lblPedalHint->show();
+    m_tmrPedalHint->start();
     return true;
 }
 
@@ -363,7 +406,7 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     default:
-        if (scrollWords(key->key()))
+        if (pedalToNext(key->key()) || scrollWords(key->key()))
             return true;
         break;
     }

@@ -51,6 +51,10 @@ private:
     void applyLayout();
     // Scrolls the words, both panes together; false for a key that does not scroll.
     bool scrollWords(int key);
+    // A pedal's forward press at the bottom of the words: the first shows which song comes
+    // next, the one after it acts as Next. False for a press that only scrolls.
+    bool pedalToNext(int key);
+    bool wordsAtBottom() const;
     // At Fit to Screen: zooms the words to the largest size that shows them whole in the panes'
     // present room; nothing when the room is what the last fit had.
     void fitWords();
@@ -69,6 +73,9 @@ private:
     QPushButton *m_cmdNext;
     QTimer *m_tmrClock;
     QTimer *m_tmrUsed;
+    QLabel *m_lblPedalHint;
+    QTimer *m_tmrPedalHint;
+    bool m_pedalToNext = false;
     // The Next button shows the countdown only when there is a next song.
     bool m_showCountdown = false;
     bool m_twoPanes = false;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -78,6 +79,8 @@ private slots:
     void startFromSelectedRow();
     void zoomFourPoints();
     void missingSongIsSkipped();
+    void pedalRunsThroughALongSongIntoTheNext();
+    void pedalSwitchedOffStaysAtTheBottom();
     void previewShowsTheCurrentLibrarySong();
     void previewOfAMissingSong();
 
@@ -109,6 +112,12 @@ void TestPerformance::initTestCase()
     for (int n = 1; n <= 6; ++n)
         QVERIFY(SaveSong(QStringLiteral("SONG %1").arg(n), QStringLiteral("G Major"), words(n),
                          QStringLiteral("Notes %1").arg(n), 0, 0));
+    // Song 7: far longer than a screen.
+    QString lines;
+    for (int i = 0; i < 150; ++i)
+        lines += QStringLiteral("Line %1\\par ").arg(i);
+    QVERIFY(SaveSong(QStringLiteral("LONG SONG"), QStringLiteral("G Major"),
+                     QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}'), {}, 0, 0));
     Song song;
     QCOMPARE(FindSong(6, song), 1);
     QCOMPARE(song.SongTitle, QStringLiteral("SONG 6"));
@@ -439,6 +448,69 @@ void TestPerformance::zoomFourPoints()
     perform();
     QVERIFY(driver.done());
     QCOMPARE(size, 14.0);
+}
+
+void TestPerformance::pedalRunsThroughALongSongIntoTheNext()
+{
+    m_lvwSongList->addRow(7, QStringLiteral("LONG SONG"), {}, QStringLiteral("Hymn"), {});
+    m_lvwSongList->addRow(2, QStringLiteral("SONG 2"), {}, QStringLiteral("Hymn"), {});
+    int pagesBeforeHint = 0;
+    QString hint;
+    ModalDriver driver({
+        [&](QWidget *w) {
+            frmShowSong *view = asView(w);
+            QVERIFY(view);
+            auto *lblHint = view->findChild<QLabel *>(QStringLiteral("lblPedalHint"));
+            QScrollBar *bar = view->rtfWords()->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            // At the top, back does nothing.
+            QTest::keyClick(button(view, "cmdNext"), Qt::Key_PageUp);
+            QCOMPARE(bar->value(), 0);
+            for (int t = 0; t < 12; ++t)
+                view->tmrUsed_Timer();
+            while (!lblHint->isVisible() && pagesBeforeHint < 100) {
+                QTest::keyClick(button(view, "cmdNext"), Qt::Key_PageDown);
+                ++pagesBeforeHint;
+                QVERIFY(view->isVisible());
+            }
+            hint = lblHint->text();
+            QCOMPARE(bar->value(), bar->maximum());
+            QTest::keyClick(view->rtfWords(), Qt::Key_PageDown);
+            m_left = view->values();
+        },
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            button(w, "cmdClose")->click();
+        },
+    });
+    perform();
+    QVERIFY(driver.done());
+    QCOMPARE(hint, QStringLiteral("Next: SONG 2"));
+    QVERIFY(pagesBeforeHint > 2); // the words were paged through first
+    QCOMPARE(m_shown, QStringList{"SONG 2 (in G Major - Hymn style)"});
+    // Left as Next leaves it: after the countdown, so marked used.
+    QCOMPARE(m_left.ViewResult, 1);
+    QVERIFY(marksContain(programValues().UsedMarks, 7));
+    QVERIFY(!marksContain(programValues().UsedMarks, 2));
+}
+
+void TestPerformance::pedalSwitchedOffStaysAtTheBottom()
+{
+    m_lvwSongList->addRow(7, QStringLiteral("LONG SONG"), {}, QStringLiteral("Hymn"), {});
+    m_lvwSongList->addRow(2, QStringLiteral("SONG 2"), {}, QStringLiteral("Hymn"), {});
+    bool stayed = false;
+    ModalDriver driver({[&](QWidget *w) {
+        for (int press = 0; press < 100; ++press)
+            QTest::keyClick(button(w, "cmdNext"), Qt::Key_PageDown);
+        stayed =
+            w->isVisible() && !w->findChild<QLabel *>(QStringLiteral("lblPedalHint"))->isVisible();
+        button(w, "cmdClose")->click();
+    }});
+    PerformanceOptions options;
+    options.pedalToNext = false;
+    PerformSetList(m_lvwSongList->rows(), options, m_main);
+    QVERIFY(driver.done());
+    QVERIFY(stayed);
 }
 
 void TestPerformance::missingSongIsSkipped()
