@@ -17,5 +17,5 @@ struct FitPane
 
 // The largest zoom from 0 to maxPoints at which the text of every pane fits its room whole;
 // 0 when it does not fit even unzoomed (the words then scroll). A larger zoom never takes less
-// room, so a binary search finds it.
+// room, so a search finds it.
 int fitZoom(const QList<FitPane> &panes, int maxPoints = MaxFitZoom);

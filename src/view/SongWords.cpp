@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -76,13 +77,27 @@ void zoomDocument(QTextDocument *doc, int points)
     cursor.endEditBlock();
 }
 
-QSizeF zoomedSize(const QTextDocument *doc, int points)
+std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc)
 {
+    struct Copy
+    {
+        std::unique_ptr<QTextDocument> doc;
+        int zoom = 0;
+        std::map<int, QSizeF> sizes;
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->doc.reset(doc->clone());
     // A clone keeps neither the default font nor the margin.
-    std::unique_ptr<QTextDocument> copy(doc->clone());
-    copy->setDefaultFont(doc->defaultFont());
-    copy->setDocumentMargin(doc->documentMargin());
-    zoomDocument(copy.get(), points);
-    copy->setTextWidth(-1);
-    return copy->size();
+    copy->doc->setDefaultFont(doc->defaultFont());
+    copy->doc->setDocumentMargin(doc->documentMargin());
+    copy->doc->setUndoRedoEnabled(false);
+    copy->doc->setTextWidth(-1);
+    return [copy](int points) {
+        const auto known = copy->sizes.find(points);
+        if (known != copy->sizes.end())
+            return known->second;
+        zoomDocument(copy->doc.get(), points - copy->zoom);
+        copy->zoom = points;
+        return copy->sizes[points] = copy->doc->size();
+    };
 }

@@ -3,6 +3,7 @@
 #include "SongPanes.h"
 
 #include <QSizeF>
+#include <functional>
 
 class QTextDocument;
 
@@ -11,6 +12,7 @@ class QTextDocument;
 // take the document's default size. Works run by run, never character by character.
 void zoomDocument(QTextDocument *doc, int points);
 
-// The size the document's text takes at that zoom, on lines that never wrap: a wrapped chord line
-// no longer stands over its words. The document itself is left as it is.
-QSizeF zoomedSize(const QTextDocument *doc, int points);
+// The size the document's text takes at a zoom, on lines that never wrap (a wrapped chord line no
+// longer stands over its words), measured on a copy taken now: the document is left as it is.
+// Each zoom is measured once; the copy is zoomed from one asked zoom to the next.
+std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc);

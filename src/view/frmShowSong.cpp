@@ -69,14 +69,6 @@ void loadPane(RichTextBox *pane, const QString &rtf, int fontZoom)
     pane->setSelStart(0);
 }
 
-QTextDocument *storedCopy(const RichTextBox *pane)
-{
-    QTextDocument *copy = pane->document()->clone();
-    copy->setDefaultFont(pane->document()->defaultFont());
-    copy->setDocumentMargin(pane->document()->documentMargin());
-    return copy;
-}
-
 QString timeOfDay()
 {
     return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
@@ -191,8 +183,8 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, m_zoom);
     m_fittedLeft = m_fittedRight = QSize();
-    m_storedLeft.reset(m_fitToScreen ? storedCopy(m_rtfWords) : nullptr);
-    m_storedRight.reset(m_fitToScreen && twoPanes ? storedCopy(m_rtfWords2) : nullptr);
+    m_measureLeft = m_fitToScreen ? zoomedSizes(m_rtfWords->document()) : nullptr;
+    m_measureRight = m_fitToScreen && twoPanes ? zoomedSizes(m_rtfWords2->document()) : nullptr;
 
     m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
     m_pedalToNext = song.PedalToNext && song.NextSongID != 0;
@@ -225,7 +217,12 @@ void frmShowSong::resizeEvent(QResizeEvent *event)
 void frmShowSong::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    fitWords();
+    // A maximised window is shown at its restored size and grows a moment later: fitting now
+    // would be done again at once. The resize fits; this is for a window that keeps its size.
+    if (windowState() & Qt::WindowMaximized)
+        QTimer::singleShot(0, this, &frmShowSong::fitWords);
+    else
+        fitWords();
 }
 
 void frmShowSong::fitWords()
@@ -238,13 +235,9 @@ void frmShowSong::fitWords()
         return;
     m_fittedLeft = left;
     m_fittedRight = right;
-    QList<FitPane> panes;
-    const auto measure = [](const QTextDocument *doc) {
-        return [doc](int points) { return zoomedSize(doc, points); };
-    };
-    panes.append({left, measure(m_storedLeft.get())});
-    if (m_storedRight)
-        panes.append({right, measure(m_storedRight.get())});
+    QList<FitPane> panes = {{left, m_measureLeft}};
+    if (m_measureRight)
+        panes.append({right, m_measureRight});
     zoomWords(fitZoom(panes) - m_zoom);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QTextDocument>
-#include <memory>
+#include <QSizeF>
+#include <functional>
 
 class QFontMetrics;
 class QLabel;
@@ -81,9 +81,9 @@ private:
     bool m_twoPanes = false;
     bool m_fitToScreen = false;
     int m_zoom = 0;
-    // The words as stored, unzoomed, which the fit measures.
-    std::unique_ptr<QTextDocument> m_storedLeft;
-    std::unique_ptr<QTextDocument> m_storedRight;
+    // The sizes of the words as stored at any zoom, for the fit; empty when not fitting.
+    std::function<QSizeF(int)> m_measureLeft;
+    std::function<QSizeF(int)> m_measureRight;
     // Both panes' room at the last fit.
     QSize m_fittedLeft;
     QSize m_fittedRight;

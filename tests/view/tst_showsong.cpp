@@ -433,7 +433,7 @@ void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
         QCOMPARE(pane->verticalScrollBar()->maximum(), 0);
         QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
         const QSizeF room = pane->contentsRect().size();
-        const QSizeF larger = zoomedSize(pane->document(), 1);
+        const QSizeF larger = zoomedSizes(pane->document())(1);
         fullAtOneMore |= larger.width() > room.width() || larger.height() > room.height();
     }
     // The largest such zoom: one point more and some pane would no longer hold its words.
