@@ -106,6 +106,7 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_cmdNext = new QPushButton(NextSongCaption, this);
     m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
     m_cmdNext->setDefault(true);
+    m_buttonPoints = m_cmdNext->font().pointSizeF();
 
     // Next first in the tab order, so it has the focus when the view opens.
     setTabOrder(m_cmdNext, m_cmdJump);
@@ -183,6 +184,7 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, m_zoom);
     m_fittedLeft = m_fittedRight = QSize();
+    m_layoutScale = labelScale(m_zoom);
     m_measureLeft = m_fitToScreen ? zoomedSizes(m_rtfWords->document()) : nullptr;
     m_measureRight = m_fitToScreen && twoPanes ? zoomedSizes(m_rtfWords2->document()) : nullptr;
 
@@ -229,6 +231,20 @@ void frmShowSong::fitWords()
 {
     if (!m_fitToScreen)
         return;
+    fitToRoom();
+    // The clock and Next row grow with the words and take room from them: the words are fitted
+    // once more in what they leave, and the labels keep their size, so that the two never chase
+    // each other.
+    const double scale = labelScale(m_zoom);
+    if (scale != m_layoutScale) {
+        m_layoutScale = scale;
+        applyLayout();
+        fitToRoom();
+    }
+}
+
+void frmShowSong::fitToRoom()
+{
     const QSize left = m_rtfWords->contentsRect().size();
     const QSize right = m_twoPanes ? m_rtfWords2->contentsRect().size() : QSize();
     if (left == m_fittedLeft && right == m_fittedRight)
@@ -253,8 +269,8 @@ void frmShowSong::zoomWords(int points)
 
 void frmShowSong::applyLayout()
 {
-    const SongViewLayout layout =
-        songViewLayout(pixelsToTwipsX(width()), pixelsToTwipsY(height()), m_twoPanes);
+    const SongViewLayout layout = songViewLayout(pixelsToTwipsX(width()), pixelsToTwipsY(height()),
+                                                 m_twoPanes, m_layoutScale);
     place(m_rtfWords, layout.rtfWords);
     place(m_rtfWords2, layout.rtfWords2);
     place(m_lblTitle, layout.lblTitle);
@@ -264,6 +280,14 @@ void frmShowSong::applyLayout()
     place(m_cmdNext, layout.cmdNext);
     place(m_cmdJump, layout.cmdJump);
     place(m_cmdClose, layout.cmdClose);
+    m_lblClock->setFont(labelFont(13.5 * m_layoutScale));
+    m_lblNextSong->setFont(labelFont(12 * m_layoutScale));
+    m_lblPedalHint->setFont(labelFont(13.5 * m_layoutScale));
+    if (m_buttonPoints > 0) {
+        QFont next = m_cmdNext->font();
+        next.setPointSizeF(m_buttonPoints * m_layoutScale);
+        m_cmdNext->setFont(next);
+    }
     m_cmdJump->raise();
     m_lblPedalHint->setGeometry(twipsToPixels(layout.lblNextSong.toRect()));
     m_lblPedalHint->raise();

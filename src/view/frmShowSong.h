@@ -56,8 +56,10 @@ private:
     bool pedalToNext(int key);
     bool wordsAtBottom() const;
     // At Fit to Screen: zooms the words to the largest size that shows them whole in the panes'
-    // present room; nothing when the room is what the last fit had.
+    // present room, and the clock and Next row with them; fitToRoom does nothing when the room is
+    // what the last fit had.
     void fitWords();
+    void fitToRoom();
     // Adds points to both panes' words, on top of what they already have.
     void zoomWords(int points);
 
@@ -80,7 +82,11 @@ private:
     bool m_showCountdown = false;
     bool m_twoPanes = false;
     bool m_fitToScreen = false;
+    // The Next button's own size before any zoom.
+    qreal m_buttonPoints = 0;
     int m_zoom = 0;
+    // labelScale of the zoom the controls are laid out for.
+    double m_layoutScale = 1;
     // The sizes of the words as stored at any zoom, for the fit; empty when not fitting.
     std::function<QSizeF(int)> m_measureLeft;
     std::function<QSizeF(int)> m_measureRight;

@@ -84,6 +84,7 @@ private slots:
     void keysScrollBothPanes();
     void longTitleKeepsItsDetails();
     void fitToScreenFillsThePanesAndFollowsTheWindow();
+    void clockAndCountdownGrowWithTheZoom();
 
 private:
     PerformanceValues m_values;
@@ -444,6 +445,35 @@ void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
     m_view->resize(800, 500);
     QTRY_COMPARE(m_view->shownZoom(), small);
     QCOMPARE(sizeAt(m_view->rtfWords(), 0), 12.0 + small);
+}
+
+void TestShowSong::clockAndCountdownGrowWithTheZoom()
+{
+    frmShowSong plain(m_values);
+    plain.fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    ShownSong song = hymnBefore(LeftDoc, QStringLiteral("Next"), 2);
+    song.FontZoom = 24;
+    m_view->fill(song, White);
+    for (frmShowSong *view : {&plain, m_view}) {
+        view->setWindowState(Qt::WindowNoState);
+        view->resize(1280, 800);
+        view->show();
+        QTRY_COMPARE(view->size(), QSize(1280, 800));
+    }
+    auto *clock = child<QLabel>(m_view, "lblClock");
+    auto *next = child<QPushButton>(m_view, "cmdNext");
+    QCOMPARE(clock->font().pointSizeF(),
+             3 * child<QLabel>(&plain, "lblClock")->font().pointSizeF());
+    QCOMPARE(next->font().pointSizeF(),
+             3 * child<QPushButton>(&plain, "cmdNext")->font().pointSizeF());
+    // Still read whole: the clock and the countdown in their boxes, the boxes in the window.
+    clock->setText(QStringLiteral("00:00:00"));
+    QVERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->width());
+    QCOMPARE(next->text(), QStringLiteral("10 >>"));
+    QVERIFY(next->fontMetrics().horizontalAdvance(next->text()) < next->width());
+    QVERIFY(next->fontMetrics().height() <= next->height());
+    for (const char *name : {"lblClock", "cmdNext", "rtfWords"})
+        QVERIFY2(m_view->rect().contains(child<QWidget>(m_view, name)->geometry()), name);
 }
 
 QTEST_MAIN(TestShowSong)
