@@ -15,6 +15,8 @@ inline const QString Selected = QStringLiteral("Selected");
 inline const QString AutoUsed = QStringLiteral("AutoUsed");
 // "1" (default) or "0": a pedal press at the bottom of a song moves on to the next song.
 inline const QString PedalToNext = QStringLiteral("PedalToNext");
+// "1" or "0" (default): with a capo the song view shows each chord as played and as it sounds.
+inline const QString CapoShowsSounding = QStringLiteral("CapoShowsSounding");
 } // namespace SettingKey
 
 struct ProgramSettings

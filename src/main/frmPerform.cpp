@@ -43,6 +43,17 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     return l;
 }
 
+// The switches of the Options menu, each kept under its settings key.
+const struct
+{
+    const char *entry;
+    const QString &key;
+    const char *defaultValue;
+} OptionSwitches[] = {
+    {"mnOptionsPedalToNext", SettingKey::PedalToNext, "1"},
+    {"mnOptionsCapoShowsSounding", SettingKey::CapoShowsSounding, "0"},
+};
+
 } // namespace
 
 frmPerform::~frmPerform() = default;
@@ -193,10 +204,12 @@ void frmPerform::buildMenus()
                                           m_actions->shortcutOf(&frmPerform::cmdPerform_Click)));
     m_actions->showShortcutsInTooltips(m_tbButtons);
 
-    // A switch: the menu shows its state, kept in the settings.
-    QAction *pedal = findChild<QAction *>(QStringLiteral("mnOptionsPedalToNext"));
-    pedal->setCheckable(true);
-    pedal->setChecked(readSetting(SettingKey::PedalToNext, QStringLiteral("1")) != u"0");
+    // Switches: the menu shows their state, kept in the settings.
+    for (const auto &option : OptionSwitches) {
+        QAction *entry = findChild<QAction *>(QLatin1String(option.entry));
+        entry->setCheckable(true);
+        entry->setChecked(readSetting(option.key, QLatin1String(option.defaultValue)) == u"1");
+    }
 }
 
 void frmPerform::mnFileExport_Click()
@@ -218,11 +231,40 @@ void frmPerform::mnOptionsSettings_Click()
     dialog.exec();
 }
 
+bool frmPerform::optionSwitch(const char *entry) const
+{
+    return findChild<QAction *>(QLatin1String(entry))->isChecked();
+}
+
+void frmPerform::storeOptionSwitches()
+{
+    for (const auto &option : OptionSwitches)
+        writeSetting(option.key,
+                     optionSwitch(option.entry) ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void frmPerform::mnOptionsPedalToNext_Click()
 {
-    auto *entry = findChild<QAction *>(QStringLiteral("mnOptionsPedalToNext"));
-    writeSetting(SettingKey::PedalToNext,
-                 entry->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    storeOptionSwitches();
+}
+
+void frmPerform::mnOptionsCapoShowsSounding_Click()
+{
+    storeOptionSwitches();
+}
+
+void frmPerform::mnOptionsCapo_Click()
+{
+    const int songId = m_library->currentSongId();
+    if (songId == 0)
+        return;
+    const QString answer =
+        Prompter::current().input(QStringLiteral("Capo on fret (0 for none, up to 11):"),
+                                  QStringLiteral("Capo"), QString::number(songStage(songId).Capo));
+    bool isNumber = false;
+    const int capo = answer.trimmed().toInt(&isNumber);
+    if (isNumber && capo >= 0 && capo <= 11)
+        SaveSongCapo(songId, capo);
 }
 
 // The Tab key follows the screen: style filter, library, its buttons, song-list drop-down,
@@ -454,7 +496,8 @@ void frmPerform::cmdPerform_Click()
     options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
     options.fitToScreen = isFitToScreen(m_cboFontZoom->currentText());
     options.backColour = programValues().BackCol;
-    options.pedalToNext = findChild<QAction *>(QStringLiteral("mnOptionsPedalToNext"))->isChecked();
+    options.pedalToNext = optionSwitch("mnOptionsPedalToNext");
+    options.showSoundingChords = optionSwitch("mnOptionsCapoShowsSounding");
     const bool reachedEnd = PerformSetList(m_lvwSongList->rows(), options, this);
     if (!options.autoUsed)
         return;

@@ -67,6 +67,8 @@ public:
     void mnEditSongStyles_Click();
     void mnOptionsSettings_Click();
     void mnOptionsPedalToNext_Click();
+    void mnOptionsCapo_Click();
+    void mnOptionsCapoShowsSounding_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();
@@ -91,6 +93,9 @@ private:
     // when the file did not open, or (with the database open) a fill failed.
     bool openLibrary(const QString &path);
     void cboSongList_Click();
+    bool optionSwitch(const char *entry) const;
+    // Stores every Options switch's state.
+    void storeOptionSwitches();
 
     QToolBar *m_tbButtons;
     QFrame *m_frmBorder;

@@ -73,6 +73,8 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
             shown.FontZoom = options.fontZoom;
             shown.FitToScreen = options.fitToScreen;
             shown.PedalToNext = options.pedalToNext;
+            shown.Capo = songStage(row.tag).Capo;
+            shown.ShowSoundingChords = options.showSoundingChords;
             shown.EnableJump = true;
             ViewSong(shown, options.backColour, values, parent);
             if (values.ViewResult == 0)

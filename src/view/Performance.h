@@ -20,6 +20,8 @@ struct PerformanceOptions
     bool fitToScreen = false;
     // A pedal press at the bottom of a song moves on to the next.
     bool pedalToNext = true;
+    // With a capo, each chord shows as played followed by the sounding chord.
+    bool showSoundingChords = false;
     // Background of the song view, 0x00BBGGRR.
     int backColour = 0xFFFFFF;
 };

@@ -24,4 +24,8 @@ struct ShownSong
     bool EnableJump = false;
     // Whether a pedal press at the bottom of the words moves on to the next song.
     bool PedalToNext = true;
+    // Frets the capo sits on, 0 to 11: the chords show as played; the title line names it.
+    int Capo = 0;
+    // With a capo, each chord shows as played followed by the sounding chord, "G (A)".
+    bool ShowSoundingChords = false;
 };

@@ -1,8 +1,10 @@
 #include "frmShowSong.h"
 
+#include "CapoChords.h"
 #include "Colours.h"
 #include "FitZoom.h"
 #include "PerformanceValues.h"
+#include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "ShownSong.h"
 #include "SongViewLayout.h"
@@ -176,6 +178,8 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     m_songTitle = song.SongTitle;
     m_titleDetails = QStringLiteral(" (in ") + song.SongKey + QStringLiteral(" - ") +
                      song.SongStyle + QStringLiteral(" style)");
+    if (song.Capo > 0)
+        m_titleDetails += QStringLiteral("  Capo ") + QString::number(song.Capo);
 
     // At Fit to Screen the words load as stored and take their zoom once the panes have a size.
     m_fitToScreen = song.FitToScreen;
@@ -183,6 +187,9 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     loadPane(m_rtfWords, panes.left, m_zoom);
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, m_zoom);
+    for (RichTextBox *pane : {m_rtfWords, m_rtfWords2})
+        showCapoChords(pane->document(), programValues().ChordCol, song.SongKey, song.Capo,
+                       song.ShowSoundingChords);
     m_fittedLeft = m_fittedRight = QSize();
     m_layoutScale = labelScale(m_zoom);
     m_measureLeft = m_fitToScreen ? zoomedSizes(m_rtfWords->document()) : nullptr;

@@ -31,6 +31,10 @@ QString words(int n)
         .arg(n);
 }
 
+const QString ChordWords =
+    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;"
+                   "\\red0\\green0\\blue0;}\\f0\\cf1\\b G    D\\cf2\\b0\\par Amazing grace\\par}");
+
 frmShowSong *asView(QWidget *w)
 {
     auto *view = qobject_cast<frmShowSong *>(w);
@@ -81,6 +85,7 @@ private slots:
     void missingSongIsSkipped();
     void pedalRunsThroughALongSongIntoTheNext();
     void pedalSwitchedOffStaysAtTheBottom();
+    void capoShowsTheChordsAsPlayed();
     void previewShowsTheCurrentLibrarySong();
     void previewOfAMissingSong();
 
@@ -118,6 +123,8 @@ void TestPerformance::initTestCase()
         lines += QStringLiteral("Line %1\\par ").arg(i);
     QVERIFY(SaveSong(QStringLiteral("LONG SONG"), QStringLiteral("G Major"),
                      QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}'), {}, 0, 0));
+    // Song 8: red chords over words.
+    QVERIFY(SaveSong(QStringLiteral("CHORDS"), QStringLiteral("G Major"), ChordWords, {}, 0, 0));
     Song song;
     QCOMPARE(FindSong(6, song), 1);
     QCOMPARE(song.SongTitle, QStringLiteral("SONG 6"));
@@ -511,6 +518,28 @@ void TestPerformance::pedalSwitchedOffStaysAtTheBottom()
     PerformSetList(m_lvwSongList->rows(), options, m_main);
     QVERIFY(driver.done());
     QVERIFY(stayed);
+}
+
+void TestPerformance::capoShowsTheChordsAsPlayed()
+{
+    QVERIFY(SaveSongCapo(8, 2));
+    m_lvwSongList->addRow(8, QStringLiteral("CHORDS"), {}, QStringLiteral("Hymn"), {});
+    QString title, shown;
+    ModalDriver driver({[&](QWidget *w) {
+        title = titleOf(w);
+        shown = asView(w)->rtfWords()->toPlainText();
+        button(w, "cmdNext")->click();
+    }});
+    PerformanceOptions options;
+    options.showSoundingChords = true;
+    PerformSetList(m_lvwSongList->rows(), options, m_main);
+    QVERIFY(driver.done());
+    QCOMPARE(title, QStringLiteral("CHORDS (in G Major - Hymn style)  Capo 2"));
+    QCOMPARE(shown, QStringLiteral("F (G) C (D)\nAmazing grace\n"));
+    // Only the view changed: the song as stored keeps its chords.
+    Song song;
+    QCOMPARE(FindSong(8, song), 1);
+    QCOMPARE(song.Words, ChordWords);
 }
 
 void TestPerformance::missingSongIsSkipped()
