@@ -73,7 +73,10 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
             shown.FontZoom = options.fontZoom;
             shown.FitToScreen = options.fitToScreen;
             shown.PedalToNext = options.pedalToNext;
-            shown.Capo = songStage(row.tag).Capo;
+            const SongStageValues stage = songStage(row.tag);
+            shown.Capo = stage.Capo;
+            shown.SongID = row.tag;
+            shown.DurationSeconds = stage.DurationSeconds;
             shown.ShowSoundingChords = options.showSoundingChords;
             shown.EnableJump = true;
             ViewSong(shown, options.backColour, values, parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SongDatabase.h"
+
 #include <QString>
 
 // One song as the song view shows it.
@@ -28,4 +30,8 @@ struct ShownSong
     int Capo = 0;
     // With a capo, each chord shows as played followed by the sounding chord, "G (A)".
     bool ShowSoundingChords = false;
+    // The song whose autoscroll duration "+" and "-" change; 0 changes it for this view only.
+    int SongID = 0;
+    // Autoscroll takes this long from the top of the words to the bottom.
+    int DurationSeconds = DefaultSongDuration;
 };

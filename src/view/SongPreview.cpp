@@ -38,7 +38,10 @@ void PreviewSong(const SongListView *library, QList<SongRow> setList, int backCo
     shown.SongStyle = library->subItem(row, SongListView::StyleSubItem);
     shown.SongWords = song->Words;
     shown.SongNotes = song->Notes;
-    shown.Capo = songStage(song->SongID).Capo;
+    const SongStageValues stage = songStage(song->SongID);
+    shown.Capo = stage.Capo;
+    shown.SongID = song->SongID;
+    shown.DurationSeconds = stage.DurationSeconds;
     shown.ShowSoundingChords = readSetting(SettingKey::CapoShowsSounding) == u"1";
     ViewSong(shown, backColour, values, parent);
 }

@@ -7,11 +7,13 @@
 #include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "ShownSong.h"
+#include "SongDatabase.h"
 #include "SongViewLayout.h"
 #include "SongWords.h"
 #include "Twips.h"
 #include "frmJumpToSong.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +23,8 @@
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -130,6 +134,17 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_tmrPedalHint->setInterval(PedalHintMs);
     connect(m_tmrPedalHint, &QTimer::timeout, m_lblPedalHint, &QLabel::hide);
 
+    // Often enough for a steady glide; every tick places the words anew from the time.
+    m_tmrScroll = new QTimer(this);
+    m_tmrScroll->setObjectName(QStringLiteral("tmrScroll"));
+    m_tmrScroll->setInterval(40);
+    connect(m_tmrScroll, &QTimer::timeout, this, &frmShowSong::tmrScroll_Timer);
+    m_now = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed();
+    };
+
     m_tmrClock = new QTimer(this);
     m_tmrClock->setObjectName(QStringLiteral("tmrClock"));
     m_tmrClock->setInterval(1000);
@@ -197,6 +212,8 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
 
     m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
     m_pedalToNext = song.PedalToNext && song.NextSongID != 0;
+    m_songId = song.SongID;
+    m_durationSeconds = std::max(song.DurationSeconds, MinSongDuration);
     m_lblPedalHint->setText(QStringLiteral("Next: ") + song.NextSong);
     if (song.NextSongID != 0) {
         m_lblNextSong->setText(QStringLiteral("Next Song: ") + song.NextSong);
@@ -333,6 +350,9 @@ bool frmShowSong::scrollWords(int key)
     m_rtfWords->verticalScrollBar()->triggerAction(action);
     if (m_twoPanes)
         m_rtfWords2->verticalScrollBar()->triggerAction(action);
+    // A running autoscroll goes on from where the leader put the words.
+    m_scrollFrom = scrolledFraction();
+    m_scrollSince = m_now();
     return true;
 }
 
@@ -358,6 +378,53 @@ bool frmShowSong::pedalToNext(int key)
     m_lblPedalHint->show();
     m_tmrPedalHint->start();
     return true;
+}
+
+bool frmShowSong::isAutoscrolling() const
+{
+    return m_tmrScroll->isActive();
+}
+
+double frmShowSong::scrolledFraction() const
+{
+    const QScrollBar *left = m_rtfWords->verticalScrollBar();
+    const QScrollBar *right = m_rtfWords2->verticalScrollBar();
+    const QScrollBar *longer = m_twoPanes && right->maximum() > left->maximum() ? right : left;
+    return longer->maximum() > 0 ? double(longer->value()) / longer->maximum() : 1.0;
+}
+
+void frmShowSong::toggleAutoscroll()
+{
+    if (m_tmrScroll->isActive()) {
+        m_tmrScroll->stop();
+        return;
+    }
+    m_scrollFrom = scrolledFraction();
+    m_scrollSince = m_now();
+    m_tmrScroll->start();
+}
+
+void frmShowSong::changeDuration(int seconds)
+{
+    // The pace changes from here on: what was scrolled stays.
+    m_scrollFrom = scrolledFraction();
+    m_scrollSince = m_now();
+    m_durationSeconds = std::max(m_durationSeconds + seconds, MinSongDuration);
+    if (m_songId > 0)
+        SaveSongDuration(m_songId, m_durationSeconds);
+}
+
+void frmShowSong::tmrScroll_Timer()
+{
+    const double elapsed = double(m_now() - m_scrollSince) / 1000.0;
+    const double fraction = std::min(1.0, m_scrollFrom + elapsed / m_durationSeconds);
+    for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
+        QScrollBar *bar = pane->verticalScrollBar();
+        bar->setValue(int(std::lround(fraction * bar->maximum())));
+    }
+    // At the bottom it stops; moving on stays the leader's choice.
+    if (fraction >= 1.0)
+        m_tmrScroll->stop();
 }
 
 void frmShowSong::cmdNext_Click()
@@ -429,6 +496,19 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    case Qt::Key_S:
+        if (key->text() == QLatin1String("S") || key->text() == QLatin1String("s")) {
+            toggleAutoscroll();
+            return true;
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // "+" without the shift key
+        changeDuration(10);
+        return true;
+    case Qt::Key_Minus:
+        changeDuration(-10);
+        return true;
     default:
         if (pedalToNext(key->key()) || scrollWords(key->key()))
             return true;

@@ -38,6 +38,13 @@ public slots:
     void cmdJump_Click();
     void tmrUsed_Timer();
     void tmrClock_Timer();
+    // Moves the words to where autoscroll has them by now.
+    void tmrScroll_Timer();
+
+public:
+    // Milliseconds from any fixed moment; autoscroll reads the time from it.
+    void setTimeSource(std::function<qint64()> now) { m_now = std::move(now); }
+    bool isAutoscrolling() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +67,13 @@ private:
     // what the last fit had.
     void fitWords();
     void fitToRoom();
+    // "S": starts autoscroll from where the words are, or stops it.
+    void toggleAutoscroll();
+    // "+" and "-": the song's duration, kept for the song; a running scroll goes on at the new
+    // pace.
+    void changeDuration(int seconds);
+    // Where the words are, 0 (top) to 1 (bottom), by the pane that has the more to scroll.
+    double scrolledFraction() const;
     // Adds points to both panes' words, on top of what they already have.
     void zoomWords(int points);
 
@@ -76,6 +90,13 @@ private:
     QTimer *m_tmrClock;
     QTimer *m_tmrUsed;
     QLabel *m_lblPedalHint;
+    QTimer *m_tmrScroll;
+    std::function<qint64()> m_now;
+    int m_songId = 0;
+    int m_durationSeconds = 0;
+    // Where the words were, and when, as the scroll started or last changed pace.
+    double m_scrollFrom = 0;
+    qint64 m_scrollSince = 0;
     QTimer *m_tmrPedalHint;
     bool m_pedalToNext = false;
     // The Next button shows the countdown only when there is a next song.

@@ -3,8 +3,10 @@
 #include "PerformanceValues.h"
 #include "RichTextBox.h"
 #include "ShownSong.h"
+#include "SongDatabase.h"
 #include "SongListView.h"
 #include "SongWords.h"
+#include "TempDatabase.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
 
@@ -85,6 +87,7 @@ private slots:
     void longTitleKeepsItsDetails();
     void fitToScreenFillsThePanesAndFollowsTheWindow();
     void clockAndCountdownGrowWithTheZoom();
+    void autoscrollGlidesToTheBottomAndStops();
 
 private:
     PerformanceValues m_values;
@@ -474,6 +477,57 @@ void TestShowSong::clockAndCountdownGrowWithTheZoom()
     QVERIFY(next->fontMetrics().height() <= next->height());
     for (const char *name : {"lblClock", "cmdNext", "rtfWords"})
         QVERIFY2(m_view->rect().contains(child<QWidget>(m_view, name)->geometry()), name);
+}
+
+void TestShowSong::autoscrollGlidesToTheBottomAndStops()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QStringLiteral("Line %1\\par ").arg(i);
+    ShownSong song = hymnBefore(QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}'),
+                                QStringLiteral("Next"), 2);
+    song.SongID = 5;
+    song.DurationSeconds = 100;
+    qint64 now = 1000;
+    m_view->setTimeSource([&now] { return now; });
+    m_view->fill(song, White);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(800, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QScrollBar *bar = m_view->rtfWords()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 1000);
+    QWidget *next = child<QPushButton>(m_view, "cmdNext");
+    const auto at = [&](qint64 ms) {
+        now = ms;
+        m_view->tmrScroll_Timer();
+        return double(bar->value()) / bar->maximum();
+    };
+
+    QTest::keyClick(next, Qt::Key_S);
+    QVERIFY(m_view->isAutoscrolling());
+    QCOMPARE(at(1000), 0.0);
+    QVERIFY(qAbs(at(26000) - 0.25) < 0.01); // a quarter of the time, a quarter of the way
+    // Ten seconds longer from here: the rest goes at the slower pace, and the song keeps it.
+    QTest::keyClick(next, Qt::Key_Plus);
+    QCOMPARE(songStage(5).DurationSeconds, 110);
+    QVERIFY(qAbs(at(26000 + 55000) - 0.75) < 0.01);
+    // Stopped, the words stay; started again, they go on from there.
+    QTest::keyClick(next, Qt::Key_S);
+    QVERIFY(!m_view->isAutoscrolling());
+    now = 200000;
+    QVERIFY(qAbs(double(bar->value()) / bar->maximum() - 0.75) < 0.01);
+    QTest::keyClick(next, Qt::Key_S);
+    QTest::keyClick(next, Qt::Key_Minus);
+    QTest::keyClick(next, Qt::Key_Minus);
+    QCOMPARE(songStage(5).DurationSeconds, 90);
+    // At the bottom it stops, and the song stays on screen.
+    QCOMPARE(at(200000 + 30000), 1.0);
+    QVERIFY(!m_view->isAutoscrolling());
+    QVERIFY(m_view->isVisible());
+    QCOMPARE(m_view->values().ViewResult, 0);
 }
 
 QTEST_MAIN(TestShowSong)
