@@ -17,6 +17,8 @@ inline const QString AutoUsed = QStringLiteral("AutoUsed");
 inline const QString PedalToNext = QStringLiteral("PedalToNext");
 // "1" or "0" (default): with a capo the song view shows each chord as played and as it sounds.
 inline const QString CapoShowsSounding = QStringLiteral("CapoShowsSounding");
+// The name of the screen the song view opens on, full screen; empty (default): the main window's.
+inline const QString SongViewScreen = QStringLiteral("SongViewScreen");
 } // namespace SettingKey
 
 struct ProgramSettings

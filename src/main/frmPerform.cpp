@@ -16,6 +16,7 @@
 #include "SongListCommands.h"
 #include "SongListView.h"
 #include "SongPreview.h"
+#include "SongViewScreen.h"
 #include "Twips.h"
 #include "Version.h"
 #include "WrapCheckBox.h"
@@ -27,8 +28,11 @@
 #include "frmSongs.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -251,6 +255,26 @@ void frmPerform::mnOptionsPedalToNext_Click()
 void frmPerform::mnOptionsCapoShowsSounding_Click()
 {
     storeOptionSwitches();
+}
+
+void frmPerform::mnOptionsSongViewScreen_Click()
+{
+    const QString stored = readSetting(SettingKey::SongViewScreen);
+    QMenu choices(this);
+    choices.setObjectName(QStringLiteral("mnSongViewScreens"));
+    const auto add = [&choices, &stored](const QString &text, const QString &name) {
+        QAction *choice = choices.addAction(text);
+        choice->setData(name);
+        choice->setCheckable(true);
+        choice->setChecked(name == stored);
+    };
+    add(QStringLiteral("Same as Main Window"), {});
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        add(screenChoiceText(screen), screen->name());
+    // A screen that is gone stays chosen until another is: it may be plugged in again.
+    if (const QAction *chosen = choices.exec(QCursor::pos()))
+        writeSetting(SettingKey::SongViewScreen, chosen->data().toString());
 }
 
 void frmPerform::mnOptionsCapo_Click()

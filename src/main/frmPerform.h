@@ -69,6 +69,8 @@ public:
     void mnOptionsPedalToNext_Click();
     void mnOptionsCapo_Click();
     void mnOptionsCapoShowsSounding_Click();
+    // Lists "Same as Main Window" and the connected screens; the one chosen is kept.
+    void mnOptionsSongViewScreen_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();

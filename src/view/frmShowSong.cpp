@@ -4,11 +4,14 @@
 #include "Colours.h"
 #include "FitZoom.h"
 #include "PerformanceValues.h"
+#include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "RichTextBox.h"
+#include "Settings.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongViewLayout.h"
+#include "SongViewScreen.h"
 #include "SongWords.h"
 #include "Twips.h"
 #include "frmJumpToSong.h"
@@ -222,7 +225,16 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
         m_cmdNext->setText(QStringLiteral("Close"));
     }
 
-    // Maximised; restored, it fits inside the screen's free area with its frame.
+    // On the screen chosen for it, full screen without a frame; else maximised on the main
+    // window's, where restored it fits inside the screen's free area with its frame.
+    if (QScreen *chosen =
+            chosenScreen(readSetting(SettingKey::SongViewScreen), QGuiApplication::screens())) {
+        setScreen(chosen);
+        setGeometry(chosen->geometry());
+        applyLayout();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        return;
+    }
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();

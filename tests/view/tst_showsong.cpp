@@ -1,7 +1,9 @@
 #include "FitZoom.h"
 #include "ModalDriver.h"
 #include "PerformanceValues.h"
+#include "ProgramSettings.h"
 #include "RichTextBox.h"
+#include "Settings.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -10,6 +12,7 @@
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -88,6 +91,8 @@ private slots:
     void fitToScreenFillsThePanesAndFollowsTheWindow();
     void clockAndCountdownGrowWithTheZoom();
     void autoscrollGlidesToTheBottomAndStops();
+    void opensOnTheChosenScreen_data();
+    void opensOnTheChosenScreen();
 
 private:
     PerformanceValues m_values;
@@ -528,6 +533,31 @@ void TestShowSong::autoscrollGlidesToTheBottomAndStops()
     QVERIFY(!m_view->isAutoscrolling());
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->values().ViewResult, 0);
+}
+
+void TestShowSong::opensOnTheChosenScreen_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("same as the main window") << QString() << false;
+    QTest::newRow("a connected screen") << QGuiApplication::primaryScreen()->name() << true;
+    QTest::newRow("a screen that is gone") << QStringLiteral("HDMI-GONE") << false;
+}
+
+void TestShowSong::opensOnTheChosenScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, fullScreen);
+    if (fullScreen && stored.isEmpty())
+        QSKIP("This platform's screen has no name to be chosen by (the offscreen platform).");
+    QVERIFY(writeSetting(SettingKey::SongViewScreen, stored));
+    m_view->fill(hymn(LeftDoc), White);
+    writeSetting(SettingKey::SongViewScreen, {});
+    QCOMPARE(bool(m_view->windowState() & Qt::WindowFullScreen), fullScreen);
+    QCOMPARE(bool(m_view->windowState() & Qt::WindowMaximized), !fullScreen);
+    QCOMPARE(m_view->screen(), QGuiApplication::primaryScreen());
+    if (fullScreen)
+        QCOMPARE(m_view->geometry(), QGuiApplication::primaryScreen()->geometry());
 }
 
 QTEST_MAIN(TestShowSong)
