@@ -28,7 +28,8 @@ SongViewLayout songViewLayout(double screenWidth, double screenHeight, bool twoP
     l.lblNextSong = QRectF(120, 0, 0, rowHeight);
     l.cmdNext = QRectF(0, 0, nextWidth, rowHeight);
     l.cmdJump = QRectF(0, 0, 375, rowHeight);
-    l.cmdClose = QRectF(120, 600, 855, 255);
+    // Under the left pane, wherever the pane's top is.
+    l.cmdClose = QRectF(120, 600 + grownRow, 855, 255);
 
     const double wordsHeight = h - 2000 - 2 * grownRow;
     if (twoPanes) {

@@ -175,7 +175,11 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     const bool twoPanes = !panes.right.isEmpty();
 
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fromWinColour(backColour));
+    const QColor background = fromWinColour(backColour);
+    palette.setColor(QPalette::Window, background);
+    // The title, clock and lines below stay readable on a dark background.
+    palette.setColor(QPalette::WindowText,
+                     background.lightness() < 128 ? QColor(211, 211, 211) : QColor(Qt::black));
     setPalette(palette);
     m_rtfWords->setBackColor(backColour);
     m_rtfWords2->setBackColor(backColour);

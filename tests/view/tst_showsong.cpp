@@ -1,3 +1,4 @@
+#include "Colours.h"
 #include "FitZoom.h"
 #include "ModalDriver.h"
 #include "PerformanceValues.h"
@@ -91,6 +92,7 @@ private slots:
     void fitToScreenFillsThePanesAndFollowsTheWindow();
     void clockAndCountdownGrowWithTheZoom();
     void autoscrollGlidesToTheBottomAndStops();
+    void labelsReadableOnADarkBackground();
     void opensOnTheChosenScreen_data();
     void opensOnTheChosenScreen();
 
@@ -533,6 +535,18 @@ void TestShowSong::autoscrollGlidesToTheBottomAndStops()
     QVERIFY(!m_view->isAutoscrolling());
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->values().ViewResult, 0);
+}
+
+void TestShowSong::labelsReadableOnADarkBackground()
+{
+    for (const int back : {0x000000, 0x402020, 0xFFFFFF}) {
+        m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), back);
+        const QColor background = fromWinColour(back);
+        for (const char *name : {"lblTitle", "lblClock", "lblNotes", "lblNextSong"}) {
+            const QColor text = child<QLabel>(m_view, name)->palette().color(QPalette::WindowText);
+            QVERIFY2(qAbs(text.lightness() - background.lightness()) > 100, name);
+        }
+    }
 }
 
 void TestShowSong::opensOnTheChosenScreen_data()
