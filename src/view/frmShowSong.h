@@ -31,6 +31,9 @@ public:
     RichTextBox *rtfWords2() const { return m_rtfWords2; }
     // Points added to the words as now shown; at Fit to Screen, what the fit chose.
     int shownZoom() const { return m_zoom; }
+    // Milliseconds from any fixed moment; autoscroll reads the time from it.
+    void setTimeSource(std::function<qint64()> now) { m_now = std::move(now); }
+    bool isAutoscrolling() const;
 
 public slots:
     void cmdNext_Click();
@@ -40,11 +43,6 @@ public slots:
     void tmrClock_Timer();
     // Moves the words to where autoscroll has them by now.
     void tmrScroll_Timer();
-
-public:
-    // Milliseconds from any fixed moment; autoscroll reads the time from it.
-    void setTimeSource(std::function<qint64()> now) { m_now = std::move(now); }
-    bool isAutoscrolling() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
