@@ -1,5 +1,6 @@
 // Time from ViewSong being called to the song view shown (its words pane painted), against the
-// floor: the same rich text loaded into a bare QTextEdit and shown.
+// floor: the same rich text loaded into a bare QTextEdit and shown; and a song at Fit to Screen
+// against the same song at a fixed zoom.
 #include "PerformanceValues.h"
 #include "Rtf.h"
 #include "ShownSong.h"
@@ -65,7 +66,7 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double timeView(const QString &words, int zoom)
+double timeView(const QString &words, int zoom, bool fitToScreen = false)
 {
     QElapsedTimer clock;
     PaintWatch watch;
@@ -82,6 +83,7 @@ double timeView(const QString &words, int zoom)
     song.NextSong = QStringLiteral("Next");
     song.NextSongID = 2;
     song.FontZoom = zoom;
+    song.FitToScreen = fitToScreen;
     song.EnableJump = true;
     PerformanceValues values;
     ViewSong(song, 0xFFFFFF, values);
@@ -148,5 +150,15 @@ int main(int argc, char **argv)
                         c.name, zoom, view, f, view / f, zoom == 0 ? 1.5 : 2.0);
         }
     }
+    // Fit to Screen measures the song at several zooms before it shows it.
+    const QString words = songRtf(3000);
+    std::vector<double> fixed, fit;
+    for (int r = 0; r < 31; ++r) {
+        fixed.push_back(timeView(words, 5));
+        fit.push_back(timeView(words, 0, true));
+    }
+    std::printf("ViewSong 3 KB   Fit to Screen: %8.2f ms  floor (zoom 5) %8.2f ms  ratio %.2f "
+                "(target 2.0)\n",
+                median(fit), median(fixed), median(fit) / median(fixed));
     return 0;
 }

@@ -16,6 +16,12 @@ inline const QString AutoUsed = QStringLiteral("AutoUsed");
 // The printer chosen in printer setup, and the name of its paper size.
 inline const QString Printer = QStringLiteral("Printer");
 inline const QString PrinterPaper = QStringLiteral("PrinterPaper");
+// "1" (default) or "0": a pedal press at the bottom of a song moves on to the next song.
+inline const QString PedalToNext = QStringLiteral("PedalToNext");
+// "1" or "0" (default): with a capo the song view shows each chord as played and as it sounds.
+inline const QString CapoShowsSounding = QStringLiteral("CapoShowsSounding");
+// The name of the screen the song view opens on, full screen; empty (default): the main window's.
+inline const QString SongViewScreen = QStringLiteral("SongViewScreen");
 } // namespace SettingKey
 
 struct ProgramSettings

@@ -249,7 +249,10 @@ void setErrorRecord(const QSqlError &error)
 
 bool OpenDatabase(const QString &path)
 {
-    return openConnection(MainConnection, path);
+    const bool opened = openConnection(MainConnection, path);
+    if (opened)
+        prepareSongStage();
+    return opened;
 }
 
 bool OpenTransferDatabase(const QString &path)

@@ -13,6 +13,8 @@
 class QSqlError;
 
 QSqlDatabase mainDatabase();
+// Makes the per-song stage table of a library just opened, and forgets the last one's values.
+void prepareSongStage();
 void setErrorRecord(const QSqlError &error);
 
 // Prepares sql on the main connection, binds values in order and runs it forward-only.

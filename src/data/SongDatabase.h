@@ -129,6 +129,22 @@ std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
 // build leaves the database without it.
 bool hasSearchIndex();
 void setIndexProgress(const ProgressReport &progress);
+// How each song is performed, kept beside the songs by SongID (a table created on open when
+// missing): the time autoscroll takes from top to bottom and the capo. A song never saved has
+// the defaults. A library that cannot be written keeps what is saved until another library is
+// opened; the save then fails with the error record set, and the value holds all the same.
+constexpr int DefaultSongDuration = 180;
+constexpr int MinSongDuration = 10;
+struct SongStageValues
+{
+    int DurationSeconds = DefaultSongDuration;
+    int Capo = 0; // 0 to 11
+};
+SongStageValues songStage(int songId);
+// At least MinSongDuration.
+bool SaveSongDuration(int songId, int seconds);
+// Held to 0 .. 11.
+bool SaveSongCapo(int songId, int capo);
 
 // Styles.
 bool AddStyle(const QString &description);

@@ -72,12 +72,18 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
     m_lblTextColour = swatch(this, "lblTextColour", values.TextCol, QRect(1920, 960, 255, 255));
     m_Label6 = label(this, "Label6", QStringLiteral("default colour for normal text"),
                      QRect(2520, 960, 2655, 255));
+    m_cmdLight = button(this, "cmdLight", QStringLiteral("Light"), QRect(240, 1560, 1095, 375));
+    m_cmdLight->setToolTip(QStringLiteral("Black on white, red chords"));
+    m_cmdDark = button(this, "cmdDark", QStringLiteral("Dark"), QRect(1440, 1560, 1095, 375));
+    m_cmdDark->setToolTip(QStringLiteral("Light grey on black, yellow chords"));
     m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"), QRect(2880, 1560, 1215, 375));
     // Escape presses Cancel through the dialog's own reject.
     m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), QRect(4200, 1560, 1215, 375));
 
     for (QLabel *s : {m_lblChordColour, m_lblBackground, m_lblTextColour})
         s->installEventFilter(this);
+    connect(m_cmdLight, &QPushButton::clicked, this, &frmSettings::cmdLight_Click);
+    connect(m_cmdDark, &QPushButton::clicked, this, &frmSettings::cmdDark_Click);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmSettings::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -105,6 +111,24 @@ void frmSettings::swatch_Click(QLabel *swatch)
 {
     if (const std::optional<int> chosen = Prompter::current().colour(swatchColour(swatch)))
         setSwatchColour(swatch, *chosen);
+}
+
+void frmSettings::fillSwatches(int chordCol, int backCol, int textCol)
+{
+    setSwatchColour(m_lblChordColour, chordCol);
+    setSwatchColour(m_lblBackground, backCol);
+    setSwatchColour(m_lblTextColour, textCol);
+}
+
+void frmSettings::cmdLight_Click()
+{
+    fillSwatches(0x0000FF, 0xFFFFFF, 0x000000);
+}
+
+void frmSettings::cmdDark_Click()
+{
+    // Yellow chords and light grey words, as 0x00BBGGRR.
+    fillSwatches(0x00FFFF, 0x000000, 0xD3D3D3);
 }
 
 void frmSettings::cmdOK_Click()

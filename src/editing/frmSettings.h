@@ -20,11 +20,16 @@ public:
     void cmdOK_Click();
     // Clicking a swatch: the colour dialog opens on its colour and a chosen one replaces it.
     void swatch_Click(QLabel *swatch);
+    // A preset fills all three swatches; OK still takes them.
+    void cmdLight_Click();
+    void cmdDark_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fillSwatches(int chordCol, int backCol, int textCol);
+
     QLabel *m_Label1; // "Chord Colour"
     QLabel *m_lblChordColour;
     QLabel *m_Label2; // "for detecting which chords to transpose"
@@ -34,6 +39,8 @@ private:
     QLabel *m_Label5; // "Text Colour"
     QLabel *m_lblTextColour;
     QLabel *m_Label6; // "default colour for normal text"
+    QPushButton *m_cmdLight;
+    QPushButton *m_cmdDark;
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;
 };

@@ -14,10 +14,12 @@
 #include "Prompter.h"
 #include "SearchField.h"
 #include "SetListBuilder.h"
+#include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListCommands.h"
 #include "SongListView.h"
 #include "SongPreview.h"
+#include "SongViewScreen.h"
 #include "Twips.h"
 #include "Version.h"
 #include "WrapCheckBox.h"
@@ -30,8 +32,11 @@
 #include "frmSongs.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -45,6 +50,17 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     l->setObjectName(QLatin1String(name));
     return l;
 }
+
+// The switches of the Options menu, each kept under its settings key.
+const struct
+{
+    const char *entry;
+    const QString &key;
+    const char *defaultValue;
+} OptionSwitches[] = {
+    {"mnOptionsPedalToNext", SettingKey::PedalToNext, "1"},
+    {"mnOptionsCapoShowsSounding", SettingKey::CapoShowsSounding, "0"},
+};
 
 } // namespace
 
@@ -166,8 +182,8 @@ void frmPerform::buildControls(QWidget *inner)
     m_lblZoom = label(inner, "lblZoom", QStringLiteral("Display Zoom"));
     m_cboFontZoom = new ComboBox(inner);
     m_cboFontZoom->setObjectName(QStringLiteral("cboFontZoom"));
-    for (int points = 0; points <= 5; ++points)
-        m_cboFontZoom->addEntry(QStringLiteral("+ %1 pt").arg(points));
+    for (const QString &entry : displayZoomEntries())
+        m_cboFontZoom->addEntry(entry);
 }
 
 void frmPerform::buildToolbar(QWidget *inner)
@@ -205,6 +221,13 @@ void frmPerform::buildMenus()
     m_cmdPerform->setToolTip(withShortcut(m_cmdPerform->toolTip(),
                                           m_actions->shortcutOf(&frmPerform::cmdPerform_Click)));
     m_actions->showShortcutsInTooltips(m_tbButtons);
+
+    // Switches: the menu shows their state, kept in the settings.
+    for (const auto &option : OptionSwitches) {
+        QAction *entry = findChild<QAction *>(QLatin1String(option.entry));
+        entry->setCheckable(true);
+        entry->setChecked(readSetting(option.key, QLatin1String(option.defaultValue)) == u"1");
+    }
 }
 
 void frmPerform::mnFileExport_Click()
@@ -237,6 +260,62 @@ void frmPerform::mnOptionsSettings_Click()
 {
     frmSettings dialog(this);
     dialog.exec();
+}
+
+bool frmPerform::optionSwitch(const char *entry) const
+{
+    return findChild<QAction *>(QLatin1String(entry))->isChecked();
+}
+
+void frmPerform::storeOptionSwitches()
+{
+    for (const auto &option : OptionSwitches)
+        writeSetting(option.key,
+                     optionSwitch(option.entry) ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmPerform::mnOptionsPedalToNext_Click()
+{
+    storeOptionSwitches();
+}
+
+void frmPerform::mnOptionsCapoShowsSounding_Click()
+{
+    storeOptionSwitches();
+}
+
+void frmPerform::mnOptionsSongViewScreen_Click()
+{
+    const QString stored = readSetting(SettingKey::SongViewScreen);
+    QMenu choices(this);
+    choices.setObjectName(QStringLiteral("mnSongViewScreens"));
+    const auto add = [&choices, &stored](const QString &text, const QString &name) {
+        QAction *choice = choices.addAction(text);
+        choice->setData(name);
+        choice->setCheckable(true);
+        choice->setChecked(name == stored);
+    };
+    add(QStringLiteral("Same as Main Window"), {});
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        add(screenChoiceText(screen), screen->name());
+    // A screen that is gone stays chosen until another is: it may be plugged in again.
+    if (const QAction *chosen = choices.exec(QCursor::pos()))
+        writeSetting(SettingKey::SongViewScreen, chosen->data().toString());
+}
+
+void frmPerform::mnOptionsCapo_Click()
+{
+    const int songId = m_library->currentSongId();
+    if (songId == 0)
+        return;
+    const QString answer =
+        Prompter::current().input(QStringLiteral("Capo on fret (0 for none, up to 11):"),
+                                  QStringLiteral("Capo"), QString::number(songStage(songId).Capo));
+    bool isNumber = false;
+    const int capo = answer.trimmed().toInt(&isNumber);
+    if (isNumber && capo >= 0 && capo <= 11)
+        SaveSongCapo(songId, capo);
 }
 
 // The Tab key follows the screen: style filter, library, its buttons, song-list drop-down,
@@ -507,7 +586,10 @@ void frmPerform::cmdPerform_Click()
         options.startRow = selected.first();
     options.autoUsed = m_chkAutoUsed->isChecked();
     options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
+    options.fitToScreen = isFitToScreen(m_cboFontZoom->currentText());
     options.backColour = programValues().BackCol;
+    options.pedalToNext = optionSwitch("mnOptionsPedalToNext");
+    options.showSoundingChords = optionSwitch("mnOptionsCapoShowsSounding");
     const bool reachedEnd = PerformSetList(m_lvwSongList->rows(), options, this);
     if (!options.autoUsed)
         return;

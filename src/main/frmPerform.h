@@ -73,6 +73,11 @@ public:
     void mnFilePrintSetup_Click();
     void mnEditSongStyles_Click();
     void mnOptionsSettings_Click();
+    void mnOptionsPedalToNext_Click();
+    void mnOptionsCapo_Click();
+    void mnOptionsCapoShowsSounding_Click();
+    // Lists "Same as Main Window" and the connected screens; the one chosen is kept.
+    void mnOptionsSongViewScreen_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();
@@ -101,6 +106,9 @@ private:
     // chosen and an empty set list, whose songs belonged to the library before.
     void showSwitchedLibrary(const QString &path);
     void cboSongList_Click();
+    bool optionSwitch(const char *entry) const;
+    // Stores every Options switch's state.
+    void storeOptionSwitches();
 
     QToolBar *m_tbButtons;
     QFrame *m_frmBorder;

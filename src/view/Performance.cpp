@@ -6,13 +6,34 @@
 #include "SongDatabase.h"
 #include "frmShowSong.h"
 
+#include <QRegularExpression>
 #include <algorithm>
+
+namespace {
+
+const QString FitToScreen = QStringLiteral("Fit to Screen");
+
+} // namespace
+
+QStringList displayZoomEntries()
+{
+    QStringList entries;
+    for (const int points : {0, 1, 2, 3, 4, 5, 8, 12, 16, 24})
+        entries.append(QStringLiteral("+ %1 pt").arg(points));
+    entries.append(FitToScreen);
+    return entries;
+}
 
 int fontZoomFromText(const QString &text)
 {
-    bool ok = false;
-    const int zoom = text.mid(2, 1).toInt(&ok);
-    return ok ? zoom : 0;
+    static const QRegularExpression entry(QStringLiteral("^\\+ (\\d+) pt$"));
+    const QRegularExpressionMatch match = entry.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+bool isFitToScreen(const QString &text)
+{
+    return text == FitToScreen;
 }
 
 bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, QWidget *parent)
@@ -50,6 +71,13 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
             shown.SongWords = song.Words;
             shown.SongNotes = song.Notes;
             shown.FontZoom = options.fontZoom;
+            shown.FitToScreen = options.fitToScreen;
+            shown.PedalToNext = options.pedalToNext;
+            const SongStageValues stage = songStage(row.tag);
+            shown.Capo = stage.Capo;
+            shown.SongID = row.tag;
+            shown.DurationSeconds = stage.DurationSeconds;
+            shown.ShowSoundingChords = options.showSoundingChords;
             shown.EnableJump = true;
             ViewSong(shown, options.backColour, values, parent);
             if (values.ViewResult == 0)

@@ -3,6 +3,7 @@
 #include "SongListModel.h"
 
 #include <QList>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,12 +16,22 @@ struct PerformanceOptions
     bool autoUsed = false;
     // Points added to every character.
     int fontZoom = 0;
+    // Each song at the largest zoom that shows it whole; fontZoom is then not used.
+    bool fitToScreen = false;
+    // A pedal press at the bottom of a song moves on to the next.
+    bool pedalToNext = true;
+    // With a capo, each chord shows as played followed by the sounding chord.
+    bool showSoundingChords = false;
     // Background of the song view, 0x00BBGGRR.
     int backColour = 0xFFFFFF;
 };
 
-// The FontZoom of a "+ N pt" entry; 0 when the text holds no digit there.
+// The display zoom drop-down's entries, in their stored positions: "+ 0 pt" to "+ 5 pt" first,
+// the larger steps and "Fit to Screen" after them.
+QStringList displayZoomEntries();
+// The FontZoom of a "+ N pt" entry; 0 for any other text.
 int fontZoomFromText(const QString &text);
+bool isFitToScreen(const QString &text);
 
 // The performance loop run by the main window's Perform button: shows every song of the set list
 // from the start row, follows jumps and marks songs shown long enough as used when automatic

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SongDatabase.h"
+
 #include <QString>
 
 // One song as the song view shows it.
@@ -18,6 +20,18 @@ struct ShownSong
     int NextSongID = 0;
     // Points added to every character of the words; below 0 counts as 0.
     int FontZoom = 0;
+    // The largest zoom at which the whole song shows without scrolling, in place of FontZoom.
+    bool FitToScreen = false;
     // Whether the jump button shows; the jump key works either way.
     bool EnableJump = false;
+    // Whether a pedal press at the bottom of the words moves on to the next song.
+    bool PedalToNext = true;
+    // Frets the capo sits on, 0 to 11: the chords show as played; the title line names it.
+    int Capo = 0;
+    // With a capo, each chord shows as played followed by the sounding chord, "G (A)".
+    bool ShowSoundingChords = false;
+    // The song whose autoscroll duration "+" and "-" change; 0 changes it for this view only.
+    int SongID = 0;
+    // Autoscroll takes this long from the top of the words to the bottom.
+    int DurationSeconds = DefaultSongDuration;
 };

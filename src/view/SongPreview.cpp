@@ -1,7 +1,9 @@
 #include "SongPreview.h"
 
 #include "PerformanceValues.h"
+#include "ProgramSettings.h"
 #include "Prompter.h"
+#include "Settings.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -36,5 +38,10 @@ void PreviewSong(const SongListView *library, QList<SongRow> setList, int backCo
     shown.SongStyle = library->subItem(row, SongListView::StyleSubItem);
     shown.SongWords = song->Words;
     shown.SongNotes = song->Notes;
+    const SongStageValues stage = songStage(song->SongID);
+    shown.Capo = stage.Capo;
+    shown.SongID = song->SongID;
+    shown.DurationSeconds = stage.DurationSeconds;
+    shown.ShowSoundingChords = readSetting(SettingKey::CapoShowsSounding) == u"1";
     ViewSong(shown, backColour, values, parent);
 }

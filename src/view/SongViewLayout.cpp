@@ -1,40 +1,54 @@
 #include "SongViewLayout.h"
 
-SongViewLayout songViewLayout(double screenWidth, double screenHeight, bool twoPanes)
+#include <algorithm>
+
+double labelScale(int zoom)
+{
+    return std::clamp(1.0 + zoom / 12.0, 1.0, 3.0);
+}
+
+SongViewLayout songViewLayout(double screenWidth, double screenHeight, bool twoPanes, double scale)
 {
     const double w = screenWidth;
     const double h = screenHeight;
+    // What the clock and the Next row grow by beyond their design sizes.
+    const double clockWidth = 1215 * scale;
+    const double rowHeight = 375 * scale;
+    const double grownRow = rowHeight - 375;
+    const double nextWidth = 1335 * scale;
     SongViewLayout l;
     l.twoPanes = twoPanes;
 
     // Design positions; the computed parts are filled in below.
     l.lblTitle = QRectF(120, 120, 0, 495);
-    l.lblClock = QRectF(0, 120, 1215, 375);
-    l.rtfWords = QRectF(120, 600, 0, 0);
-    l.rtfWords2 = QRectF(0, 600, 0, 0);
+    l.lblClock = QRectF(0, 120, clockWidth, rowHeight);
+    l.rtfWords = QRectF(120, 600 + grownRow, 0, 0);
+    l.rtfWords2 = QRectF(0, 600 + grownRow, 0, 0);
     l.lblNotes = QRectF(120, 0, 0, 375);
-    l.lblNextSong = QRectF(120, 0, 0, 375);
-    l.cmdNext = QRectF(0, 0, 1335, 375);
-    l.cmdJump = QRectF(0, 0, 375, 375);
-    l.cmdClose = QRectF(120, 600, 855, 255);
+    l.lblNextSong = QRectF(120, 0, 0, rowHeight);
+    l.cmdNext = QRectF(0, 0, nextWidth, rowHeight);
+    l.cmdJump = QRectF(0, 0, 375, rowHeight);
+    // Under the left pane, wherever the pane's top is.
+    l.cmdClose = QRectF(120, 600 + grownRow, 855, 255);
 
+    const double wordsHeight = h - 2000 - 2 * grownRow;
     if (twoPanes) {
         l.rtfWords.setWidth(w / 2 - 350);
-        l.rtfWords.setHeight(h - 2000);
+        l.rtfWords.setHeight(wordsHeight);
         l.rtfWords2.moveLeft(l.rtfWords.left() + l.rtfWords.width() + 200);
         l.rtfWords2.setWidth(w / 2 - 350);
-        l.rtfWords2.setHeight(h - 2000);
+        l.rtfWords2.setHeight(wordsHeight);
     } else {
         l.rtfWords.setWidth(w - 350);
-        l.rtfWords.setHeight(h - 2000);
+        l.rtfWords.setHeight(wordsHeight);
     }
 
-    l.lblTitle.setWidth(w - 1750);
+    l.lblTitle.setWidth(w - 1750 - (clockWidth - 1215));
     l.lblClock.moveLeft(l.lblTitle.left() + l.lblTitle.width() + 200);
     l.lblNotes.moveTop(l.rtfWords.top() + l.rtfWords.height());
     l.lblNotes.setWidth(w - 350);
     l.lblNextSong.moveTop(l.lblNotes.top() + l.lblNotes.height());
-    l.lblNextSong.setWidth(w - 2000);
+    l.lblNextSong.setWidth(w - 2000 - (nextWidth - 1335));
     l.cmdNext.moveTop(l.lblNextSong.top());
     l.cmdNext.moveLeft(l.lblNextSong.left() + l.lblNextSong.width() + 200);
     // Sits just left of Next, over the end of the next-song line.

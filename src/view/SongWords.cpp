@@ -3,6 +3,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -73,4 +75,29 @@ void zoomDocument(QTextDocument *doc, int points)
         cursor.setCharFormat(target(run.format));
     }
     cursor.endEditBlock();
+}
+
+std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc)
+{
+    struct Copy
+    {
+        std::unique_ptr<QTextDocument> doc;
+        int zoom = 0;
+        std::map<int, QSizeF> sizes;
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->doc.reset(doc->clone());
+    // A clone keeps neither the default font nor the margin.
+    copy->doc->setDefaultFont(doc->defaultFont());
+    copy->doc->setDocumentMargin(doc->documentMargin());
+    copy->doc->setUndoRedoEnabled(false);
+    copy->doc->setTextWidth(-1);
+    return [copy](int points) {
+        const auto known = copy->sizes.find(points);
+        if (known != copy->sizes.end())
+            return known->second;
+        zoomDocument(copy->doc.get(), points - copy->zoom);
+        copy->zoom = points;
+        return copy->sizes[points] = copy->doc->size();
+    };
 }

@@ -1,14 +1,22 @@
 #include "frmShowSong.h"
 
+#include "CapoChords.h"
 #include "Colours.h"
+#include "FitZoom.h"
 #include "PerformanceValues.h"
+#include "ProgramSettings.h"
+#include "ProgramValues.h"
 #include "RichTextBox.h"
+#include "Settings.h"
 #include "ShownSong.h"
+#include "SongDatabase.h"
 #include "SongViewLayout.h"
+#include "SongViewScreen.h"
 #include "SongWords.h"
 #include "Twips.h"
 #include "frmJumpToSong.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,10 +26,14 @@
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
 const QString NextSongCaption = QStringLiteral("Next Song >>");
+// How long a pedal's "Next: TITLE" shows; a press while it shows moves on.
+constexpr int PedalHintMs = 3000;
 
 QFont labelFont(qreal points, bool underline = false)
 {
@@ -103,6 +115,7 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_cmdNext = new QPushButton(NextSongCaption, this);
     m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
     m_cmdNext->setDefault(true);
+    m_buttonPoints = m_cmdNext->font().pointSizeF();
 
     // Next first in the tab order, so it has the focus when the view opens.
     setTabOrder(m_cmdNext, m_cmdJump);
@@ -110,6 +123,30 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     setTabOrder(m_rtfWords, m_rtfWords2);
     setTabOrder(m_rtfWords2, m_cmdClose);
     m_cmdNext->setFocus();
+
+    // Over the next-song line, where the leader looks for what comes next.
+    m_lblPedalHint = makeLabel(this, "lblPedalHint", {}, labelFont(13.5));
+    m_lblPedalHint->setAutoFillBackground(true);
+    QPalette hint = m_lblPedalHint->palette();
+    hint.setColor(QPalette::Window, QColor(255, 255, 160));
+    hint.setColor(QPalette::WindowText, Qt::black);
+    m_lblPedalHint->setPalette(hint);
+    m_lblPedalHint->hide();
+    m_tmrPedalHint = new QTimer(this);
+    m_tmrPedalHint->setSingleShot(true);
+    m_tmrPedalHint->setInterval(PedalHintMs);
+    connect(m_tmrPedalHint, &QTimer::timeout, m_lblPedalHint, &QLabel::hide);
+
+    // Often enough for a steady glide; every tick places the words anew from the time.
+    m_tmrScroll = new QTimer(this);
+    m_tmrScroll->setObjectName(QStringLiteral("tmrScroll"));
+    m_tmrScroll->setInterval(40);
+    connect(m_tmrScroll, &QTimer::timeout, this, &frmShowSong::tmrScroll_Timer);
+    m_now = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed();
+    };
 
     m_tmrClock = new QTimer(this);
     m_tmrClock->setObjectName(QStringLiteral("tmrClock"));
@@ -138,7 +175,11 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     const bool twoPanes = !panes.right.isEmpty();
 
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fromWinColour(backColour));
+    const QColor background = fromWinColour(backColour);
+    palette.setColor(QPalette::Window, background);
+    // The title, clock and lines below stay readable on a dark background.
+    palette.setColor(QPalette::WindowText,
+                     background.lightness() < 128 ? QColor(211, 211, 211) : QColor(Qt::black));
     setPalette(palette);
     m_rtfWords->setBackColor(backColour);
     m_rtfWords2->setBackColor(backColour);
@@ -159,13 +200,28 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     m_songTitle = song.SongTitle;
     m_titleDetails = QStringLiteral(" (in ") + song.SongKey + QStringLiteral(" - ") +
                      song.SongStyle + QStringLiteral(" style)");
+    if (song.Capo > 0)
+        m_titleDetails += QStringLiteral("  Capo ") + QString::number(song.Capo);
 
-    const int zoom = qMax(0, song.FontZoom);
-    loadPane(m_rtfWords, panes.left, zoom);
+    // At Fit to Screen the words load as stored and take their zoom once the panes have a size.
+    m_fitToScreen = song.FitToScreen;
+    m_zoom = m_fitToScreen ? 0 : qMax(0, song.FontZoom);
+    loadPane(m_rtfWords, panes.left, m_zoom);
     if (twoPanes)
-        loadPane(m_rtfWords2, panes.right, zoom);
+        loadPane(m_rtfWords2, panes.right, m_zoom);
+    for (RichTextBox *pane : {m_rtfWords, m_rtfWords2})
+        showCapoChords(pane->document(), programValues().ChordCol, song.SongKey, song.Capo,
+                       song.ShowSoundingChords);
+    m_fittedLeft = m_fittedRight = QSize();
+    m_layoutScale = labelScale(m_zoom);
+    m_measureLeft = m_fitToScreen ? zoomedSizes(m_rtfWords->document()) : nullptr;
+    m_measureRight = m_fitToScreen && twoPanes ? zoomedSizes(m_rtfWords2->document()) : nullptr;
 
     m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
+    m_pedalToNext = song.PedalToNext && song.NextSongID != 0;
+    m_songId = song.SongID;
+    m_durationSeconds = std::max(song.DurationSeconds, MinSongDuration);
+    m_lblPedalHint->setText(QStringLiteral("Next: ") + song.NextSong);
     if (song.NextSongID != 0) {
         m_lblNextSong->setText(QStringLiteral("Next Song: ") + song.NextSong);
     } else {
@@ -173,7 +229,16 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
         m_cmdNext->setText(QStringLiteral("Close"));
     }
 
-    // Maximised; restored, it fits inside the screen's free area with its frame.
+    // On the screen chosen for it, full screen without a frame; else maximised on the main
+    // window's, where restored it fits inside the screen's free area with its frame.
+    if (QScreen *chosen =
+            chosenScreen(readSetting(SettingKey::SongViewScreen), QGuiApplication::screens())) {
+        setScreen(chosen);
+        setGeometry(chosen->geometry());
+        applyLayout();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        return;
+    }
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -186,12 +251,66 @@ void frmShowSong::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     applyLayout();
+    // A hidden window's size is not yet the one it will show at.
+    if (isVisible())
+        fitWords();
+}
+
+void frmShowSong::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A maximised window is shown at its restored size and grows a moment later: fitting now
+    // would be done again at once. The resize fits; this is for a window that keeps its size.
+    if (windowState() & Qt::WindowMaximized)
+        QTimer::singleShot(0, this, &frmShowSong::fitWords);
+    else
+        fitWords();
+}
+
+void frmShowSong::fitWords()
+{
+    if (!m_fitToScreen)
+        return;
+    fitToRoom();
+    // The clock and Next row grow with the words and take room from them: the words are fitted
+    // once more in what they leave, and the labels keep their size, so that the two never chase
+    // each other.
+    const double scale = labelScale(m_zoom);
+    if (scale != m_layoutScale) {
+        m_layoutScale = scale;
+        applyLayout();
+        fitToRoom();
+    }
+}
+
+void frmShowSong::fitToRoom()
+{
+    const QSize left = m_rtfWords->contentsRect().size();
+    const QSize right = m_twoPanes ? m_rtfWords2->contentsRect().size() : QSize();
+    if (left == m_fittedLeft && right == m_fittedRight)
+        return;
+    m_fittedLeft = left;
+    m_fittedRight = right;
+    QList<FitPane> panes = {{left, m_measureLeft}};
+    if (m_measureRight)
+        panes.append({right, m_measureRight});
+    zoomWords(fitZoom(panes) - m_zoom);
+}
+
+void frmShowSong::zoomWords(int points)
+{
+    if (points == 0)
+        return;
+    m_zoom += points;
+    zoomDocument(m_rtfWords->document(), points);
+    if (m_twoPanes)
+        zoomDocument(m_rtfWords2->document(), points);
 }
 
 void frmShowSong::applyLayout()
 {
-    const SongViewLayout layout =
-        songViewLayout(pixelsToTwipsX(width()), pixelsToTwipsY(height()), m_twoPanes);
+    const SongViewLayout layout = songViewLayout(pixelsToTwipsX(width()), pixelsToTwipsY(height()),
+                                                 m_twoPanes, m_layoutScale);
     place(m_rtfWords, layout.rtfWords);
     place(m_rtfWords2, layout.rtfWords2);
     place(m_lblTitle, layout.lblTitle);
@@ -201,7 +320,17 @@ void frmShowSong::applyLayout()
     place(m_cmdNext, layout.cmdNext);
     place(m_cmdJump, layout.cmdJump);
     place(m_cmdClose, layout.cmdClose);
+    m_lblClock->setFont(labelFont(13.5 * m_layoutScale));
+    m_lblNextSong->setFont(labelFont(12 * m_layoutScale));
+    m_lblPedalHint->setFont(labelFont(13.5 * m_layoutScale));
+    if (m_buttonPoints > 0) {
+        QFont next = m_cmdNext->font();
+        next.setPointSizeF(m_buttonPoints * m_layoutScale);
+        m_cmdNext->setFont(next);
+    }
     m_cmdJump->raise();
+    m_lblPedalHint->setGeometry(twipsToPixels(layout.lblNextSong.toRect()));
+    m_lblPedalHint->raise();
     m_lblTitle->setText(
         titleLine(m_lblTitle->fontMetrics(), m_lblTitle->width(), m_songTitle, m_titleDetails));
 }
@@ -237,7 +366,81 @@ bool frmShowSong::scrollWords(int key)
     m_rtfWords->verticalScrollBar()->triggerAction(action);
     if (m_twoPanes)
         m_rtfWords2->verticalScrollBar()->triggerAction(action);
+    // A running autoscroll goes on from where the leader put the words.
+    m_scrollFrom = scrolledFraction();
+    m_scrollSince = m_now();
     return true;
+}
+
+bool frmShowSong::wordsAtBottom() const
+{
+    const QScrollBar *left = m_rtfWords->verticalScrollBar();
+    const QScrollBar *right = m_rtfWords2->verticalScrollBar();
+    return left->value() == left->maximum() && (!m_twoPanes || right->value() == right->maximum());
+}
+
+bool frmShowSong::pedalToNext(int key)
+{
+    if (key != Qt::Key_PageDown && key != Qt::Key_Right) {
+        m_lblPedalHint->hide();
+        return false;
+    }
+    if (!m_pedalToNext || !wordsAtBottom())
+        return false;
+    if (m_lblPedalHint->isVisible()) {
+        m_cmdNext->click();
+        return true;
+    }
+    m_lblPedalHint->show();
+    m_tmrPedalHint->start();
+    return true;
+}
+
+bool frmShowSong::isAutoscrolling() const
+{
+    return m_tmrScroll->isActive();
+}
+
+double frmShowSong::scrolledFraction() const
+{
+    const QScrollBar *left = m_rtfWords->verticalScrollBar();
+    const QScrollBar *right = m_rtfWords2->verticalScrollBar();
+    const QScrollBar *longer = m_twoPanes && right->maximum() > left->maximum() ? right : left;
+    return longer->maximum() > 0 ? double(longer->value()) / longer->maximum() : 1.0;
+}
+
+void frmShowSong::toggleAutoscroll()
+{
+    if (m_tmrScroll->isActive()) {
+        m_tmrScroll->stop();
+        return;
+    }
+    m_scrollFrom = scrolledFraction();
+    m_scrollSince = m_now();
+    m_tmrScroll->start();
+}
+
+void frmShowSong::changeDuration(int seconds)
+{
+    // The pace changes from here on: what was scrolled stays.
+    m_scrollFrom = scrolledFraction();
+    m_scrollSince = m_now();
+    m_durationSeconds = std::max(m_durationSeconds + seconds, MinSongDuration);
+    if (m_songId > 0)
+        SaveSongDuration(m_songId, m_durationSeconds);
+}
+
+void frmShowSong::tmrScroll_Timer()
+{
+    const double elapsed = double(m_now() - m_scrollSince) / 1000.0;
+    const double fraction = std::min(1.0, m_scrollFrom + elapsed / m_durationSeconds);
+    for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
+        QScrollBar *bar = pane->verticalScrollBar();
+        bar->setValue(int(std::lround(fraction * bar->maximum())));
+    }
+    // At the bottom it stops; moving on stays the leader's choice.
+    if (fraction >= 1.0)
+        m_tmrScroll->stop();
 }
 
 void frmShowSong::cmdNext_Click()
@@ -309,8 +512,21 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    case Qt::Key_S:
+        if (key->text() == QLatin1String("S") || key->text() == QLatin1String("s")) {
+            toggleAutoscroll();
+            return true;
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // "+" without the shift key
+        changeDuration(10);
+        return true;
+    case Qt::Key_Minus:
+        changeDuration(-10);
+        return true;
     default:
-        if (scrollWords(key->key()))
+        if (pedalToNext(key->key()) || scrollWords(key->key()))
             return true;
         break;
     }

@@ -28,6 +28,8 @@ private slots:
     void swatchesShowTheProgramColours();
     void chosenColoursTakeEffectOnOK();
     void okWithoutChangesRewritesTheCurrentColours();
+    void presetsFillAllThreeColours_data();
+    void presetsFillAllThreeColours();
     void closingWithoutOKWritesNothing_data();
     void closingWithoutOKWritesNothing();
     void storeThatCannotBeWrittenIsReported();
@@ -151,6 +153,30 @@ void TestColourSettings::okWithoutChangesRewritesTheCurrentColours()
     m_dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
     QCOMPARE(storedColours(), (QStringList{u"255"_s, u"16777215"_s, u"0"_s}));
     QCOMPARE(m_prompter->asked().size(), 0);
+}
+
+void TestColourSettings::presetsFillAllThreeColours_data()
+{
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QStringList>("stored"); // chord, background, text
+    QTest::newRow("Dark") << QStringList{u"cmdDark"_s}
+                          << QStringList{u"65535"_s, u"0"_s, u"13882323"_s};
+    QTest::newRow("Light after Dark")
+        << QStringList{u"cmdDark"_s, u"cmdLight"_s} << QStringList{u"255"_s, u"16777215"_s, u"0"_s};
+}
+
+void TestColourSettings::presetsFillAllThreeColours()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(QStringList, stored);
+    // Start from colours of the user's own, so that each preset must replace every one.
+    m_prompter->answerColour(0x123456);
+    clickSwatch("lblTextColour");
+    for (const QString &name : presses)
+        m_dialog->findChild<QPushButton *>(name)->click();
+    m_dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
+    QCOMPARE(storedColours(), stored);
+    QCOMPARE(programValues().TextCol, stored.last().toInt());
 }
 
 void TestColourSettings::closingWithoutOKWritesNothing_data()

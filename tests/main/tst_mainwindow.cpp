@@ -868,6 +868,10 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Perform"_s,
                                  u"&Options:"_s,
                                  u"Colour &Settings..."_s,
+                                 u"&Pedal goes to the next song"_s,
+                                 u"&Capo for Song..."_s,
+                                 u"Show Sounding Chords &with Capo"_s,
+                                 u"Song View Screen"_s,
                                  u"&Help:"_s,
                                  u"&About..."_s}));
     QCOMPARE(child<QAction>("mnEditDelete")->shortcut(), QKeySequence(Qt::Key_Delete));

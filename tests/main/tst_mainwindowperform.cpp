@@ -2,7 +2,10 @@
 #include "ListFills.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
+#include "ProgramSettings.h"
 #include "RichTextBox.h"
+#include "Settings.h"
+#include "SongDatabase.h"
 #include "SongListView.h"
 #include "frmShowSong.h"
 
@@ -25,6 +28,7 @@ private slots:
     void finishedRunLeavesNoListChosen();
     void startFromTheSelectionNotTheFocus();
     void previewJumpOffersTheSetList();
+    void capoAndSwitchesFromTheOptionsMenu();
 
 private:
     template <typename T> T *child(const char *name)
@@ -187,6 +191,39 @@ void TestMainWindowPerform::previewJumpOffersTheSetList()
     m_fixture->window()->findChild<QAction *>(QStringLiteral("view"))->trigger();
     QVERIFY(driver.done());
     QCOMPARE(offered, 3);
+}
+
+void TestMainWindowPerform::capoAndSwitchesFromTheOptionsMenu()
+{
+    auto *library = child<SongListView>("lvwSongs");
+    library->setCurrentRow(2);
+    const int songId = library->tag(2);
+    m_fixture->prompter().answerInput(QStringLiteral("2"));
+    child<QAction>("mnOptionsCapo")->trigger();
+    QCOMPARE(songStage(songId).Capo, 2);
+    // Beyond the frets, or not a number: nothing changes.
+    m_fixture->prompter().answerInput(QStringLiteral("12"));
+    child<QAction>("mnOptionsCapo")->trigger();
+    m_fixture->prompter().answerInput(QStringLiteral("two"));
+    child<QAction>("mnOptionsCapo")->trigger();
+    QCOMPARE(songStage(songId).Capo, 2);
+
+    QAction *pedal = child<QAction>("mnOptionsPedalToNext");
+    QVERIFY(pedal->isChecked());
+    pedal->trigger();
+    QCOMPARE(readSetting(SettingKey::PedalToNext), QStringLiteral("0"));
+    child<QAction>("mnOptionsCapoShowsSounding")->trigger();
+    QCOMPARE(readSetting(SettingKey::CapoShowsSounding), QStringLiteral("1"));
+
+    child<QPushButton>("cmdAdd")->click();
+    QString title;
+    ModalDriver driver({[&](QWidget *w) {
+        title = w->findChild<QLabel *>(QStringLiteral("lblTitle"))->text();
+        w->close();
+    }});
+    child<QPushButton>("cmdPerform")->click();
+    QVERIFY(driver.done());
+    QVERIFY2(title.endsWith(QStringLiteral("  Capo 2")), qPrintable(title));
 }
 
 QTEST_MAIN(TestMainWindowPerform)

@@ -201,7 +201,7 @@ void TestStartUp::failurePath_data()
     QTest::newRow("chord colour not a number") << u"ChordCol"_s << u"red"_s;
     QTest::newRow("background colour not a number") << u"BackCol"_s << u"12x"_s;
     QTest::newRow("text colour empty") << u"TextCol"_s << QString();
-    QTest::newRow("zoom beyond the last entry") << u"Zoom"_s << u"6"_s;
+    QTest::newRow("zoom beyond the last entry") << u"Zoom"_s << u"11"_s;
     QTest::newRow("zoom not a number") << u"Zoom"_s << u"big"_s;
     QTest::newRow("automatic marking not 0 or 1") << u"AutoUsed"_s << u"yes"_s;
 }
@@ -238,6 +238,7 @@ void TestStartUp::storedValuesAreRestored_data()
     QTest::addColumn<QString>("autoUsed");
     QTest::newRow("zoom 3, marking off") << u"3"_s << 3 << u"0"_s;
     QTest::newRow("zoom 5, marking on") << u"5"_s << 5 << u"1"_s;
+    QTest::newRow("fit to screen, after the larger steps") << u"10"_s << 10 << u"1"_s;
     QTest::newRow("no zoom entry chosen falls back to the first") << u"-1"_s << 0 << u"1"_s;
 }
 

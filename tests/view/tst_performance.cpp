@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -29,6 +30,10 @@ QString words(int n)
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Words of song %1\\par}")
         .arg(n);
 }
+
+const QString ChordWords =
+    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;"
+                   "\\red0\\green0\\blue0;}\\f0\\cf1\\b G    D\\cf2\\b0\\par Amazing grace\\par}");
 
 frmShowSong *asView(QWidget *w)
 {
@@ -64,6 +69,7 @@ private slots:
     void cleanup();
     void zoomFromText_data();
     void zoomFromText();
+    void zoomEntriesKeepTheirStoredPositions();
     void emptySetList();
     void jumpInAPreviewStaysThere();
     void oneSong();
@@ -77,6 +83,9 @@ private slots:
     void startFromSelectedRow();
     void zoomFourPoints();
     void missingSongIsSkipped();
+    void pedalRunsThroughALongSongIntoTheNext();
+    void pedalSwitchedOffStaysAtTheBottom();
+    void capoShowsTheChordsAsPlayed();
     void previewShowsTheCurrentLibrarySong();
     void previewOfAMissingSong();
 
@@ -108,6 +117,14 @@ void TestPerformance::initTestCase()
     for (int n = 1; n <= 6; ++n)
         QVERIFY(SaveSong(QStringLiteral("SONG %1").arg(n), QStringLiteral("G Major"), words(n),
                          QStringLiteral("Notes %1").arg(n), 0, 0));
+    // Song 7: far longer than a screen.
+    QString lines;
+    for (int i = 0; i < 150; ++i)
+        lines += QStringLiteral("Line %1\\par ").arg(i);
+    QVERIFY(SaveSong(QStringLiteral("LONG SONG"), QStringLiteral("G Major"),
+                     QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}'), {}, 0, 0));
+    // Song 8: red chords over words.
+    QVERIFY(SaveSong(QStringLiteral("CHORDS"), QStringLiteral("G Major"), ChordWords, {}, 0, 0));
     Song song;
     QCOMPARE(FindSong(6, song), 1);
     QCOMPARE(song.SongTitle, QStringLiteral("SONG 6"));
@@ -177,6 +194,8 @@ void TestPerformance::zoomFromText_data()
     QTest::newRow("+ 0 pt") << "+ 0 pt" << 0;
     QTest::newRow("+ 4 pt") << "+ 4 pt" << 4;
     QTest::newRow("+ 5 pt") << "+ 5 pt" << 5;
+    QTest::newRow("+ 24 pt") << "+ 24 pt" << 24;
+    QTest::newRow("fit to screen is no number") << "Fit to Screen" << 0;
     QTest::newRow("unreadable") << "big" << 0;
     QTest::newRow("empty") << "" << 0;
 }
@@ -186,6 +205,18 @@ void TestPerformance::zoomFromText()
     QFETCH(QString, text);
     QFETCH(int, zoom);
     QCOMPARE(fontZoomFromText(text), zoom);
+}
+
+void TestPerformance::zoomEntriesKeepTheirStoredPositions()
+{
+    // The stored "Zoom" is an entry's position: the first six must never move.
+    const QStringList entries = displayZoomEntries();
+    for (int position = 0; position <= 5; ++position)
+        QCOMPARE(entries.at(position), QStringLiteral("+ %1 pt").arg(position));
+    QCOMPARE(entries.mid(6),
+             (QStringList{"+ 8 pt", "+ 12 pt", "+ 16 pt", "+ 24 pt", "Fit to Screen"}));
+    QVERIFY(isFitToScreen(entries.last()));
+    QVERIFY(!isFitToScreen(entries.first()));
 }
 
 void TestPerformance::emptySetList()
@@ -424,6 +455,91 @@ void TestPerformance::zoomFourPoints()
     perform();
     QVERIFY(driver.done());
     QCOMPARE(size, 14.0);
+}
+
+void TestPerformance::pedalRunsThroughALongSongIntoTheNext()
+{
+    m_lvwSongList->addRow(7, QStringLiteral("LONG SONG"), {}, QStringLiteral("Hymn"), {});
+    m_lvwSongList->addRow(2, QStringLiteral("SONG 2"), {}, QStringLiteral("Hymn"), {});
+    int pagesBeforeHint = 0;
+    QString hint;
+    ModalDriver driver({
+        [&](QWidget *w) {
+            frmShowSong *view = asView(w);
+            QVERIFY(view);
+            auto *lblHint = view->findChild<QLabel *>(QStringLiteral("lblPedalHint"));
+            QScrollBar *bar = view->rtfWords()->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            // At the top, back does nothing.
+            QTest::keyClick(button(view, "cmdNext"), Qt::Key_PageUp);
+            QCOMPARE(bar->value(), 0);
+            for (int t = 0; t < 12; ++t)
+                view->tmrUsed_Timer();
+            while (!lblHint->isVisible() && pagesBeforeHint < 100) {
+                QTest::keyClick(button(view, "cmdNext"), Qt::Key_PageDown);
+                ++pagesBeforeHint;
+                QVERIFY(view->isVisible());
+            }
+            hint = lblHint->text();
+            QCOMPARE(bar->value(), bar->maximum());
+            QTest::keyClick(view->rtfWords(), Qt::Key_PageDown);
+            m_left = view->values();
+        },
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            button(w, "cmdClose")->click();
+        },
+    });
+    perform();
+    QVERIFY(driver.done());
+    QCOMPARE(hint, QStringLiteral("Next: SONG 2"));
+    QVERIFY(pagesBeforeHint > 2); // the words were paged through first
+    QCOMPARE(m_shown, QStringList{"SONG 2 (in G Major - Hymn style)"});
+    // Left as Next leaves it: after the countdown, so marked used.
+    QCOMPARE(m_left.ViewResult, 1);
+    QVERIFY(marksContain(programValues().UsedMarks, 7));
+    QVERIFY(!marksContain(programValues().UsedMarks, 2));
+}
+
+void TestPerformance::pedalSwitchedOffStaysAtTheBottom()
+{
+    m_lvwSongList->addRow(7, QStringLiteral("LONG SONG"), {}, QStringLiteral("Hymn"), {});
+    m_lvwSongList->addRow(2, QStringLiteral("SONG 2"), {}, QStringLiteral("Hymn"), {});
+    bool stayed = false;
+    ModalDriver driver({[&](QWidget *w) {
+        for (int press = 0; press < 100; ++press)
+            QTest::keyClick(button(w, "cmdNext"), Qt::Key_PageDown);
+        stayed =
+            w->isVisible() && !w->findChild<QLabel *>(QStringLiteral("lblPedalHint"))->isVisible();
+        button(w, "cmdClose")->click();
+    }});
+    PerformanceOptions options;
+    options.pedalToNext = false;
+    PerformSetList(m_lvwSongList->rows(), options, m_main);
+    QVERIFY(driver.done());
+    QVERIFY(stayed);
+}
+
+void TestPerformance::capoShowsTheChordsAsPlayed()
+{
+    QVERIFY(SaveSongCapo(8, 2));
+    m_lvwSongList->addRow(8, QStringLiteral("CHORDS"), {}, QStringLiteral("Hymn"), {});
+    QString title, shown;
+    ModalDriver driver({[&](QWidget *w) {
+        title = titleOf(w);
+        shown = asView(w)->rtfWords()->toPlainText();
+        button(w, "cmdNext")->click();
+    }});
+    PerformanceOptions options;
+    options.showSoundingChords = true;
+    PerformSetList(m_lvwSongList->rows(), options, m_main);
+    QVERIFY(driver.done());
+    QCOMPARE(title, QStringLiteral("CHORDS (in G Major - Hymn style)  Capo 2"));
+    QCOMPARE(shown, QStringLiteral("F (G) C (D)\nAmazing grace\n"));
+    // Only the view changed: the song as stored keeps its chords.
+    Song song;
+    QCOMPARE(FindSong(8, song), 1);
+    QCOMPARE(song.Words, ChordWords);
 }
 
 void TestPerformance::missingSongIsSkipped()

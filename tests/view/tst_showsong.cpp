@@ -1,11 +1,19 @@
+#include "Colours.h"
+#include "FitZoom.h"
 #include "ModalDriver.h"
 #include "PerformanceValues.h"
+#include "ProgramSettings.h"
 #include "RichTextBox.h"
+#include "Settings.h"
 #include "ShownSong.h"
+#include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongWords.h"
+#include "TempDatabase.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -81,6 +89,12 @@ private slots:
     void layoutFollowsTheWindow();
     void keysScrollBothPanes();
     void longTitleKeepsItsDetails();
+    void fitToScreenFillsThePanesAndFollowsTheWindow();
+    void clockAndCountdownGrowWithTheZoom();
+    void autoscrollGlidesToTheBottomAndStops();
+    void labelsReadableOnADarkBackground();
+    void opensOnTheChosenScreen_data();
+    void opensOnTheChosenScreen();
 
 private:
     PerformanceValues m_values;
@@ -406,6 +420,158 @@ void TestShowSong::longTitleKeepsItsDetails()
     // A title that fits stays whole.
     QCOMPARE(titleLine(line->fontMetrics(), 2000, QStringLiteral("SHORT"), QStringLiteral(" (x)")),
              QStringLiteral("SHORT (x)"));
+}
+
+void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
+{
+    ShownSong song = hymn(LeftDoc + Sep + RightDoc);
+    song.FitToScreen = true;
+    song.FontZoom = 3; // not used at Fit to Screen
+    m_view->fill(song, White);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(800, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QTRY_COMPARE(m_view->size(), QSize(800, 500));
+    const int small = m_view->shownZoom();
+    QVERIFY(small > 3);
+    QVERIFY(small < MaxFitZoom);
+    // Chords stay as much larger than the words as stored.
+    QCOMPARE(sizeAt(m_view->rtfWords(), 0), 12.0 + small);
+    QCOMPARE(sizeAt(m_view->rtfWords(), 7), 10.0 + small);
+    bool fullAtOneMore = false;
+    for (RichTextBox *pane : {m_view->rtfWords(), m_view->rtfWords2()}) {
+        QCOMPARE(pane->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
+        const QSizeF room = pane->contentsRect().size();
+        const QSizeF larger = zoomedSizes(pane->document())(1);
+        fullAtOneMore |= larger.width() > room.width() || larger.height() > room.height();
+    }
+    // The largest such zoom: one point more and some pane would no longer hold its words.
+    QVERIFY(fullAtOneMore);
+
+    m_view->resize(1200, 800);
+    QTRY_VERIFY(m_view->shownZoom() > small);
+    m_view->resize(800, 500);
+    QTRY_COMPARE(m_view->shownZoom(), small);
+    QCOMPARE(sizeAt(m_view->rtfWords(), 0), 12.0 + small);
+}
+
+void TestShowSong::clockAndCountdownGrowWithTheZoom()
+{
+    frmShowSong plain(m_values);
+    plain.fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    ShownSong song = hymnBefore(LeftDoc, QStringLiteral("Next"), 2);
+    song.FontZoom = 24;
+    m_view->fill(song, White);
+    for (frmShowSong *view : {&plain, m_view}) {
+        view->setWindowState(Qt::WindowNoState);
+        view->resize(1280, 800);
+        view->show();
+        QTRY_COMPARE(view->size(), QSize(1280, 800));
+    }
+    auto *clock = child<QLabel>(m_view, "lblClock");
+    auto *next = child<QPushButton>(m_view, "cmdNext");
+    QCOMPARE(clock->font().pointSizeF(),
+             3 * child<QLabel>(&plain, "lblClock")->font().pointSizeF());
+    QCOMPARE(next->font().pointSizeF(),
+             3 * child<QPushButton>(&plain, "cmdNext")->font().pointSizeF());
+    // Still read whole: the clock and the countdown in their boxes, the boxes in the window.
+    clock->setText(QStringLiteral("00:00:00"));
+    QVERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->width());
+    QCOMPARE(next->text(), QStringLiteral("10 >>"));
+    QVERIFY(next->fontMetrics().horizontalAdvance(next->text()) < next->width());
+    QVERIFY(next->fontMetrics().height() <= next->height());
+    for (const char *name : {"lblClock", "cmdNext", "rtfWords"})
+        QVERIFY2(m_view->rect().contains(child<QWidget>(m_view, name)->geometry()), name);
+}
+
+void TestShowSong::autoscrollGlidesToTheBottomAndStops()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QStringLiteral("Line %1\\par ").arg(i);
+    ShownSong song = hymnBefore(QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}'),
+                                QStringLiteral("Next"), 2);
+    song.SongID = 5;
+    song.DurationSeconds = 100;
+    qint64 now = 1000;
+    m_view->setTimeSource([&now] { return now; });
+    m_view->fill(song, White);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(800, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QScrollBar *bar = m_view->rtfWords()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 1000);
+    QWidget *next = child<QPushButton>(m_view, "cmdNext");
+    const auto at = [&](qint64 ms) {
+        now = ms;
+        m_view->tmrScroll_Timer();
+        return double(bar->value()) / bar->maximum();
+    };
+
+    QTest::keyClick(next, Qt::Key_S);
+    QVERIFY(m_view->isAutoscrolling());
+    QCOMPARE(at(1000), 0.0);
+    QVERIFY(qAbs(at(26000) - 0.25) < 0.01); // a quarter of the time, a quarter of the way
+    // Ten seconds longer from here: the rest goes at the slower pace, and the song keeps it.
+    QTest::keyClick(next, Qt::Key_Plus);
+    QCOMPARE(songStage(5).DurationSeconds, 110);
+    QVERIFY(qAbs(at(26000 + 55000) - 0.75) < 0.01);
+    // Stopped, the words stay; started again, they go on from there.
+    QTest::keyClick(next, Qt::Key_S);
+    QVERIFY(!m_view->isAutoscrolling());
+    now = 200000;
+    QVERIFY(qAbs(double(bar->value()) / bar->maximum() - 0.75) < 0.01);
+    QTest::keyClick(next, Qt::Key_S);
+    QTest::keyClick(next, Qt::Key_Minus);
+    QTest::keyClick(next, Qt::Key_Minus);
+    QCOMPARE(songStage(5).DurationSeconds, 90);
+    // At the bottom it stops, and the song stays on screen.
+    QCOMPARE(at(200000 + 30000), 1.0);
+    QVERIFY(!m_view->isAutoscrolling());
+    QVERIFY(m_view->isVisible());
+    QCOMPARE(m_view->values().ViewResult, 0);
+}
+
+void TestShowSong::labelsReadableOnADarkBackground()
+{
+    for (const int back : {0x000000, 0x402020, 0xFFFFFF}) {
+        m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), back);
+        const QColor background = fromWinColour(back);
+        for (const char *name : {"lblTitle", "lblClock", "lblNotes", "lblNextSong"}) {
+            const QColor text = child<QLabel>(m_view, name)->palette().color(QPalette::WindowText);
+            QVERIFY2(qAbs(text.lightness() - background.lightness()) > 100, name);
+        }
+    }
+}
+
+void TestShowSong::opensOnTheChosenScreen_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("same as the main window") << QString() << false;
+    QTest::newRow("a connected screen") << QGuiApplication::primaryScreen()->name() << true;
+    QTest::newRow("a screen that is gone") << QStringLiteral("HDMI-GONE") << false;
+}
+
+void TestShowSong::opensOnTheChosenScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, fullScreen);
+    if (fullScreen && stored.isEmpty())
+        QSKIP("This platform's screen has no name to be chosen by (the offscreen platform).");
+    QVERIFY(writeSetting(SettingKey::SongViewScreen, stored));
+    m_view->fill(hymn(LeftDoc), White);
+    writeSetting(SettingKey::SongViewScreen, {});
+    QCOMPARE(bool(m_view->windowState() & Qt::WindowFullScreen), fullScreen);
+    QCOMPARE(bool(m_view->windowState() & Qt::WindowMaximized), !fullScreen);
+    QCOMPARE(m_view->screen(), QGuiApplication::primaryScreen());
+    if (fullScreen)
+        QCOMPARE(m_view->geometry(), QGuiApplication::primaryScreen()->geometry());
 }
 
 QTEST_MAIN(TestShowSong)

@@ -10,6 +10,7 @@ private slots:
     void screen1024x768();
     void onePaneTakesTheWidth();
     void oddWidthKeepsHalfTwips();
+    void clockAndNextRowGrowIntoTheWords();
 };
 
 void TestSongViewLayout::screen1024x768_data()
@@ -55,6 +56,26 @@ void TestSongViewLayout::oddWidthKeepsHalfTwips()
     const SongViewLayout l = songViewLayout(15361, 11520, true);
     QCOMPARE(l.rtfWords.width(), 7330.5);
     QCOMPARE(l.rtfWords2.left(), 7650.5);
+}
+
+void TestSongViewLayout::clockAndNextRowGrowIntoTheWords()
+{
+    QCOMPARE(labelScale(0), 1.0);
+    QCOMPARE(labelScale(12), 2.0);
+    QCOMPARE(labelScale(40), 3.0);
+    const SongViewLayout design = songViewLayout(15360, 11520, true);
+    const SongViewLayout l = songViewLayout(15360, 11520, true, 2);
+    QCOMPARE(l.lblClock.size(), QSizeF(2430, 750));
+    QCOMPARE(l.cmdNext.size(), QSizeF(2670, 750));
+    // They keep their edges of the screen; the title and the words give way.
+    QCOMPARE(l.lblClock.right(), design.lblClock.right());
+    QCOMPARE(l.cmdNext.right(), design.cmdNext.right());
+    QCOMPARE(l.cmdNext.bottom(), design.cmdNext.bottom());
+    QCOMPARE(l.lblTitle.right() + 200, l.lblClock.left());
+    QCOMPARE(l.rtfWords.top(), l.lblClock.bottom() + 105);
+    QCOMPARE(l.rtfWords2.height(), l.rtfWords.height());
+    QCOMPARE(l.lblNotes.bottom(), l.lblNextSong.top());
+    QVERIFY(l.cmdJump.right() < l.cmdNext.left());
 }
 
 QTEST_APPLESS_MAIN(TestSongViewLayout)

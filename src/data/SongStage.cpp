@@ -1,0 +1,63 @@
+#include "DatabaseAccess.h"
+#include "SongDatabase.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+// What was saved during this session, by SongID: a library that cannot be written keeps its
+// values here until another library is opened.
+QHash<int, SongStageValues> sessionValues;
+
+bool saveStage(int songId, const SongStageValues &values)
+{
+    sessionValues.insert(songId, values);
+    return runStatement(
+        QStringLiteral(
+            "INSERT OR REPLACE INTO SongStage (SongID, Duration, Capo) VALUES (?, ?, ?)"),
+        {songId, values.DurationSeconds, values.Capo});
+}
+
+} // namespace
+
+void prepareSongStage()
+{
+    sessionValues.clear();
+    // Fails on a read-only library: its values then last for the session.
+    QSqlQuery query(mainDatabase());
+    query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SongStage (SongID INTEGER PRIMARY KEY,"
+                              " Duration INTEGER NOT NULL DEFAULT 180,"
+                              " Capo INTEGER NOT NULL DEFAULT 0)"));
+}
+
+SongStageValues songStage(int songId)
+{
+    const auto saved = sessionValues.constFind(songId);
+    if (saved != sessionValues.constEnd())
+        return *saved;
+    SongStageValues values;
+    QSqlQuery query(mainDatabase());
+    if (query.prepare(QStringLiteral("SELECT Duration, Capo FROM SongStage WHERE SongID = ?"))) {
+        query.addBindValue(songId);
+        if (query.exec() && query.next()) {
+            values.DurationSeconds = query.value(0).toInt();
+            values.Capo = query.value(1).toInt();
+        }
+    }
+    return values;
+}
+
+bool SaveSongDuration(int songId, int seconds)
+{
+    SongStageValues values = songStage(songId);
+    values.DurationSeconds = std::max(seconds, MinSongDuration);
+    return saveStage(songId, values);
+}
+
+bool SaveSongCapo(int songId, int capo)
+{
+    SongStageValues values = songStage(songId);
+    values.Capo = std::clamp(capo, 0, 11);
+    return saveStage(songId, values);
+}

@@ -1,0 +1,66 @@
+#include "FitZoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool fits(const QSizeF &size, const QSizeF &room)
+{
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+bool fitsAt(const QList<FitPane> &panes, int points)
+{
+    return std::all_of(panes.begin(), panes.end(), [points](const FitPane &pane) {
+        return fits(pane.measure(points), pane.room);
+    });
+}
+
+// Where a straight line through the sizes at 0 and at maxPoints meets the room.
+int straightLineGuess(const QList<FitPane> &panes, int maxPoints)
+{
+    double guess = maxPoints;
+    for (const FitPane &pane : panes) {
+        const QSizeF least = pane.measure(0);
+        const QSizeF most = pane.measure(maxPoints);
+        for (const auto &[low, high, room] :
+             {std::tuple{least.width(), most.width(), pane.room.width()},
+              std::tuple{least.height(), most.height(), pane.room.height()}}) {
+            if (high > room && high > low)
+                guess = std::min(guess, (room - low) / (high - low) * maxPoints);
+        }
+    }
+    return std::clamp(int(std::floor(guess)), 0, maxPoints - 1);
+}
+
+} // namespace
+
+int fitZoom(const QList<FitPane> &panes, int maxPoints)
+{
+    if (!fitsAt(panes, 0))
+        return 0;
+    if (fitsAt(panes, maxPoints))
+        return maxPoints;
+    // Text grows nearly in step with the points: the line's guess is mostly right at once, and
+    // the search only confirms it.
+    int fitting = 0;
+    int tooBig = maxPoints;
+    const int guess = straightLineGuess(panes, maxPoints);
+    if (fitsAt(panes, guess)) {
+        fitting = guess;
+        if (!fitsAt(panes, guess + 1))
+            return guess;
+        fitting = guess + 1;
+    } else {
+        tooBig = guess;
+    }
+    while (tooBig - fitting > 1) {
+        const int middle = fitting + (tooBig - fitting) / 2;
+        if (fitsAt(panes, middle))
+            fitting = middle;
+        else
+            tooBig = middle;
+    }
+    return fitting;
+}
