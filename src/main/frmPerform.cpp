@@ -27,6 +27,7 @@
 #include "frmSettings.h"
 #include "frmSongStyles.h"
 #include "frmSongs.h"
+#include "frmUsageReport.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -226,6 +227,12 @@ void frmPerform::mnEditSongStyles_Click()
 void frmPerform::mnOptionsSettings_Click()
 {
     frmSettings dialog(this);
+    dialog.exec();
+}
+
+void frmPerform::mnOptionsUsageReport_Click()
+{
+    frmUsageReport dialog(this);
     dialog.exec();
 }
 

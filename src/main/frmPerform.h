@@ -72,6 +72,7 @@ public:
     void mnFilePrintSetup_Click();
     void mnEditSongStyles_Click();
     void mnOptionsSettings_Click();
+    void mnOptionsUsageReport_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();

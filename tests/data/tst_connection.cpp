@@ -1,8 +1,10 @@
 #include "DataFolder.h"
 #include "ListFills.h"
+#include "ReadOnlyPlace.h"
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongUsage.h"
 #include "TempDatabase.h"
 
 #include <QDir>
@@ -109,56 +111,6 @@ int songCount(const QString &connection)
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-// Makes a file or folder read-only for this process: by its permissions, or, for a user whom
-// permissions do not stop (root), by a read-only bind mount of it onto itself. Undone on
-// destruction.
-class ReadOnlyPlace
-{
-public:
-    explicit ReadOnlyPlace(const QString &path) : m_path(path), m_isFolder(QFileInfo(path).isDir())
-    {
-        m_permissions = QFile::permissions(path);
-        QFile::setPermissions(path,
-                              m_isFolder ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
-        if (!canWrite())
-            return;
-        QFile::setPermissions(path, m_permissions);
-        m_mounted =
-            QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), path, path}) == 0;
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), path});
-    }
-    ~ReadOnlyPlace()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
-        else
-            QFile::setPermissions(m_path, m_permissions);
-    }
-    ReadOnlyPlace(const ReadOnlyPlace &) = delete;
-    ReadOnlyPlace &operator=(const ReadOnlyPlace &) = delete;
-
-    // False when neither way stopped this process from writing there.
-    bool holds() const { return !canWrite(); }
-
-private:
-    bool canWrite() const
-    {
-        if (!m_isFolder)
-            return QFile(m_path).open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-        QFile probe(m_path + QStringLiteral("/probe"));
-        const bool written = probe.open(QIODevice::WriteOnly);
-        probe.remove();
-        return written;
-    }
-
-    QString m_path;
-    bool m_isFolder;
-    QFile::Permissions m_permissions;
-    bool m_mounted = false;
-};
-
 } // namespace
 
 class TestConnection : public QObject
@@ -180,6 +132,8 @@ private slots:
     void failedWriteSetsTheErrorRecordAndSuccessKeepsIt();
     void readOnlyPlaceReadsButRefusesWrites_data();
     void readOnlyPlaceReadsButRefusesWrites();
+    void fileWithoutUsageHistory_data();
+    void fileWithoutUsageHistory();
     void operationsWithoutADatabaseFail();
     void transferConnectionOpensAndCloses();
     void databaseMadeElsewhereWorks();
@@ -196,9 +150,9 @@ void TestConnection::templateIsWrittenWhenMissingAndKeptOtherwise()
     QFile::remove(expected);
     const QString path = ensureTemplate();
     QCOMPARE(path, expected);
-    QCOMPARE(tablesOf(path),
-             (QStringList{QStringLiteral("SongListItems"), QStringLiteral("SongLists"),
-                          QStringLiteral("SongStyles"), QStringLiteral("Songs")}));
+    QCOMPARE(tablesOf(path), (QStringList{QStringLiteral("SongListItems"),
+                                          QStringLiteral("SongLists"), QStringLiteral("SongStyles"),
+                                          QStringLiteral("SongUsage"), QStringLiteral("Songs")}));
     QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
 
     // A template the user changed is not written over.
@@ -430,6 +384,36 @@ void TestConnection::readOnlyPlaceReadsButRefusesWrites()
     QVERIFY(!OpenDatabase(QString()));
     QCOMPARE(contentOf(db.path()), before);
     QCOMPARE(QDir(db.folder()).entryList(QDir::Files), filesBefore);
+}
+
+void TestConnection::fileWithoutUsageHistory_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable: gets it") << false;
+    QTest::newRow("read-only: opens without it") << true;
+}
+
+void TestConnection::fileWithoutUsageHistory()
+{
+    QFETCH(bool, readOnly);
+    TempDatabase db;
+    QVERIFY(runElsewhere(db.path(), {QStringLiteral("DROP TABLE SongUsage")}));
+    QVERIFY(!tablesOf(db.path()).contains(QStringLiteral("SongUsage")));
+    std::optional<ReadOnlyPlace> place;
+    if (readOnly) {
+        place.emplace(db.path());
+        if (!place->holds())
+            QSKIP("Neither permissions nor a read-only bind mount stop this user from writing.");
+    }
+    QVERIFY2(db.open(), qPrintable(LastErrorDescription()));
+    QCOMPARE(isUsageReadOnly(), readOnly);
+    QCOMPARE(tablesOf(db.path()).contains(QStringLiteral("SongUsage")), !readOnly);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QCOMPARE(addSongUsage(1, now, UsageMarking::ByHand), !readOnly);
+    const std::optional<QList<UsageCount>> counts = usageCounts(now, now.addSecs(1));
+    QVERIFY(counts);
+    QCOMPARE(counts->size(), readOnly ? 0 : 1);
+    QVERIFY(!OpenDatabase(QString()));
 }
 
 void TestConnection::operationsWithoutADatabaseFail()
