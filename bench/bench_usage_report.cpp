@@ -3,6 +3,7 @@
 // figure is the median of several runs.
 
 #include "SongDatabase.h"
+#include "UsageReportModel.h"
 #include "frmUsageReport.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr int SongCount = 2000;
-constexpr int UsageCount = 100000;
+constexpr int HistoryRows = 100000;
 constexpr int Runs = 7;
 
 bool fillLibrary(const QString &path, const QDateTime &start)
@@ -39,8 +40,8 @@ bool fillLibrary(const QString &path, const QDateTime &start)
     }
     query.prepare(QStringLiteral("INSERT INTO SongUsage (SongID, SongTitle, UsedAt, MarkedBy)"
                                  " VALUES (?, ?, ?, 'Performance')"));
-    const qint64 step = start.secsTo(start.addYears(1)) / UsageCount;
-    for (int i = 0; i < UsageCount; ++i) {
+    const qint64 step = start.secsTo(start.addYears(1)) / HistoryRows;
+    for (int i = 0; i < HistoryRows; ++i) {
         // Some songs far more often than others, as in a real year.
         const int song = (i * 7919) % (i % 3 == 0 ? 50 : SongCount);
         query.addBindValue(song + 1);
@@ -116,7 +117,7 @@ int main(int argc, char *argv[])
     }
     const double figure = medianMs(reportTimes);
     const double base = medianMs(floorTimes);
-    out << "Usage report, " << UsageCount << " rows of " << SongCount
+    out << "Usage report, " << HistoryRows << " rows of " << SongCount
         << " songs: " << QString::number(figure, 'f', 1) << " ms, floor "
         << QString::number(base, 'f', 1) << " ms, ratio " << QString::number(figure / base, 'f', 2)
         << (failures ? " (FAILED)" : "") << '\n';
