@@ -21,7 +21,7 @@ const QString PrintFont = QStringLiteral("ARIAL");
 constexpr int PrintLeft = 1000;
 constexpr int ReportMonths = 3;
 // Title, times sung, last sung.
-constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {3900, 1200, 1500};
+constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {3750, 1350, 1500};
 
 template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
 {
@@ -61,6 +61,8 @@ frmUsageReport::frmUsageReport(QWidget *parent, PrinterFactory makePrinter)
     m_lvwUsage->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lvwUsage->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lvwUsage->verticalHeader()->hide();
+    // Rows as close as the library list's, so that a season's songs fit on screen.
+    m_lvwUsage->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     for (int column = 0; column < UsageReportModel::ColumnCount; ++column)
         m_lvwUsage->setColumnWidth(column, twipsToPixelsX(ColumnWidths[column]));
     m_lvwUsage->horizontalHeader()->setStretchLastSection(true);

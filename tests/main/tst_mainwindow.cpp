@@ -864,6 +864,7 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Perform"_s,
                                  u"&Options:"_s,
                                  u"Colour &Settings..."_s,
+                                 u"&Usage Report..."_s,
                                  u"&Help:"_s,
                                  u"&About..."_s}));
     QCOMPARE(child<QAction>("mnEditDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
