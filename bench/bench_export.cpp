@@ -48,6 +48,10 @@ public:
     {
         return {};
     }
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     std::optional<int> colour(int) override { return {}; }
     bool printerSetup(QPrinter *) override { return false; }
 };

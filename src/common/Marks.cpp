@@ -3,6 +3,7 @@
 #include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Settings.h"
+#include "UsageHistory.h"
 
 #include <QSet>
 
@@ -53,11 +54,12 @@ QString removeMark(const QString &marks, int songId)
     return result;
 }
 
-void MarkUsed(int songId)
+void MarkUsed(int songId, UsageMarking how)
 {
     ProgramValues &values = programValues();
     values.UsedMarks = addMark(values.UsedMarks, songId);
     writeSetting(SettingKey::Used, values.UsedMarks);
+    UsageHistory::current().songUsed(songId, how);
 }
 
 void MarkSelected(int songId)
@@ -74,6 +76,12 @@ void UnmarkSong(int songId)
     writeSetting(SettingKey::Used, values.UsedMarks);
     values.SelectedMarks = removeMark(values.SelectedMarks, songId);
     writeSetting(SettingKey::Selected, values.SelectedMarks);
+}
+
+void MarkUnused(int songId)
+{
+    UnmarkSong(songId);
+    UsageHistory::current().songUnused(songId);
 }
 
 void ClearMarks()

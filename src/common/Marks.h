@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SongUsage.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,10 +18,13 @@ constexpr int NoMarkColour = 0x000000;   // black
 constexpr int SelectedColour = 0xFF0000; // blue
 constexpr int UsedColour = 0x0000FF;     // red
 
-// The operations on the program's marks; each stores what it changed at once.
-void MarkUsed(int songId);
+// The operations on the program's marks; each stores what it changed at once. Marking used adds a
+// row to the usage history every time; MarkUnused (a mark taken back) removes the song's latest
+// row of the day too, while UnmarkSong (a song deleted) and ClearMarks leave the history alone.
+void MarkUsed(int songId, UsageMarking how);
 void MarkSelected(int songId);
 void UnmarkSong(int songId);
+void MarkUnused(int songId);
 void ClearMarks();
 // The row colour of each song: used wins over selected.
 QList<int> markColours(const QList<int> &songIds);

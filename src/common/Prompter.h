@@ -7,7 +7,8 @@
 class QPrinter;
 
 // The one seam through which the program asks the user anything: message boxes, input boxes,
-// the open-file dialog, the colour dialog and printer setup. Tests install a scripted one.
+// the open-file and save-file dialogs, the colour dialog and printer setup. Tests install a
+// scripted one.
 class Prompter
 {
 public:
@@ -33,6 +34,9 @@ public:
                           const QString &defaultText = {}) = 0;
     // filter uses the "Description (*.ext)|*.ext" form; returns the chosen full path or "".
     virtual QString openFile(const QString &title, const QString &filter,
+                             const QString &startFolder, const QString &fileName = {}) = 0;
+    // The same for a file to write; the dialog asks before an existing file is replaced.
+    virtual QString saveFile(const QString &title, const QString &filter,
                              const QString &startFolder, const QString &fileName = {}) = 0;
     // Colours are 0x00BBGGRR; no value when cancelled.
     virtual std::optional<int> colour(int initial) = 0;

@@ -113,6 +113,15 @@ QString QtPrompter::openFile(const QString &title, const QString &filter,
                                         toQtFileFilter(filter));
 }
 
+QString QtPrompter::saveFile(const QString &title, const QString &filter,
+                             const QString &startFolder, const QString &fileName)
+{
+    const FocusReturn focusReturn;
+    const QString start = fileName.isEmpty() ? startFolder : QDir(startFolder).filePath(fileName);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start,
+                                        toQtFileFilter(filter));
+}
+
 std::optional<int> QtPrompter::colour(int initial)
 {
     const FocusReturn focusReturn;

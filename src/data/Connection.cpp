@@ -114,8 +114,9 @@ bool mustOpenReadOnly(const QFileInfo &file)
     return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
 }
 
-// Opens the file without ever creating it and checks that it is a song database.
-bool openAndCheck(QSqlDatabase &db, const QFileInfo &file, bool readOnly)
+// Opens the file without ever creating it and checks that it is a song database. The usage
+// history is optional in the check: a file written before it existed gets it here, when writable.
+bool openAndCheck(QSqlDatabase &db, const QFileInfo &file, bool readOnly, bool withHistory)
 {
     db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
                        (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
@@ -143,7 +144,7 @@ bool openAndCheck(QSqlDatabase &db, const QFileInfo &file, bool readOnly)
             return false;
         }
     }
-    return true;
+    return readOnly || !withHistory || ensureUsageTable(db);
 }
 
 // What a file the engine does not take for a database is, so that the message says which.
@@ -185,7 +186,7 @@ bool openConnection(const QString &name, const QString &path)
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        opened = openAndCheck(db, file, readOnly);
+        opened = openAndCheck(db, file, readOnly, name == MainConnection);
         if (!opened)
             db.close();
     }
@@ -213,7 +214,7 @@ bool writeSchema(const QString &path)
     if (!db.open() || !db.transaction())
         return false;
     QSqlQuery query(db);
-    for (const QString &statement : SchemaStatements) {
+    for (const QString &statement : SchemaStatements + usageSchemaStatements()) {
         if (!query.exec(statement))
             return false;
     }
@@ -245,6 +246,11 @@ void setErrorRecord(const QSqlError &error)
                                "folder cannot be written), so changes cannot be saved.")
                     .arg(*readOnly);
     setErrorRecord(isNumber ? number : -1, text);
+}
+
+bool mainDatabaseReadOnly()
+{
+    return readOnlyFiles.contains(MainConnection);
 }
 
 bool OpenDatabase(const QString &path)

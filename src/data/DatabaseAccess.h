@@ -16,6 +16,14 @@ QSqlDatabase mainDatabase();
 // Makes the per-song stage table of a library just opened, and forgets the last one's values.
 void prepareSongStage();
 void setErrorRecord(const QSqlError &error);
+// The main database was opened read-only (the file or its folder cannot be written).
+bool mainDatabaseReadOnly();
+
+// The usage history's table and index, for the template and for files that lack them.
+QStringList usageSchemaStatements();
+// Adds the usage history to a file opened for writing that lacks it; false with the error record
+// set when it could not.
+bool ensureUsageTable(QSqlDatabase &db);
 
 // Prepares sql on the main connection, binds values in order and runs it forward-only.
 // On failure sets the error record and returns false.

@@ -101,9 +101,9 @@ void LibraryBrowser::markSelected(bool used)
         if (!m_library->isRowSelected(row))
             continue;
         if (used)
-            MarkUsed(m_library->tag(row));
+            MarkUsed(m_library->tag(row), UsageMarking::ByHand);
         else
-            UnmarkSong(m_library->tag(row));
+            MarkUnused(m_library->tag(row));
         m_library->setRowColour(row, used ? UsedColour : NoMarkColour);
     }
 }

@@ -30,6 +30,7 @@
 #include "frmSettings.h"
 #include "frmSongStyles.h"
 #include "frmSongs.h"
+#include "frmUsageReport.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -316,6 +317,12 @@ void frmPerform::mnOptionsCapo_Click()
     const int capo = answer.trimmed().toInt(&isNumber);
     if (isNumber && capo >= 0 && capo <= 11)
         SaveSongCapo(songId, capo);
+}
+
+void frmPerform::mnOptionsUsageReport_Click()
+{
+    frmUsageReport dialog(this);
+    dialog.exec();
 }
 
 // The Tab key follows the screen: style filter, library, its buttons, song-list drop-down,

@@ -78,6 +78,7 @@ public:
     void mnOptionsCapoShowsSounding_Click();
     // Lists "Same as Main Window" and the connected screens; the one chosen is kept.
     void mnOptionsSongViewScreen_Click();
+    void mnOptionsUsageReport_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();

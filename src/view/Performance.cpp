@@ -83,7 +83,7 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
             if (values.ViewResult == 0)
                 break;
             if (options.autoUsed && values.ViewResult == 1)
-                MarkUsed(row.tag);
+                MarkUsed(row.tag, UsageMarking::Performance);
         }
         // The end counts as reached only when the last song was left without a jump back.
         if (i == n && values.JumpTarget == -1)

@@ -144,7 +144,7 @@ void TestMarks::operations()
         const int id = step.mid(1).toInt();
         switch (step.at(0).toLatin1()) {
         case 'U':
-            MarkUsed(id);
+            MarkUsed(id, UsageMarking::ByHand);
             break;
         case 'S':
             MarkSelected(id);

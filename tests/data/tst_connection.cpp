@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongUsage.h"
 #include "TempDatabase.h"
 
 #include <QDir>
@@ -131,6 +132,8 @@ private slots:
     void failedWriteSetsTheErrorRecordAndSuccessKeepsIt();
     void readOnlyPlaceReadsButRefusesWrites_data();
     void readOnlyPlaceReadsButRefusesWrites();
+    void fileWithoutUsageHistory_data();
+    void fileWithoutUsageHistory();
     void operationsWithoutADatabaseFail();
     void transferConnectionOpensAndCloses();
     void databaseMadeElsewhereWorks();
@@ -147,9 +150,10 @@ void TestConnection::templateIsWrittenWhenMissingAndKeptOtherwise()
     QFile::remove(expected);
     const QString path = ensureTemplate();
     QCOMPARE(path, expected);
-    QCOMPARE(tablesOf(path), (QStringList{QStringLiteral("SongListItems"),
-                                          QStringLiteral("SongLists"), QStringLiteral("SongSearch"),
-                                          QStringLiteral("SongStyles"), QStringLiteral("Songs")}));
+    QCOMPARE(tablesOf(path),
+             (QStringList{QStringLiteral("SongListItems"), QStringLiteral("SongLists"),
+                          QStringLiteral("SongSearch"), QStringLiteral("SongStyles"),
+                          QStringLiteral("SongUsage"), QStringLiteral("Songs")}));
     QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
 
     // A template the user changed is not written over.
@@ -381,6 +385,36 @@ void TestConnection::readOnlyPlaceReadsButRefusesWrites()
     QVERIFY(!OpenDatabase(QString()));
     QCOMPARE(contentOf(db.path()), before);
     QCOMPARE(QDir(db.folder()).entryList(QDir::Files), filesBefore);
+}
+
+void TestConnection::fileWithoutUsageHistory_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable: gets it") << false;
+    QTest::newRow("read-only: opens without it") << true;
+}
+
+void TestConnection::fileWithoutUsageHistory()
+{
+    QFETCH(bool, readOnly);
+    TempDatabase db;
+    QVERIFY(runElsewhere(db.path(), {QStringLiteral("DROP TABLE SongUsage")}));
+    QVERIFY(!tablesOf(db.path()).contains(QStringLiteral("SongUsage")));
+    std::optional<ReadOnlyPlace> place;
+    if (readOnly) {
+        place.emplace(db.path());
+        if (!place->holds())
+            QSKIP("Neither permissions nor a read-only bind mount stop this user from writing.");
+    }
+    QVERIFY2(db.open(), qPrintable(LastErrorDescription()));
+    QCOMPARE(isUsageReadOnly(), readOnly);
+    QCOMPARE(tablesOf(db.path()).contains(QStringLiteral("SongUsage")), !readOnly);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QCOMPARE(addSongUsage(1, now, UsageMarking::ByHand), !readOnly);
+    const std::optional<QList<UsageCount>> counts = usageCounts(now, now.addSecs(1));
+    QVERIFY(counts);
+    QCOMPARE(counts->size(), readOnly ? 0 : 1);
+    QVERIFY(!OpenDatabase(QString()));
 }
 
 void TestConnection::operationsWithoutADatabaseFail()

@@ -351,7 +351,7 @@ void TestSongLibrary::mainWindowRefreshedAfterASave()
     frmPerform main;
     QVERIFY(main.load(frmPerform::AboutBox::Skip));
     main.show();
-    MarkUsed(3);
+    MarkUsed(3, UsageMarking::ByHand);
     auto *styles = main.findChild<ComboBox *>(u"cboSongStyles"_s);
     styles->selectEntry(styles->findText(u"HYMN"_s));
     SongListView *songs = main.findChild<SongListView *>(u"lvwSongs"_s);

@@ -133,7 +133,7 @@ void TestDatabaseFiles::init()
          {0, u"ZION"_s, u"Unknown Key"_s, u"{\\rtf1 zion}"_s, u"it's old"_s, 0}}));
     m_libraryPath = readSetting(u"Database"_s);
     QVERIFY(m_fixture->openWindow());
-    MarkUsed(1);
+    MarkUsed(1, UsageMarking::ByHand);
     MarkSelected(2);
     window()->findChild<QPushButton *>(u"cmdAddAll"_s)->click();
     QCOMPARE(setList()->rowCount(), 3);

@@ -872,6 +872,8 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Capo for Song..."_s,
                                  u"Show Sounding Chords &with Capo"_s,
                                  u"Song View Screen"_s,
+                                 u"-"_s,
+                                 u"&Usage Report..."_s,
                                  u"&Help:"_s,
                                  u"&About..."_s}));
     QCOMPARE(child<QAction>("mnEditDelete")->shortcut(), QKeySequence(Qt::Key_Delete));

@@ -13,6 +13,8 @@ QString kindName(ScriptedPrompter::Kind kind)
         return QStringLiteral("input box");
     case ScriptedPrompter::Kind::OpenFile:
         return QStringLiteral("open-file dialog");
+    case ScriptedPrompter::Kind::SaveFile:
+        return QStringLiteral("save-file dialog");
     case ScriptedPrompter::Kind::Colour:
         return QStringLiteral("colour dialog");
     case ScriptedPrompter::Kind::PrinterSetup:
@@ -56,6 +58,11 @@ void ScriptedPrompter::answerOpenFile(const QString &path)
     m_files.enqueue(path);
 }
 
+void ScriptedPrompter::answerSaveFile(const QString &path)
+{
+    m_saveFiles.enqueue(path);
+}
+
 void ScriptedPrompter::answerColour(std::optional<int> colour)
 {
     m_colours.enqueue(colour);
@@ -81,8 +88,8 @@ bool ScriptedPrompter::askedMessage(const QString &text, std::optional<Icon> ico
 
 int ScriptedPrompter::unusedAnswers() const
 {
-    return int(m_messages.size() + m_inputs.size() + m_files.size() + m_colours.size() +
-               m_printerSetups.size());
+    return int(m_messages.size() + m_inputs.size() + m_files.size() + m_saveFiles.size() +
+               m_colours.size() + m_printerSetups.size());
 }
 
 void ScriptedPrompter::reset()
@@ -91,6 +98,7 @@ void ScriptedPrompter::reset()
     m_messages.clear();
     m_inputs.clear();
     m_files.clear();
+    m_saveFiles.clear();
     m_colours.clear();
     m_printerSetups.clear();
 }
@@ -146,6 +154,18 @@ QString ScriptedPrompter::openFile(const QString &title, const QString &filter,
     q.folder = startFolder;
     q.defaultText = fileName;
     return answer(m_files, q, {});
+}
+
+QString ScriptedPrompter::saveFile(const QString &title, const QString &filter,
+                                   const QString &startFolder, const QString &fileName)
+{
+    Question q;
+    q.kind = Kind::SaveFile;
+    q.title = title;
+    q.filter = filter;
+    q.folder = startFolder;
+    q.defaultText = fileName;
+    return answer(m_saveFiles, q, {});
 }
 
 std::optional<int> ScriptedPrompter::colour(int initial)

@@ -24,12 +24,13 @@ public:
         Message,
         Input,
         OpenFile,
+        SaveFile,
         Colour,
         PrinterSetup
     };
 
-    // One question as it was asked. text is the message text or the prompt; for an open-file
-    // dialog defaultText holds the file name and folder the start folder.
+    // One question as it was asked. text is the message text or the prompt; for a file dialog
+    // defaultText holds the file name and folder the start folder.
     struct Question
     {
         Kind kind = Kind::Message;
@@ -53,6 +54,7 @@ public:
     void answerMessage(QMessageBox::StandardButton button);
     void answerInput(const QString &text);
     void answerOpenFile(const QString &path);
+    void answerSaveFile(const QString &path);
     void answerColour(std::optional<int> colour);
     void answerPrinterSetup(bool accepted);
 
@@ -77,6 +79,8 @@ public:
                   const QString &defaultText = {}) override;
     QString openFile(const QString &title, const QString &filter, const QString &startFolder,
                      const QString &fileName = {}) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &startFolder,
+                     const QString &fileName = {}) override;
     std::optional<int> colour(int initial) override;
     bool printerSetup(QPrinter *printer) override;
 
@@ -99,6 +103,7 @@ private:
     QQueue<QMessageBox::StandardButton> m_messages;
     QQueue<QString> m_inputs;
     QQueue<QString> m_files;
+    QQueue<QString> m_saveFiles;
     QQueue<std::optional<int>> m_colours;
     QQueue<bool> m_printerSetups;
 };

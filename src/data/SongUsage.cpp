@@ -1,0 +1,112 @@
+#include "SongUsage.h"
+
+#include "DatabaseAccess.h"
+
+#include <QSqlError>
+#include <QTimeZone>
+
+namespace {
+
+const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString storedTime(const QDateTime &when)
+{
+    return when.toUTC().toString(TimeFormat);
+}
+
+QDateTime readTime(const QString &text)
+{
+    QDateTime when = QDateTime::fromString(text, TimeFormat);
+    when.setTimeZone(QTimeZone::utc());
+    return when;
+}
+
+bool hasUsageTable(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SongUsage'"));
+    return query.exec() && query.next();
+}
+
+} // namespace
+
+QStringList usageSchemaStatements()
+{
+    // The title is kept with each row: the report still names a song deleted since. The index
+    // covers the report, which reads a range of times and nothing else.
+    return {
+        QStringLiteral("CREATE TABLE SongUsage (UsageID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " SongID INTEGER NOT NULL, SongTitle TEXT NOT NULL DEFAULT '',"
+                       " UsedAt TEXT NOT NULL, MarkedBy TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE INDEX SongUsageByTime ON SongUsage (UsedAt, SongID, SongTitle)"),
+    };
+}
+
+bool ensureUsageTable(QSqlDatabase &db)
+{
+    if (hasUsageTable(db))
+        return true;
+    if (!db.transaction()) {
+        setErrorRecord(db.lastError());
+        return false;
+    }
+    QSqlQuery query(db);
+    for (const QString &statement : usageSchemaStatements()) {
+        if (!query.exec(statement)) {
+            setErrorRecord(query.lastError());
+            query.finish();
+            db.rollback();
+            return false;
+        }
+    }
+    query.finish();
+    if (!db.commit()) {
+        setErrorRecord(db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool isUsageReadOnly()
+{
+    return mainDatabaseReadOnly();
+}
+
+bool addSongUsage(int songId, const QDateTime &when, UsageMarking how)
+{
+    return runStatement(
+        QStringLiteral("INSERT INTO SongUsage (SongID, SongTitle, UsedAt, MarkedBy) VALUES (?,"
+                       " COALESCE((SELECT SongTitle FROM Songs WHERE SongID = ?), ''), ?, ?)"),
+        {songId, songId, storedTime(when),
+         how == UsageMarking::ByHand ? QStringLiteral("Hand") : QStringLiteral("Performance")});
+}
+
+bool removeLatestSongUsage(int songId, const QDateTime &from, const QDateTime &to)
+{
+    return runStatement(
+        QStringLiteral("DELETE FROM SongUsage WHERE UsageID = (SELECT UsageID FROM SongUsage"
+                       " WHERE SongID = ? AND UsedAt >= ? AND UsedAt < ?"
+                       " ORDER BY UsedAt DESC, UsageID DESC LIMIT 1)"),
+        {songId, storedTime(from), storedTime(to)});
+}
+
+std::optional<QList<UsageCount>> usageCounts(const QDateTime &from, const QDateTime &to)
+{
+    QSqlDatabase db = mainDatabase();
+    if (db.isOpen() && !hasUsageTable(db))
+        return QList<UsageCount>();
+    // With MAX() the bare title comes from the row of the latest use in the range.
+    QSqlQuery query(db);
+    if (!runQuery(query,
+                  QStringLiteral("SELECT SongID, SongTitle, COUNT(*), MAX(UsedAt) FROM SongUsage"
+                                 " WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID"),
+                  {storedTime(from), storedTime(to)}))
+        return std::nullopt;
+    QList<UsageCount> counts;
+    while (query.next())
+        counts.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt(),
+                       readTime(query.value(3).toString())});
+    return counts;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The usage history: one row of SongUsage each time a song is marked used, kept when the marks
+// are reset and when the song leaves the library. Times are UTC, stored as
+// "yyyy-MM-dd HH:mm:ss" so that text order is time order.
+
+// How a song came to be marked used.
+enum class UsageMarking
+{
+    ByHand,     // the "Used" command
+    Performance // shown ten seconds or longer in a performance
+};
+
+// One song of a usage report: the title it had when last sung in the range.
+struct UsageCount
+{
+    int songId = 0;
+    QString title;
+    int timesSung = 0;
+    QDateTime lastSung; // UTC
+};
+
+// The main database was opened read-only: the history cannot be written.
+bool isUsageReadOnly();
+
+// Adds a row for the song with the title it has now ("" when it is not in the library). False
+// with the error record set when it could not be written.
+bool addSongUsage(int songId, const QDateTime &when, UsageMarking how);
+// Removes the song's latest row from from up to (not including) to; none there is a success.
+bool removeLatestSongUsage(int songId, const QDateTime &from, const QDateTime &to);
+// The songs sung from from up to (not including) to, one row each, in no particular order. A
+// database without the history table (opened read-only) has none. No value on failure.
+std::optional<QList<UsageCount>> usageCounts(const QDateTime &from, const QDateTime &to);

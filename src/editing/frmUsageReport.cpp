@@ -1,0 +1,139 @@
+#include "frmUsageReport.h"
+
+#include "Printer.h"
+#include "Prompter.h"
+#include "SongDatabase.h"
+#include "Twips.h"
+#include "UsageReportModel.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTableView>
+
+namespace {
+
+const QString PrintFont = QStringLiteral("ARIAL");
+constexpr int PrintLeft = 1000;
+constexpr int ReportMonths = 3;
+// Title, times sung, last sung.
+constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {3750, 1350, 1500};
+
+template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipsToPixels(twips));
+    return widget;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const QDate &date)
+{
+    auto *edit = new QDateEdit(date, parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return edit;
+}
+
+} // namespace
+
+frmUsageReport::frmUsageReport(QWidget *parent, PrinterFactory makePrinter)
+    : QDialog(parent), m_makePrinter(std::move(makePrinter)), m_model(new UsageReportModel(this))
+{
+    setObjectName(QStringLiteral("frmUsageReport"));
+    setWindowTitle(QStringLiteral("Usage Report"));
+    setFixedSize(twipsToPixelsX(7200), twipsToPixelsY(5400));
+
+    const QDate today = QDate::currentDate();
+    m_Label1 =
+        placed(new QLabel(QStringLiteral("From:"), this), "Label1", QRect(120, 150, 600, 285));
+    m_dtpFrom = placed(dateEdit(this, today.addMonths(-ReportMonths)), "dtpFrom",
+                       QRect(720, 120, 1800, 345));
+    m_Label2 =
+        placed(new QLabel(QStringLiteral("To:"), this), "Label2", QRect(2760, 150, 480, 285));
+    m_dtpTo = placed(dateEdit(this, today), "dtpTo", QRect(3240, 120, 1800, 345));
+
+    m_lvwUsage = placed(new QTableView(this), "lvwUsage", QRect(120, 585, 6960, 4170));
+    m_lvwUsage->setModel(m_model);
+    m_lvwUsage->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lvwUsage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lvwUsage->verticalHeader()->hide();
+    // Rows as close as the library list's, so that a season's songs fit on screen.
+    m_lvwUsage->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    for (int column = 0; column < UsageReportModel::ColumnCount; ++column)
+        m_lvwUsage->setColumnWidth(column, twipsToPixelsX(ColumnWidths[column]));
+    m_lvwUsage->horizontalHeader()->setStretchLastSection(true);
+    m_lvwUsage->sortByColumn(UsageReportModel::TitleColumn, Qt::AscendingOrder);
+    m_lvwUsage->setSortingEnabled(true);
+
+    m_cmdExport = placed(new QPushButton(QStringLiteral("Export CSV..."), this), "cmdExport",
+                         QRect(120, 4875, 1575, 375));
+    m_cmdPrint = placed(new QPushButton(QStringLiteral("Print..."), this), "cmdPrint",
+                        QRect(1815, 4875, 1335, 375));
+    m_cmdClose = placed(new QPushButton(QStringLiteral("Close"), this), "cmdClose",
+                        QRect(5745, 4875, 1335, 375));
+    m_cmdClose->setDefault(true);
+
+    connect(m_dtpFrom, &QDateEdit::dateChanged, this, &frmUsageReport::refresh);
+    connect(m_dtpTo, &QDateEdit::dateChanged, this, &frmUsageReport::refresh);
+    connect(m_cmdExport, &QPushButton::clicked, this, &frmUsageReport::cmdExport_Click);
+    connect(m_cmdPrint, &QPushButton::clicked, this, &frmUsageReport::cmdPrint_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    refresh();
+}
+
+QString frmUsageReport::rangeText() const
+{
+    return m_dtpFrom->date().toString(Qt::ISODate) + QStringLiteral(" to ") +
+           m_dtpTo->date().toString(Qt::ISODate);
+}
+
+void frmUsageReport::refresh()
+{
+    const std::optional<QList<UsageCount>> counts =
+        usageCounts(m_dtpFrom->date().startOfDay(), m_dtpTo->date().addDays(1).startOfDay());
+    m_model->setCounts(counts.value_or(QList<UsageCount>()));
+    if (!counts)
+        Prompter::tell(QStringLiteral("The usage history could not be read! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Usage Report"));
+}
+
+void frmUsageReport::cmdExport_Click()
+{
+    const QString path = Prompter::current().saveFile(
+        QStringLiteral("Export Usage Report"), QStringLiteral("CSV Files (*.csv)|*.csv"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QStringLiteral("Song Usage ") + rangeText() + QStringLiteral(".csv"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_model->toCsv().toUtf8()) < 0 ||
+        !file.commit())
+        Prompter::tell(QStringLiteral("The usage report could not be exported! Error: ") +
+                           file.errorString() + QStringLiteral(": ") +
+                           QDir::toNativeSeparators(path),
+                       Prompter::Icon::Exclamation, QStringLiteral("Export Error"));
+}
+
+void frmUsageReport::cmdPrint_Click()
+{
+    const std::shared_ptr<Printer> printer = m_makePrinter();
+    printer->setFontName(PrintFont);
+    printer->setCurrentX(PrintLeft);
+    printer->setCurrentY(300);
+    printer->setFontSize(16);
+    printer->setFontBold(true);
+    printer->printLine(QStringLiteral("Song Usage ") + rangeText());
+    printer->setFontSize(11);
+    printer->setFontBold(false);
+    printer->setCurrentY(1200);
+    for (const QString &line : m_model->printedLines()) {
+        printer->setCurrentX(PrintLeft);
+        printer->printLine(line);
+    }
+    printer->endDocument();
+}
