@@ -378,7 +378,11 @@ void frmPerform::applyLayout()
     place(m_chkAutoUsed, l.chkAutoUsed);
     place(m_chkStartFrom, l.chkStartFrom);
     place(m_lblZoom, l.lblZoom);
-    place(m_cboFontZoom, l.cboFontZoom);
+    // The zoom drop-down takes the room to the window's edge its longest entry needs.
+    QRect zoom = twipsToPixels(l.cboFontZoom);
+    zoom.setWidth(std::clamp(m_cboFontZoom->sizeHint().width(), zoom.width(),
+                             std::max(zoom.width(), inner->width() - zoom.left() - 4)));
+    m_cboFontZoom->setGeometry(zoom);
     m_frmBorder->lower();
 }
 
