@@ -5,6 +5,8 @@
 #include "SongListView.h"
 
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +108,8 @@ void TestMainSearch::pagesFollowWhenScrolled()
 
 void TestMainSearch::addAllTakesEveryMatch()
 {
+    // The songs are stored without waiting for the disk each time.
+    QSqlQuery(QSqlDatabase::database(mainConnectionName())).exec(u"PRAGMA synchronous = OFF"_s);
     for (int i = 0; i < 250; ++i)
         QVERIFY(SaveSong(u"Song %1"_s.arg(i, 3, 10, QLatin1Char('0')), {}, u"common"_s, {}, 0, 0));
     field()->setText(u"common"_s);
