@@ -34,22 +34,24 @@ const QString TemplateConnection = QStringLiteral("TemplateConnection");
 // The schema of every song database. Text columns are never NULL; an empty text is stored as "".
 // The list fills read SongsForLists, a covering index in SongID order, and never the pages that
 // hold the words: ten thousand songs' words are some 30 MB.
-const QStringList SchemaStatements = {
-    QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                   " SongTitle TEXT NOT NULL DEFAULT '', SongKey TEXT NOT NULL DEFAULT '',"
-                   " Notes TEXT NOT NULL DEFAULT '', SongStyleID INTEGER NOT NULL DEFAULT 0,"
-                   " Words TEXT NOT NULL DEFAULT '')"),
-    QStringLiteral("CREATE TABLE SongStyles (SongStyleID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                   " Description TEXT NOT NULL DEFAULT '')"),
-    QStringLiteral("CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                   " Description TEXT NOT NULL DEFAULT '')"),
-    QStringLiteral("CREATE TABLE SongListItems (SongListItemID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                   " SongListID INTEGER NOT NULL, SongID INTEGER NOT NULL)"),
-    QStringLiteral("CREATE INDEX SongListItemsByList ON SongListItems (SongListID)"),
-    QStringLiteral(
-        "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"),
-    searchIndexSchema(),
-};
+const QStringList SchemaStatements =
+    QStringList{
+        QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " SongTitle TEXT NOT NULL DEFAULT '', SongKey TEXT NOT NULL DEFAULT '',"
+                       " Notes TEXT NOT NULL DEFAULT '', SongStyleID INTEGER NOT NULL DEFAULT 0,"
+                       " Words TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE TABLE SongStyles (SongStyleID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " Description TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " Description TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral(
+            "CREATE TABLE SongListItems (SongListItemID INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " SongListID INTEGER NOT NULL, SongID INTEGER NOT NULL)"),
+        QStringLiteral("CREATE INDEX SongListItemsByList ON SongListItems (SongListID)"),
+        QStringLiteral(
+            "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"),
+    } +
+    searchSchema();
 
 // The columns the program reads, table by table.
 const QList<QPair<QString, QStringList>> RequiredColumns = {
@@ -201,6 +203,7 @@ bool openConnection(const QString &name, const QString &path)
         // A file made by an earlier version, or elsewhere, gets its search index now; without
         // it the search scans.
         const QSqlDatabase db = QSqlDatabase::database(name, false);
+        ensureTitleOrder(db);
         if (!hasSearchIndex(db))
             buildSearchIndex(db, indexProgress());
     }

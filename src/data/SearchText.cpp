@@ -362,6 +362,35 @@ bool isTokenCharacter(char32_t c)
            QChar::category(c) == QChar::Mark_NonSpacing;
 }
 
+// Reads the token that starts at or after *at into token and moves *at past it; false at the end.
+bool nextToken(const QString &text, qsizetype *at, SearchToken *token)
+{
+    const qsizetype n = text.size();
+    qsizetype i = *at;
+    bool inToken = false;
+    while (i < n) {
+        const qsizetype start = i;
+        char32_t c = text.at(i).unicode();
+        ++i;
+        if (QChar::isHighSurrogate(c) && i < n && text.at(i).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(i++).unicode());
+        if (!isTokenCharacter(c)) {
+            if (inToken && !token->text.isEmpty())
+                break;
+            inToken = false;
+            continue;
+        }
+        if (!inToken) {
+            *token = SearchToken{{}, start, start};
+            inToken = true;
+        }
+        appendFolded(c, &token->text);
+        token->end = i;
+    }
+    *at = i;
+    return inToken && !token->text.isEmpty();
+}
+
 bool termAt(const QList<SearchToken> &tokens, qsizetype at, const QStringList &term)
 {
     if (at + term.size() > tokens.size())
@@ -393,30 +422,9 @@ QString songPlainWords(const QString &words)
 QList<SearchToken> searchTokens(const QString &text)
 {
     QList<SearchToken> tokens;
-    const qsizetype n = text.size();
     qsizetype i = 0;
     SearchToken token;
-    bool inToken = false;
-    while (i < n) {
-        const qsizetype at = i;
-        char32_t c = text.at(i).unicode();
-        ++i;
-        if (QChar::isHighSurrogate(c) && i < n && text.at(i).isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text.at(i++).unicode());
-        if (!isTokenCharacter(c)) {
-            if (inToken && !token.text.isEmpty())
-                tokens.append(token);
-            inToken = false;
-            continue;
-        }
-        if (!inToken) {
-            token = SearchToken{{}, at, at};
-            inToken = true;
-        }
-        appendFolded(c, &token.text);
-        token.end = i;
-    }
-    if (inToken && !token.text.isEmpty())
+    while (nextToken(text, &i, &token))
         tokens.append(token);
     return tokens;
 }
@@ -479,14 +487,33 @@ bool containsTerm(const QList<SearchToken> &tokens, const QStringList &term)
 
 QString foundSnippet(const QString &plain, const SearchTerms &terms)
 {
-    const QList<SearchToken> tokens = searchTokens(plain);
-    for (qsizetype at = 0; at < tokens.size(); ++at) {
+    qsizetype longest = 0;
+    for (const QStringList &term : terms)
+        longest = std::max(longest, term.size());
+    // Tokens are read only as far as the first match and the words after it: the words of a
+    // page's songs are long, and the match is usually near their start.
+    QList<SearchToken> tokens;
+    qsizetype read = 0;
+    bool more = true;
+    const auto readUpTo = [&](qsizetype count) {
+        SearchToken token;
+        while (more && tokens.size() < count) {
+            more = nextToken(plain, &read, &token);
+            if (more)
+                tokens.append(token);
+        }
+    };
+    for (qsizetype at = 0;; ++at) {
+        readUpTo(at + longest);
+        if (at >= tokens.size())
+            return {};
         for (const QStringList &term : terms) {
             if (!termAt(tokens, at, term))
                 continue;
             const qsizetype first = std::max<qsizetype>(0, at - SnippetBefore);
-            const qsizetype last =
-                std::min<qsizetype>(tokens.size() - 1, at + term.size() - 1 + SnippetAfter);
+            const qsizetype wanted = at + term.size() + SnippetAfter;
+            readUpTo(wanted + 1);
+            const qsizetype last = std::min<qsizetype>(tokens.size() - 1, wanted - 1);
             QString piece =
                 plain.mid(tokens.at(first).begin, tokens.at(last).end - tokens.at(first).begin)
                     .simplified();
@@ -497,5 +524,4 @@ QString foundSnippet(const QString &plain, const SearchTerms &terms)
             return piece;
         }
     }
-    return {};
 }

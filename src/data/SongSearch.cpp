@@ -13,6 +13,12 @@ ProgressReport registeredProgress;
 // Songs read per step while the index is built: a progress report each, the memory bounded.
 constexpr int IndexBatchSize = 500;
 
+QString titleOrderSchema()
+{
+    return QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS SongsByTitle ON Songs (SongTitle COLLATE NOCASE)");
+}
+
 enum Rank
 {
     TitleRank,
@@ -20,13 +26,15 @@ enum Rank
     NotesRank
 };
 
-QSqlError indexInsert(const QSqlDatabase &db, qint64 songId, const QString &title,
-                      const QString &words, const QString &notes)
+bool prepareInsert(QSqlQuery &insert)
 {
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral(
-            "INSERT INTO SongSearch (rowid, SongTitle, Words, Notes) VALUES (?, ?, ?, ?)")))
-        return insert.lastError();
+    return insert.prepare(QStringLiteral(
+        "INSERT INTO SongSearch (rowid, SongTitle, Words, Notes) VALUES (?, ?, ?, ?)"));
+}
+
+QSqlError runInsert(QSqlQuery &insert, qint64 songId, const QString &title, const QString &words,
+                    const QString &notes)
+{
     insert.addBindValue(songId);
     insert.addBindValue(textValue(title));
     insert.addBindValue(songPlainWords(words));
@@ -82,58 +90,138 @@ bool fieldsContainAll(const QList<QList<SearchToken>> &fields, const SearchTerms
     });
 }
 
-std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
-                                            const SearchTerms &terms, int offset, int limit)
+// The songs a search puts at rank, as SQL conditions on Songs with their values: every term in the
+// rank's field, and not at an earlier rank. earlier, when given, holds every song of the earlier
+// ranks that the filters let through, so that their MATCH need not run again.
+void addRankConditions(Rank rank, const QString &expression, const QList<SongRow> *earlier,
+                       QStringList *conditions, QVariantList *values)
 {
-    const QString expression = ftsExpression(terms);
-    QStringList conditions = {
-        QStringLiteral("Songs.SongID IN (SELECT rowid FROM SongSearch WHERE SongSearch MATCH ?)")};
-    QVariantList values = {QStringLiteral("{SongTitle} : (%1)").arg(expression),
-                           QStringLiteral("{Words} : (%1)").arg(expression), expression};
+    const QString in = QStringLiteral("Songs.SongID IN (SELECT rowid FROM SongSearch"
+                                      " WHERE SongSearch MATCH ?)");
+    const QString notIn = QStringLiteral("Songs.SongID NOT IN (SELECT rowid FROM SongSearch"
+                                         " WHERE SongSearch MATCH ?)");
+    const QString title = QStringLiteral("{SongTitle} : (%1)").arg(expression);
+    const QString words = QStringLiteral("{Words} : (%1)").arg(expression);
+    if (rank == TitleRank) {
+        // Title matches are few: read them by id and sort them.
+        conditions->append(in);
+        values->append(title);
+        return;
+    }
+    // Matches here may be every song: the unary + keeps SQLite walking the titles in order
+    // (SongsByTitle) and testing each, so that a page costs its rows, not all the hits.
+    conditions->append(u'+' + in);
+    values->append(rank == WordsRank ? words : expression);
+    if (earlier) {
+        QStringList ids;
+        for (const SongRow &row : *earlier)
+            ids.append(QString::number(row.tag));
+        if (!ids.isEmpty())
+            conditions->append(QStringLiteral("Songs.SongID NOT IN (%1)").arg(ids.join(u',')));
+        return;
+    }
+    conditions->append(notIn);
+    values->append(title);
+    if (rank == NotesRank) {
+        conditions->append(notIn);
+        values->append(words);
+    }
+}
+
+// One rank's rows of the page.
+std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &prefix,
+                                       const QString &expression, const QList<SongRow> *earlier,
+                                       int offset, int limit)
+{
+    QStringList conditions;
+    QVariantList values;
+    addRankConditions(rank, expression, earlier, &conditions, &values);
     addListFilters(styleId, prefix, &conditions, &values);
     values << limit << offset;
-    const QString sql =
-        QStringLiteral("SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey,"
-                       " SongStyles.Description, Songs.Notes,"
-                       " CASE WHEN Songs.SongID IN (SELECT rowid FROM SongSearch"
-                       " WHERE SongSearch MATCH ?) THEN 0"
-                       " WHEN Songs.SongID IN (SELECT rowid FROM SongSearch"
-                       " WHERE SongSearch MATCH ?) THEN 1 ELSE 2 END AS SearchRank"
-                       " FROM Songs LEFT JOIN SongStyles ON SongStyles.SongStyleID ="
-                       " Songs.SongStyleID WHERE ") +
-        conditions.join(QStringLiteral(" AND ")) +
-        QStringLiteral(" ORDER BY SearchRank, Songs.SongTitle COLLATE NOCASE, Songs.SongID"
-                       " LIMIT ? OFFSET ?");
     QSqlQuery query(mainDatabase());
-    if (!runQuery(query, sql, values))
+    if (!runQuery(query,
+                  songRowSelect() + QStringLiteral(" WHERE ") +
+                      conditions.join(QStringLiteral(" AND ")) +
+                      QStringLiteral(" ORDER BY Songs.SongTitle COLLATE NOCASE, Songs.SongID"
+                                     " LIMIT ? OFFSET ?"),
+                  values))
         return std::nullopt;
-    const QString noStyle = QStringLiteral("< None >");
-    QList<SongRow> rows;
-    while (query.next()) {
-        const QVariant style = query.value(3);
-        SongRow row{query.value(0).toInt(),    query.value(1).toString(),
-                    query.value(2).toString(), style.isNull() ? noStyle : style.toString(),
-                    query.value(4).toString(), 0};
-        row.rank = query.value(5).toInt();
-        rows.append(row);
-    }
-    query.finish();
-    // Only the page's words are read back, for its snippets.
+    QList<SongRow> rows = readSongRows(query);
+    for (SongRow &row : rows)
+        row.rank = rank;
+    return rows;
+}
+
+// The number of songs at rank; -1 on failure.
+int rankCount(Rank rank, int styleId, const QString &prefix, const QString &expression)
+{
+    QStringList conditions;
+    QVariantList values;
+    addRankConditions(rank, expression, nullptr, &conditions, &values);
+    addListFilters(styleId, prefix, &conditions, &values);
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query,
+                  QStringLiteral("SELECT COUNT(*) FROM Songs WHERE ") +
+                      conditions.join(QStringLiteral(" AND ")),
+                  values) ||
+        !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+// The page's words are read back for its snippets only.
+bool addSnippets(QList<SongRow> *rows, const SearchTerms &terms)
+{
     QSqlQuery words(mainDatabase());
     words.setForwardOnly(true);
     if (!words.prepare(QStringLiteral("SELECT Words FROM SongSearch WHERE rowid = ?"))) {
         setErrorRecord(words.lastError());
-        return std::nullopt;
+        return false;
     }
-    for (SongRow &row : rows) {
+    for (SongRow &row : *rows) {
         words.addBindValue(row.tag);
         if (!words.exec()) {
             setErrorRecord(words.lastError());
-            return std::nullopt;
+            return false;
         }
         if (words.next())
             row.found = foundSnippet(words.value(0).toString(), terms);
     }
+    return true;
+}
+
+// Rank by rank, so that each statement reads no more than the page needs; a rank before the
+// page is only counted. One read transaction: the statements see the same songs.
+std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
+                                            const SearchTerms &terms, int offset, int limit)
+{
+    const QString expression = ftsExpression(terms);
+    QList<SongRow> rows;
+    const bool read = runInTransaction([&] {
+        bool earlierOnPage = offset == 0;
+        for (const Rank rank : {TitleRank, WordsRank, NotesRank}) {
+            const int wanted = limit < 0 ? -1 : limit - int(rows.size());
+            if (wanted == 0)
+                break;
+            const std::optional<QList<SongRow>> page = rankRows(
+                rank, styleId, prefix, expression, earlierOnPage ? &rows : nullptr, offset, wanted);
+            if (!page)
+                return false;
+            earlierOnPage = earlierOnPage && offset == 0;
+            if (page->isEmpty() && offset > 0) {
+                const int count = rankCount(rank, styleId, prefix, expression);
+                if (count < 0)
+                    return false;
+                offset = std::max(0, offset - count);
+                continue;
+            }
+            offset = 0;
+            rows += *page;
+        }
+        return addSnippets(&rows, terms);
+    });
+    if (!read)
+        return std::nullopt;
     return rows;
 }
 
@@ -187,10 +275,16 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
 
 } // namespace
 
-QString searchIndexSchema()
+QStringList searchSchema()
 {
-    return QStringLiteral("CREATE VIRTUAL TABLE SongSearch USING fts5(SongTitle, Words, Notes,"
-                          " tokenize = \"unicode61 remove_diacritics 2\", prefix = '2 3')");
+    return {QStringLiteral("CREATE VIRTUAL TABLE SongSearch USING fts5(SongTitle, Words, Notes,"
+                           " tokenize = \"unicode61 remove_diacritics 2\", prefix = '2 3')"),
+            titleOrderSchema()};
+}
+
+void ensureTitleOrder(const QSqlDatabase &db)
+{
+    QSqlQuery(db).exec(titleOrderSchema());
 }
 
 bool hasSearchIndex(const QSqlDatabase &db)
@@ -213,7 +307,7 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
     qint64 total = 0;
     StepResult result = StepResult::Done;
     QSqlError error;
-    if (!query.exec(searchIndexSchema()) ||
+    if (!query.exec(searchSchema().constFirst()) ||
         !query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) || !query.next()) {
         error = query.lastError();
         result = StepResult::Failed;
@@ -222,10 +316,15 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
     }
     QSqlQuery read(target);
     read.setForwardOnly(true);
+    QSqlQuery insert(target);
     if (result == StepResult::Done &&
         !read.prepare(QStringLiteral("SELECT SongID, SongTitle, Words, Notes FROM Songs"
                                      " WHERE SongID > ? ORDER BY SongID LIMIT ?"))) {
         error = read.lastError();
+        result = StepResult::Failed;
+    }
+    if (result == StepResult::Done && !prepareInsert(insert)) {
+        error = insert.lastError();
         result = StepResult::Failed;
     }
     qint64 done = 0;
@@ -255,7 +354,7 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
         if (batch.isEmpty())
             break;
         for (const Song &song : batch) {
-            error = indexInsert(target, song.SongID, song.SongTitle, song.Words, song.Notes);
+            error = runInsert(insert, song.SongID, song.SongTitle, song.Words, song.Notes);
             if (error.isValid()) {
                 result = StepResult::Failed;
                 break;
@@ -266,6 +365,7 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
     }
     query.finish();
     read.finish();
+    insert.finish();
     if (result == StepResult::Done && target.commit())
         return result;
     if (result == StepResult::Done) {
@@ -282,7 +382,11 @@ QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
                     const QString &words, const QString &notes)
 {
     const QSqlError removed = unindexSong(db, songId);
-    return removed.isValid() ? removed : indexInsert(db, songId, title, words, notes);
+    if (removed.isValid())
+        return removed;
+    QSqlQuery insert(db);
+    return prepareInsert(insert) ? runInsert(insert, songId, title, words, notes)
+                                 : insert.lastError();
 }
 
 QSqlError unindexSong(const QSqlDatabase &db, qint64 songId)

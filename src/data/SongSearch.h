@@ -9,8 +9,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-// The statement that creates the index; part of every new database's schema.
-QString searchIndexSchema();
+// The statements that create the index and the titles' order the search reads pages in; part of
+// every new database's schema.
+QStringList searchSchema();
+// Adds the titles' order to a database made without it; the search is only slower without it.
+void ensureTitleOrder(const QSqlDatabase &db);
 bool hasSearchIndex(const QSqlDatabase &db);
 // Creates the index on db and fills it from its songs, in one transaction; cancelled or failed,
 // db is left without it. progress may be empty.

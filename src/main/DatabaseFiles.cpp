@@ -69,6 +69,24 @@ DatabaseFiles::DatabaseFiles(QWidget *parent, ProgressFactory progress)
 {
     if (!m_progress)
         m_progress = [parent](const QString &label) { return dialogProgress(parent, label); };
+    setIndexProgress([this](qint64 done, qint64 total) { return reportIndexing(done, total); });
+}
+
+DatabaseFiles::~DatabaseFiles()
+{
+    setIndexProgress({});
+}
+
+// Every build reports 0 first and total last, unless it is cancelled or fails; a failed one
+// leaves its progress until the next build replaces it.
+bool DatabaseFiles::reportIndexing(qint64 done, qint64 total)
+{
+    if (done == 0 || !m_indexing)
+        m_indexing = m_progress(QStringLiteral("Indexing the library for search..."));
+    const bool go = m_indexing(done, total);
+    if (!go || done >= total)
+        m_indexing = {};
+    return go;
 }
 
 QString DatabaseFiles::open()

@@ -19,8 +19,13 @@ public:
     using ProgressFactory = std::function<ProgressReport(const QString &label)>;
 
     // progress defaults to a progress dialog over parent that shows only when a step takes more
-    // than a moment, with Cancel.
+    // than a moment, with Cancel. The search index built when a library without it is opened
+    // (at start-up or by open()) reports there too, from construction to destruction; cancelled,
+    // the library stays without the index and its search scans.
     explicit DatabaseFiles(QWidget *parent, ProgressFactory progress = {});
+    ~DatabaseFiles();
+    DatabaseFiles(const DatabaseFiles &) = delete;
+    DatabaseFiles &operator=(const DatabaseFiles &) = delete;
 
     // Asks for a file and switches to it: the open database, DatabasePath and the "Database"
     // setting become it and the marks are cleared. Returns its path, or "" when nothing changed.
@@ -37,5 +42,9 @@ private:
     // open one.
     bool switchTo(const QString &path);
 
+    bool reportIndexing(qint64 done, qint64 total);
+
     ProgressFactory m_progress;
+    // The progress of the index build under way; empty between builds.
+    ProgressReport m_indexing;
 };

@@ -11,7 +11,7 @@ public:
 
     // Every selected library song not yet in the set list; the rows turn blue.
     void addSelected();
-    // Every library song not yet in the set list.
+    // Every library song not yet in the set list, also those of a search not yet shown.
     void addAll();
     // The library's current song, when it is also selected; a used (red) row stays red.
     void addCurrent();

@@ -94,6 +94,7 @@ private slots:
     void importFailures_data();
     void importFailures();
     void cancelledStepsKeepWhatWasDone();
+    void indexBuildReportsAndCancelLeavesTheScan();
 
 private:
     // What a command that changes nothing must leave as it was.
@@ -472,6 +473,45 @@ void TestDatabaseFiles::cancelledStepsKeepWhatWasDone()
     QVERIFY(!QFile::exists(m_fixture->home() + u"/sunday.mdb.part"_s));
     QCOMPARE(programValues().DatabasePath, m_libraryPath);
     QCOMPARE(labels, (QStringList{u"Importing songs..."_s, u"Creating the song database..."_s}));
+}
+
+void TestDatabaseFiles::indexBuildReportsAndCancelLeavesTheScan()
+{
+    QStringList labels;
+    QList<qint64> reports;
+    bool cancel = true;
+    DatabaseFiles files(window(), [&](const QString &label) -> ProgressReport {
+        labels << label;
+        return [&](qint64 done, qint64) {
+            reports << done;
+            return !cancel;
+        };
+    });
+    TempDatabase other(u"other.mdb"_s);
+    QVERIFY(runElsewhere(other.path(),
+                         {u"INSERT INTO Songs (SongTitle, Words) VALUES ('SONG', 'walrus')"_s,
+                          u"DROP TABLE SongSearch"_s}));
+
+    m_prompter->answerOpenFile(other.path());
+    QCOMPARE(files.open(), other.path());
+    QCOMPARE(labels, QStringList{u"Indexing the library for search..."_s});
+    QCOMPARE(reports, QList<qint64>{0});
+    QVERIFY(!hasSearchIndex());
+    const auto found = [] {
+        const auto rows = searchSongRows(0, u"-"_s, u"walrus"_s, 0, -1);
+        return rows && rows->size() == 1 && rows->constFirst().text == u"SONG"_s;
+    };
+    QVERIFY(found());
+
+    // Opened again, the build goes on to the end: one new progress, its last report the total.
+    cancel = false;
+    reports.clear();
+    m_prompter->answerOpenFile(other.path());
+    QCOMPARE(files.open(), other.path());
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(reports.constLast(), 1);
+    QVERIFY(hasSearchIndex());
+    QVERIFY(found());
 }
 
 QTEST_MAIN(TestDatabaseFiles)

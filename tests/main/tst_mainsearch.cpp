@@ -4,6 +4,9 @@
 #include "SearchField.h"
 #include "SongListView.h"
 
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +23,7 @@ private slots:
     void typingFiltersWithStyleAndTab();
     void shortcutsFocusAndClear();
     void pagesFollowWhenScrolled();
+    void addAllTakesEveryMatch();
 
 private:
     QStringList titles() const;
@@ -100,6 +104,23 @@ void TestMainSearch::pagesFollowWhenScrolled()
         library()->songModel()->fetchMore({});
     QCOMPARE(library()->rowCount(), 250);
     QCOMPARE(library()->text(250), u"Song 249"_s);
+}
+
+void TestMainSearch::addAllTakesEveryMatch()
+{
+    // The songs are stored without waiting for the disk each time.
+    QSqlQuery(QSqlDatabase::database(mainConnectionName())).exec(u"PRAGMA synchronous = OFF"_s);
+    for (int i = 0; i < 250; ++i)
+        QVERIFY(SaveSong(u"Song %1"_s.arg(i, 3, 10, QLatin1Char('0')), {}, u"common"_s, {}, 0, 0));
+    field()->setText(u"common"_s);
+    QVERIFY(library()->rowCount() < 250);
+    window()->findChild<QPushButton *>(u"cmdAddAll"_s)->click();
+    auto *setList = window()->findChild<SongListView *>(u"lvwSongList"_s);
+    QCOMPARE(setList->rowCount(), 250);
+    QCOMPARE(setList->text(250), u"Song 249"_s);
+    // Each song once, also when added again.
+    window()->findChild<QPushButton *>(u"cmdAddAll"_s)->click();
+    QCOMPARE(setList->rowCount(), 250);
 }
 
 QTEST_MAIN(TestMainSearch)
