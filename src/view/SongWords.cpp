@@ -28,14 +28,19 @@ void reformatRuns(
     QTextDocument *doc,
     const std::function<std::optional<QTextCharFormat>(const QTextCharFormat &)> &change)
 {
-    // A song has a handful of distinct formats: each is changed once, by its index.
+    // A song has a handful of distinct formats: each is changed once, by its index, and a
+    // document that change leaves as it is is not walked at all.
     const QList<QTextFormat> formats = doc->allFormats();
-    std::unordered_map<int, std::optional<QTextCharFormat>> byIndex;
-    const auto target = [&](int index) -> const std::optional<QTextCharFormat> & {
-        auto it = byIndex.find(index);
-        if (it == byIndex.end())
-            it = byIndex.emplace(index, change(formats.value(index).toCharFormat())).first;
-        return it->second;
+    std::unordered_map<int, QTextCharFormat> byIndex;
+    for (int index = 0; index < formats.size(); ++index)
+        if (formats[index].isCharFormat())
+            if (std::optional<QTextCharFormat> changed = change(formats[index].toCharFormat()))
+                byIndex.emplace(index, *std::move(changed));
+    if (byIndex.empty())
+        return;
+    const auto target = [&byIndex](int index) -> const QTextCharFormat * {
+        const auto it = byIndex.find(index);
+        return it == byIndex.end() ? nullptr : &it->second;
     };
 
     // Every character in document order as runs of one format; a paragraph mark is the character
@@ -68,10 +73,10 @@ void reformatRuns(
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     // The first paragraph's block format has no character of its own.
-    if (const auto &first = target(doc->begin().charFormatIndex()))
+    if (const QTextCharFormat *first = target(doc->begin().charFormatIndex()))
         cursor.setBlockCharFormat(*first);
     for (const Run &run : runs) {
-        const auto &format = target(run.format);
+        const QTextCharFormat *format = target(run.format);
         if (!format)
             continue;
         cursor.setPosition(run.start);
