@@ -1,6 +1,7 @@
 #include "CapoChords.h"
 
 #include "Colours.h"
+#include "DisplayColour.h"
 #include "KeyTable.h"
 #include "Transpose.h"
 
@@ -26,7 +27,7 @@ bool isNote(const QString &name)
 bool inChordColour(const QTextCharFormat &format, int chordCol)
 {
     return format.hasProperty(QTextFormat::ForegroundBrush) &&
-           toWinColour(format.foreground().color()) == chordCol;
+           isChordColour(toWinColour(format.foreground().color()), chordCol);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "SongWords.h"
 
+#include "Colours.h"
+#include "DisplayColour.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,24 +22,25 @@ QTextCharFormat zoomed(const QTextCharFormat &format, qreal defaultSize, int poi
     return result;
 }
 
-} // namespace
-
-void zoomDocument(QTextDocument *doc, int points)
+// Gives every character (and every paragraph mark) the format change makes of its own, format by
+// format and run by run; a format that change leaves as it is (no value) is not touched.
+void reformatRuns(
+    QTextDocument *doc,
+    const std::function<std::optional<QTextCharFormat>(const QTextCharFormat &)> &change)
 {
-    if (points == 0)
-        return;
-    const qreal defaultSize = doc->defaultFont().pointSizeF();
-    // A song has a handful of distinct formats: zoom each once, by its index.
+    // A song has a handful of distinct formats: each is changed once, by its index, and a
+    // document that change leaves as it is is not walked at all.
     const QList<QTextFormat> formats = doc->allFormats();
     std::unordered_map<int, QTextCharFormat> byIndex;
-    const auto target = [&](int index) -> const QTextCharFormat & {
-        auto it = byIndex.find(index);
-        if (it == byIndex.end())
-            it = byIndex
-                     .emplace(index,
-                              zoomed(formats.value(index).toCharFormat(), defaultSize, points))
-                     .first;
-        return it->second;
+    for (int index = 0; index < formats.size(); ++index)
+        if (formats[index].isCharFormat())
+            if (std::optional<QTextCharFormat> changed = change(formats[index].toCharFormat()))
+                byIndex.emplace(index, *std::move(changed));
+    if (byIndex.empty())
+        return;
+    const auto target = [&byIndex](int index) -> const QTextCharFormat * {
+        const auto it = byIndex.find(index);
+        return it == byIndex.end() ? nullptr : &it->second;
     };
 
     // Every character in document order as runs of one format; a paragraph mark is the character
@@ -68,13 +73,45 @@ void zoomDocument(QTextDocument *doc, int points)
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     // The first paragraph's block format has no character of its own.
-    cursor.setBlockCharFormat(target(doc->begin().charFormatIndex()));
+    if (const QTextCharFormat *first = target(doc->begin().charFormatIndex()))
+        cursor.setBlockCharFormat(*first);
     for (const Run &run : runs) {
+        const QTextCharFormat *format = target(run.format);
+        if (!format)
+            continue;
         cursor.setPosition(run.start);
         cursor.setPosition(run.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(target(run.format));
+        cursor.setCharFormat(*format);
     }
     cursor.endEditBlock();
+}
+
+} // namespace
+
+void zoomDocument(QTextDocument *doc, int points)
+{
+    if (points == 0)
+        return;
+    const qreal defaultSize = doc->defaultFont().pointSizeF();
+    reformatRuns(doc, [defaultSize, points](const QTextCharFormat &format) {
+        return std::optional(zoomed(format, defaultSize, points));
+    });
+}
+
+void showInDisplayColours(QTextDocument *doc, int chordCol, int textCol, int backCol)
+{
+    reformatRuns(doc, [=](const QTextCharFormat &format) -> std::optional<QTextCharFormat> {
+        // Text without a colour of its own is stored as the default black.
+        const int stored = format.hasProperty(QTextFormat::ForegroundBrush)
+                               ? toWinColour(format.foreground().color())
+                               : 0x000000;
+        const int shown = displayColour(stored, chordCol, textCol, backCol);
+        if (shown == stored)
+            return std::nullopt;
+        QTextCharFormat result = format;
+        result.setForeground(fromWinColour(shown));
+        return result;
+    });
 }
 
 std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc)

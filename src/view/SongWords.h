@@ -16,3 +16,8 @@ void zoomDocument(QTextDocument *doc, int points);
 // longer stands over its words), measured on a copy taken now: the document is left as it is.
 // Each zoom is measured once; the copy is zoomed from one asked zoom to the next.
 std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc);
+
+// Shows the words in the colours of the view (see displayColour): chords in chordCol, text that
+// would not stand out against backCol in textCol. Only the shown document changes, run by run.
+// Colours are 0x00BBGGRR; text without a colour of its own counts as black.
+void showInDisplayColours(QTextDocument *doc, int chordCol, int textCol, int backCol);

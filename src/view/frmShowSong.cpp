@@ -209,9 +209,13 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     loadPane(m_rtfWords, panes.left, m_zoom);
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, m_zoom);
-    for (RichTextBox *pane : {m_rtfWords, m_rtfWords2})
-        showCapoChords(pane->document(), programValues().ChordCol, song.SongKey, song.Capo,
+    const ProgramValues &colours = programValues();
+    for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
+        showCapoChords(pane->document(), colours.ChordCol, song.SongKey, song.Capo,
                        song.ShowSoundingChords);
+        // Last: the capo finds chords by their stored colour.
+        showInDisplayColours(pane->document(), colours.ChordCol, colours.TextCol, backColour);
+    }
     m_fittedLeft = m_fittedRight = QSize();
     m_layoutScale = labelScale(m_zoom);
     m_measureLeft = m_fitToScreen ? zoomedSizes(m_rtfWords->document()) : nullptr;

@@ -23,7 +23,8 @@ public:
     explicit frmShowSong(PerformanceValues &values, QWidget *parent = nullptr);
 
     // Fills and lays out the window for one song; everything ViewSong does short of showing it.
-    // backColour (0x00BBGGRR) is the background of the window and both panes.
+    // backColour (0x00BBGGRR) is the background of the window and both panes; the words are shown
+    // in the program's colours against it (showInDisplayColours), the song itself unchanged.
     void fill(const ShownSong &song, int backColour);
 
     const PerformanceValues &values() const { return m_values; }

@@ -1,3 +1,4 @@
+#include "Colours.h"
 #include "ComboBox.h"
 #include "ListFills.h"
 #include "Marks.h"
@@ -17,8 +18,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 
 namespace {
@@ -85,6 +88,7 @@ private slots:
     void missingSongIsSkipped();
     void pedalRunsThroughALongSongIntoTheNext();
     void pedalSwitchedOffStaysAtTheBottom();
+    void capoShowsTheChordsAsPlayed_data();
     void capoShowsTheChordsAsPlayed();
     void previewShowsTheCurrentLibrarySong();
     void previewOfAMissingSong();
@@ -520,23 +524,46 @@ void TestPerformance::pedalSwitchedOffStaysAtTheBottom()
     QVERIFY(stayed);
 }
 
+void TestPerformance::capoShowsTheChordsAsPlayed_data()
+{
+    QTest::addColumn<int>("chordCol");
+    QTest::addColumn<int>("textCol");
+    QTest::addColumn<int>("backCol");
+    QTest::newRow("light") << 0x0000FF << 0x000000 << White;
+    // The song's chords are red: still chords, shown yellow.
+    QTest::newRow("dark") << 0x00FFFF << 0xD3D3D3 << 0x000000;
+}
+
 void TestPerformance::capoShowsTheChordsAsPlayed()
 {
+    QFETCH(int, chordCol);
+    QFETCH(int, textCol);
+    QFETCH(int, backCol);
+    const auto restore = qScopeGuard([before = programValues()] { programValues() = before; });
+    programValues().ChordCol = chordCol;
+    programValues().TextCol = textCol;
     QVERIFY(SaveSongCapo(8, 2));
     m_lvwSongList->addRow(8, QStringLiteral("CHORDS"), {}, QStringLiteral("Hymn"), {});
     QString title, shown;
+    QColor chordShown, wordsShown;
     ModalDriver driver({[&](QWidget *w) {
         title = titleOf(w);
-        shown = asView(w)->rtfWords()->toPlainText();
+        QTextDocument *doc = asView(w)->rtfWords()->document();
+        shown = doc->toPlainText();
+        chordShown = doc->begin().begin().fragment().charFormat().foreground().color();
+        wordsShown = doc->begin().next().begin().fragment().charFormat().foreground().color();
         button(w, "cmdNext")->click();
     }});
     PerformanceOptions options;
     options.showSoundingChords = true;
+    options.backColour = backCol;
     PerformSetList(m_lvwSongList->rows(), options, m_main);
     QVERIFY(driver.done());
     QCOMPARE(title, QStringLiteral("CHORDS (in G Major - Hymn style)  Capo 2"));
     QCOMPARE(shown, QStringLiteral("F (G) C (D)\nAmazing grace\n"));
-    // Only the view changed: the song as stored keeps its chords.
+    QCOMPARE(chordShown, fromWinColour(chordCol));
+    QCOMPARE(wordsShown, fromWinColour(textCol));
+    // Only the view changed: the song as stored keeps its chords and colours.
     Song song;
     QCOMPARE(FindSong(8, song), 1);
     QCOMPARE(song.Words, ChordWords);

@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "PerformanceValues.h"
 #include "ProgramSettings.h"
+#include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "ShownSong.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -62,6 +64,17 @@ qreal sizeAt(QTextEdit *pane, int position)
     return c.charFormat().fontPointSize();
 }
 
+// The colour shown at a position, 0x00BBGGRR; text without a colour of its own is black.
+int colourAt(QTextEdit *pane, int position)
+{
+    QTextCursor c(pane->document());
+    c.setPosition(position + 1);
+    const QTextCharFormat format = c.charFormat();
+    return format.hasProperty(QTextFormat::ForegroundBrush)
+               ? toWinColour(format.foreground().color())
+               : 0x000000;
+}
+
 template <typename T> T *child(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QLatin1String(name));
@@ -93,6 +106,7 @@ private slots:
     void clockAndCountdownGrowWithTheZoom();
     void autoscrollGlidesToTheBottomAndStops();
     void labelsReadableOnADarkBackground();
+    void darkColoursShowALightSong();
     void opensOnTheChosenScreen_data();
     void opensOnTheChosenScreen();
 
@@ -547,6 +561,34 @@ void TestShowSong::labelsReadableOnADarkBackground()
             QVERIFY2(qAbs(text.lightness() - background.lightness()) > 100, name);
         }
     }
+}
+
+void TestShowSong::darkColoursShowALightSong()
+{
+    const auto restore = qScopeGuard([before = programValues()] { programValues() = before; });
+    // Yellow chords and light grey words on black.
+    programValues().ChordCol = 0x00FFFF;
+    programValues().TextCol = 0xD3D3D3;
+    programValues().BackCol = 0x000000;
+    // Red chords, black words, a grey word that stands out on black, and a right pane without
+    // colours of its own.
+    const QString left =
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;"
+                       "\\red0\\green0\\blue0;\\red128\\green128\\blue128;}\\f0\\cf1\\b G    "
+                       "D\\cf2\\b0\\par Amazing \\cf3 grace\\par}");
+    m_view->fill(hymn(left + Sep + RightDoc), 0x000000);
+
+    QTextEdit *pane = m_view->rtfWords();
+    QCOMPARE(pane->toPlainText(), QStringLiteral("G    D\nAmazing grace\n"));
+    const QList<std::pair<int, int>> shown = {
+        {0, 0x00FFFF}, {5, 0x00FFFF}, {7, 0xD3D3D3}, {13, 0xD3D3D3}, {15, 0x808080}};
+    for (const auto &[position, colour] : shown)
+        QVERIFY2(colourAt(pane, position) == colour, qPrintable(QString::number(position)));
+    // Bold and size are the song's own.
+    QTextCursor chord(pane->document());
+    chord.setPosition(1);
+    QCOMPARE(chord.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(colourAt(m_view->rtfWords2(), 0), 0xD3D3D3);
 }
 
 void TestShowSong::opensOnTheChosenScreen_data()
