@@ -1,7 +1,8 @@
 // The import of 10,000 songs with about 3 KB of words each from another song database, through the
-// File menu's command with its progress dialog, against its floor: the same rows read by one bare
-// query and written by one prepared insert in one transaction. Each run imports into a fresh copy
-// of the template; each figure is the median of several runs.
+// File menu's command with its progress dialog, against two floors: the same rows read by one bare
+// query and written by one prepared insert in one transaction; and the same again with the search
+// index filled from them in that transaction, the work every song write now includes. Each run
+// imports into a fresh copy of the template; each figure is the median of several runs.
 
 #include "DatabaseFiles.h"
 #include "Prompter.h"
@@ -82,8 +83,15 @@ bool openEmptyLibrary(const QString &path)
     return QFile::copy(ensureTemplate(), path) && OpenDatabase(path);
 }
 
-// The floor: every source row read by one query and inserted in one transaction.
-bool bareImport(const QString &source)
+enum class SearchIndex
+{
+    Without,
+    With
+};
+
+// The floor: every source row read by one query and inserted in one transaction; with the index,
+// the search rows are added from them by one statement before the commit.
+bool bareImport(const QString &source, SearchIndex index)
 {
     bool ok = false;
     {
@@ -104,6 +112,11 @@ bool bareImport(const QString &source)
             ok = insert.exec();
         }
         insert.finish();
+        QSqlQuery indexRows(to);
+        ok = ok && (index == SearchIndex::Without ||
+                    indexRows.exec(QStringLiteral("INSERT INTO SongSearch (rowid, SongTitle, Words,"
+                                                  " Notes) SELECT SongID, SongTitle, Words, Notes"
+                                                  " FROM Songs")));
         ok = ok && to.commit();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("floor"));
@@ -143,6 +156,7 @@ int main(int argc, char *argv[])
     const QString target = dir.filePath(QStringLiteral("library.mdb"));
     QList<double> importTimes;
     QList<double> floorTimes;
+    QList<double> indexedFloorTimes;
     QElapsedTimer timer;
     for (int i = 0; i < Runs; ++i) {
         DatabaseFiles files(nullptr);
@@ -157,9 +171,16 @@ int main(int argc, char *argv[])
         if (!openEmptyLibrary(target))
             ++prompter.failures;
         timer.start();
-        if (!bareImport(prompter.source))
+        if (!bareImport(prompter.source, SearchIndex::Without))
             ++prompter.failures;
         floorTimes.append(timer.nsecsElapsed() / 1e6);
+
+        if (!openEmptyLibrary(target))
+            ++prompter.failures;
+        timer.start();
+        if (!bareImport(prompter.source, SearchIndex::With))
+            ++prompter.failures;
+        indexedFloorTimes.append(timer.nsecsElapsed() / 1e6);
     }
     Prompter::install(nullptr);
     const double figure = medianMs(importTimes);
@@ -168,5 +189,10 @@ int main(int argc, char *argv[])
         << " songs: " << QString::number(figure, 'f', 1) << " ms, floor "
         << QString::number(base, 'f', 1) << " ms, ratio " << QString::number(figure / base, 'f', 2)
         << (prompter.failures ? " (FAILED)" : "") << '\n';
+    const double indexedBase = medianMs(indexedFloorTimes);
+    out << "Import from another database, " << SongCount
+        << " songs: " << QString::number(figure, 'f', 1) << " ms, floor with the search index "
+        << QString::number(indexedBase, 'f', 1) << " ms, ratio "
+        << QString::number(figure / indexedBase, 'f', 2) << '\n';
     return prompter.failures ? 1 : 0;
 }
