@@ -1,7 +1,9 @@
-// The new-database export of 10,000 selected songs with about 3 KB of words each, against its
-// floor: the template copied by hand and the same rows read by one bare query and written by one
-// prepared insert in one transaction. Each figure is the median of several runs.
+// The new-database export of 10,000 selected songs with about 3 KB of words each, against two
+// floors: the template copied by hand and the same rows read by one bare query and written by one
+// prepared insert in one transaction; and the same again with the new file's search index filled
+// in that transaction. Each figure is the median of several runs.
 
+#include "BenchSupport.h"
 #include "ListFills.h"
 #include "Prompter.h"
 #include "SongDatabase.h"
@@ -26,36 +28,6 @@ namespace {
 constexpr int SongCount = 10000;
 constexpr int Runs = 5;
 
-// Says Yes to the overwrite question and OK to the success message; an error message counts
-// as a failure.
-class AnsweringPrompter : public Prompter
-{
-public:
-    int failures = 0;
-
-    QMessageBox::StandardButton message(const QString &text, QMessageBox::StandardButtons,
-                                        Icon icon, const QString &,
-                                        QMessageBox::StandardButton) override
-    {
-        if (icon == Icon::Exclamation || icon == Icon::Critical) {
-            ++failures;
-            QTextStream(stdout) << "  " << text << '\n';
-        }
-        return QMessageBox::Yes;
-    }
-    QString input(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    std::optional<int> colour(int) override { return {}; }
-    bool printerSetup(QPrinter *) override { return false; }
-};
-
 bool fillDatabase()
 {
     QSqlDatabase db = QSqlDatabase::database(mainConnectionName());
@@ -78,8 +50,9 @@ bool fillDatabase()
     return db.commit();
 }
 
-// The floor: template copied, every song read by one query and inserted in one transaction.
-bool bareExport(const QString &target)
+// The floor: template copied, every song read by one query and inserted in one transaction, with
+// or without the search index.
+bool bareExport(const QString &target, SearchIndex index)
 {
     QFile::remove(target);
     if (!QFile::copy(ensureTemplate(), target))
@@ -101,16 +74,11 @@ bool bareExport(const QString &target)
             ok = insert.exec();
         }
         insert.finish();
+        ok = ok && (index == SearchIndex::Without || fillSearchIndex(out));
         ok = ok && out.commit();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("floor"));
     return ok;
-}
-
-double medianMs(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
 }
 
 } // namespace
@@ -118,16 +86,15 @@ double medianMs(QList<double> times)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    qputenv("MELVANE_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    useOwnFolders(dir);
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     if (!QFile::copy(ensureTemplate(), path) || !OpenDatabase(path) || !fillDatabase()) {
         out << "could not make the database: " << LastErrorDescription() << '\n';
         return 1;
     }
-    AnsweringPrompter prompter;
+    BenchPrompter prompter;
     Prompter::install(&prompter);
     SongListView songs;
     FillSongView(&songs, 0, QStringLiteral("-"));
@@ -136,6 +103,7 @@ int main(int argc, char *argv[])
     const QString folder = dir.filePath(QStringLiteral("out"));
     QList<double> exportTimes;
     QList<double> floorTimes;
+    QList<double> indexedFloorTimes;
     QElapsedTimer timer;
     for (int i = 0; i < Runs; ++i) {
         frmExport dialog(&songs);
@@ -147,9 +115,14 @@ int main(int argc, char *argv[])
         exportTimes.append(timer.nsecsElapsed() / 1e6);
 
         timer.start();
-        if (!bareExport(dir.filePath(QStringLiteral("floor.mdb"))))
+        if (!bareExport(dir.filePath(QStringLiteral("floor.mdb")), SearchIndex::Without))
             ++prompter.failures;
         floorTimes.append(timer.nsecsElapsed() / 1e6);
+
+        timer.start();
+        if (!bareExport(dir.filePath(QStringLiteral("floor.mdb")), SearchIndex::With))
+            ++prompter.failures;
+        indexedFloorTimes.append(timer.nsecsElapsed() / 1e6);
     }
     Prompter::install(nullptr);
     const double figure = medianMs(exportTimes);
@@ -158,5 +131,10 @@ int main(int argc, char *argv[])
         << " songs: " << QString::number(figure, 'f', 1) << " ms, floor "
         << QString::number(base, 'f', 1) << " ms, ratio " << QString::number(figure / base, 'f', 2)
         << (prompter.failures ? " (FAILED)" : "") << '\n';
+    const double indexedBase = medianMs(indexedFloorTimes);
+    out << "Export into a new database, " << SongCount
+        << " songs: " << QString::number(figure, 'f', 1) << " ms, floor with the search index "
+        << QString::number(indexedBase, 'f', 1) << " ms, ratio "
+        << QString::number(figure / indexedBase, 'f', 2) << '\n';
     return prompter.failures ? 1 : 0;
 }

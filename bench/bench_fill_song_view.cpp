@@ -2,6 +2,7 @@
 // read by one bare query and set into the same kind of view directly. Each figure is the median of
 // several runs and includes the first paint of the shown view.
 
+#include "BenchSupport.h"
 #include "ListFills.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -88,12 +89,6 @@ int filteredCount(int styleId, int letter)
     return n;
 }
 
-double medianMs(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
 void compare(QTextStream &out, const QString &name, SongListView &view,
              const std::function<void()> &fill, const std::function<void()> &floor,
              int expectedRows)
@@ -127,10 +122,9 @@ void compare(QTextStream &out, const QString &name, SongListView &view,
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    qputenv("MELVANE_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    useOwnFolders(dir);
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     if (!QFile::copy(ensureTemplate(), path) || !OpenDatabase(path) ||
         !fillDatabase(mainConnectionName())) {

@@ -4,6 +4,7 @@
 // index filled from them in that transaction, the work every song write now includes. Each run
 // imports into a fresh copy of the template; each figure is the median of several runs.
 
+#include "BenchSupport.h"
 #include "DatabaseFiles.h"
 #include "Prompter.h"
 #include "SongDatabase.h"
@@ -22,33 +23,6 @@ namespace {
 
 constexpr int SongCount = 10000;
 constexpr int Runs = 5;
-
-// Chooses the source in the file dialog; any message counts as a failure.
-class AnsweringPrompter : public Prompter
-{
-public:
-    QString source;
-    int failures = 0;
-
-    QMessageBox::StandardButton message(const QString &text, QMessageBox::StandardButtons, Icon,
-                                        const QString &, QMessageBox::StandardButton) override
-    {
-        ++failures;
-        QTextStream(stdout) << "  " << text << '\n';
-        return QMessageBox::Ok;
-    }
-    QString input(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return source;
-    }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    std::optional<int> colour(int) override { return {}; }
-    bool printerSetup(QPrinter *) override { return false; }
-};
 
 bool fillSource(const QString &path)
 {
@@ -83,12 +57,6 @@ bool openEmptyLibrary(const QString &path)
     return QFile::copy(ensureTemplate(), path) && OpenDatabase(path);
 }
 
-enum class SearchIndex
-{
-    Without,
-    With
-};
-
 // The floor: every source row read by one query and inserted in one transaction; with the index,
 // the search rows are added from them by one statement before the commit.
 bool bareImport(const QString &source, SearchIndex index)
@@ -112,11 +80,7 @@ bool bareImport(const QString &source, SearchIndex index)
             ok = insert.exec();
         }
         insert.finish();
-        QSqlQuery indexRows(to);
-        ok = ok && (index == SearchIndex::Without ||
-                    indexRows.exec(QStringLiteral("INSERT INTO SongSearch (rowid, SongTitle, Words,"
-                                                  " Notes) SELECT SongID, SongTitle, Words, Notes"
-                                                  " FROM Songs")));
+        ok = ok && (index == SearchIndex::Without || fillSearchIndex(to));
         ok = ok && to.commit();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("floor"));
@@ -131,24 +95,17 @@ int songCount()
                : -1;
 }
 
-double medianMs(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    qputenv("MELVANE_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
-    AnsweringPrompter prompter;
-    prompter.source = dir.filePath(QStringLiteral("source.mdb"));
-    if (!fillSource(prompter.source)) {
+    useOwnFolders(dir);
+    BenchPrompter prompter;
+    prompter.file = dir.filePath(QStringLiteral("source.mdb"));
+    if (!fillSource(prompter.file)) {
         out << "could not make the source: " << LastErrorDescription() << '\n';
         return 1;
     }
@@ -171,14 +128,14 @@ int main(int argc, char *argv[])
         if (!openEmptyLibrary(target))
             ++prompter.failures;
         timer.start();
-        if (!bareImport(prompter.source, SearchIndex::Without))
+        if (!bareImport(prompter.file, SearchIndex::Without))
             ++prompter.failures;
         floorTimes.append(timer.nsecsElapsed() / 1e6);
 
         if (!openEmptyLibrary(target))
             ++prompter.failures;
         timer.start();
-        if (!bareImport(prompter.source, SearchIndex::With))
+        if (!bareImport(prompter.file, SearchIndex::With))
             ++prompter.failures;
         indexedFloorTimes.append(timer.nsecsElapsed() / 1e6);
     }

@@ -4,6 +4,7 @@
 // database without it is opened, against a bare INSERT INTO ... SELECT of the stored text.
 // Each refill figure is the median of several runs and includes the first paint of the view.
 
+#include "BenchSupport.h"
 #include "ListFills.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -67,12 +68,6 @@ bool fillDatabase(const QString &connection)
     return db.commit();
 }
 
-double medianMs(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
 // The floor: the bare FTS5 query of the same rows, built and set into the view.
 void bareSearch(SongListView &view, const QString &word)
 {
@@ -125,10 +120,9 @@ void compare(QTextStream &out, SongListView &view, const QString &word)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    qputenv("MELVANE_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    useOwnFolders(dir);
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     const QString bare = dir.filePath(QStringLiteral("bare.mdb"));
     if (!QFile::copy(ensureTemplate(), path) || !OpenDatabase(path) ||

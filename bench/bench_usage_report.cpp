@@ -2,6 +2,7 @@
 // reads and shows it, against its floor: the bare grouped query with every value read. Each
 // figure is the median of several runs.
 
+#include "BenchSupport.h"
 #include "SongDatabase.h"
 #include "UsageReportModel.h"
 #include "frmUsageReport.h"
@@ -74,21 +75,14 @@ int bareReport(const QDateTime &from, const QDateTime &to)
     return rows;
 }
 
-double medianMs(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    qputenv("MELVANE_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    useOwnFolders(dir);
     const QDate first = QDate::currentDate().addYears(-1);
     const QDate last = QDate::currentDate();
     if (!fillLibrary(dir.filePath(QStringLiteral("library.mdb")), first.startOfDay().toUTC())) {
