@@ -55,6 +55,19 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
     return runInTransaction([&] { return saveSongRow(values, songId); });
 }
 
+bool AddSongs(const QList<Song> &songs)
+{
+    return runInTransaction([&] {
+        for (const Song &song : songs) {
+            if (!saveSongRow({textValue(song.SongTitle), textValue(song.SongKey),
+                              textValue(song.Words), textValue(song.Notes), song.SongStyleID},
+                             0))
+                return false;
+        }
+        return true;
+    });
+}
+
 bool DeleteSong(int songId)
 {
     return runInTransaction([songId] {

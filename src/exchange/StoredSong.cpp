@@ -1,0 +1,240 @@
+#include "StoredSong.h"
+
+#include "Colours.h"
+#include "KeyTable.h"
+#include "Rtf.h"
+#include "SongLines.h"
+#include "SongPanes.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString UnknownKey = QStringLiteral("Unknown Key");
+
+QTextCharFormat format(int colour, bool bold)
+{
+    QTextCharFormat f;
+    f.setForeground(fromWinColour(colour));
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    return f;
+}
+
+// The chord line of line: each chord at its column; bar marks and "N.C." in the words colour,
+// so that transposition never takes their letters for roots.
+void insertChordLine(QTextCursor &cursor, const SongLine &line, int chordCol, int textCol)
+{
+    const QTextCharFormat chord = format(chordCol, true);
+    const QTextCharFormat mark = format(textCol, true);
+    int column = 0;
+    for (const ChordAt &at : line.chords) {
+        if (at.column > column)
+            cursor.insertText(QString(at.column - column, u' '), chord);
+        cursor.insertText(at.chord, isBarMark(at.chord) ? mark : chord);
+        column = std::max(column, at.column) + int(at.chord.size());
+    }
+}
+
+// One paragraph of a stored pane as the export sees it.
+struct Paragraph
+{
+    enum Kind
+    {
+        Blank,
+        Label,
+        Chords,
+        Words
+    } kind = Blank;
+    SongLine line;
+};
+
+Paragraph paragraphOf(const QTextBlock &block, int chordCol)
+{
+    const QString text = block.text();
+    if (text.trimmed().isEmpty())
+        return {};
+    // The colour and weight of every character.
+    QList<bool> chordChar(text.size(), false);
+    bool allBold = true;
+    bool anyChord = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat f = fragment.charFormat();
+        const bool chord = f.hasProperty(QTextFormat::ForegroundBrush) &&
+                           toWinColour(f.foreground().color()) == chordCol;
+        const int start = fragment.position() - block.position();
+        for (int i = start; i < start + fragment.length() && i < text.size(); ++i) {
+            chordChar[i] = chord;
+            if (!text.at(i).isSpace()) {
+                anyChord = anyChord || chord;
+                allBold = allBold && f.fontWeight() >= QFont::Bold;
+            }
+        }
+    }
+    const QList<ChordAt> tokens = lineTokens(text);
+    const auto chordToken = [&](const ChordAt &t) {
+        for (int i = t.column; i < t.column + t.chord.size(); ++i) {
+            if (!chordChar.at(i))
+                return false;
+        }
+        return true;
+    };
+    if (anyChord && std::all_of(tokens.cbegin(), tokens.cend(), [&](const ChordAt &t) {
+            return chordToken(t) || isBarMark(t.chord);
+        }))
+        return {Paragraph::Chords, {{}, tokens}};
+    if (!anyChord && allBold)
+        return {Paragraph::Label, {text.trimmed(), {}}};
+    // Chords written into the words: taken out, each at the column where it stood.
+    SongLine line;
+    for (int i = 0; i < text.size();) {
+        if (!chordChar.at(i) || text.at(i).isSpace()) {
+            line.words += text.at(i++);
+            continue;
+        }
+        int end = i;
+        while (end < text.size() && chordChar.at(end) && !text.at(end).isSpace())
+            ++end;
+        line.chords.append({int(line.words.size()), text.sliced(i, end - i)});
+        i = end;
+    }
+    return {Paragraph::Words, line};
+}
+
+void readPane(const QString &rtf, int chordCol, ExchangeSong *song)
+{
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    QList<Paragraph> paragraphs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        paragraphs.append(paragraphOf(block, chordCol));
+    SongSection section;
+    const auto finish = [&] {
+        if (!section.label.isEmpty() || !section.lines.isEmpty())
+            song->sections.append(section);
+        section = {};
+    };
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const Paragraph &p = paragraphs.at(i);
+        switch (p.kind) {
+        case Paragraph::Blank:
+            finish();
+            break;
+        case Paragraph::Label:
+            finish();
+            section.label = p.line.words;
+            break;
+        case Paragraph::Chords:
+            if (i + 1 < paragraphs.size() && paragraphs.at(i + 1).kind == Paragraph::Words &&
+                paragraphs.at(i + 1).line.chords.isEmpty()) {
+                section.lines.append(
+                    {trimmedRight(paragraphs.at(i + 1).line.words), p.line.chords});
+                ++i;
+            } else {
+                section.lines.append(p.line);
+            }
+            break;
+        case Paragraph::Words:
+            section.lines.append({trimmedRight(p.line.words), p.line.chords});
+            break;
+        }
+    }
+    finish();
+}
+
+} // namespace
+
+QString keyName(QStringView written)
+{
+    QString text = written.trimmed().toString();
+    text.replace(u'♯', u'#').replace(u'♭', u'b');
+    if (text.isEmpty() || text[0] < u'A' || text[0] > u'G')
+        return {};
+    qsizetype rootSize = text.size() > 1 && (text[1] == u'#' || text[1] == u'b') ? 2 : 1;
+    const QString rest = text.sliced(rootSize).trimmed();
+    const QString lower = rest.toLower();
+    QString mode;
+    if (rest == u"M" || lower.isEmpty() || lower == u"maj" || lower == u"major")
+        mode = QStringLiteral(" Major");
+    else if (lower == u"m" || lower == u"mi" || lower == u"min" || lower == u"minor" ||
+             lower == u"-")
+        mode = QStringLiteral(" Minor");
+    else
+        return {};
+    const QString name = text.first(rootSize) + mode;
+    return KeyNames().contains(name) ? name : QString();
+}
+
+QString writtenKey(const QString &name)
+{
+    if (name == UnknownKey || !KeyNames().contains(name))
+        return {};
+    const QString root = name.section(u' ', 0, 0);
+    return name.endsWith(u"Minor") ? root + u'm' : root;
+}
+
+Song librarySong(const ExchangeSong &song, int chordCol, int textCol, QStringList *problems)
+{
+    Song stored;
+    stored.SongTitle = song.title.trimmed().toUpper();
+    stored.SongKey = keyName(song.key);
+    QStringList notes = song.notes;
+    if (stored.SongKey.isEmpty()) {
+        stored.SongKey = UnknownKey;
+        if (!song.key.trimmed().isEmpty()) {
+            notes.prepend(QStringLiteral("Key: ") + song.key.trimmed());
+            problems->append(QStringLiteral("The key \"%1\" is not one of the key names; it is "
+                                            "kept in the notes.")
+                                 .arg(song.key.trimmed()));
+        }
+    }
+    stored.Notes = notes.join(QStringLiteral("; "));
+
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    QTextCursor cursor(&doc);
+    bool first = true;
+    const auto newParagraph = [&] {
+        if (!first)
+            cursor.insertBlock();
+        first = false;
+    };
+    for (const SongSection &section : song.sections) {
+        if (!section.label.isEmpty()) {
+            if (!first)
+                newParagraph();
+            newParagraph();
+            cursor.insertText(section.label, format(textCol, true));
+        } else if (!first) {
+            newParagraph();
+        }
+        for (const SongLine &line : section.lines) {
+            if (!line.chords.isEmpty()) {
+                newParagraph();
+                insertChordLine(cursor, line, chordCol, textCol);
+            }
+            if (!line.words.isEmpty() || line.chords.isEmpty()) {
+                newParagraph();
+                cursor.insertText(line.words, format(textCol, false));
+            }
+        }
+    }
+    stored.Words = QString::fromLatin1(writeRtf(&doc));
+    return stored;
+}
+
+ExchangeSong exchangeSong(const Song &song, int chordCol)
+{
+    ExchangeSong out;
+    out.title = song.SongTitle;
+    out.key = writtenKey(song.SongKey);
+    if (!song.Notes.isEmpty())
+        out.notes.append(song.Notes);
+    const SongPanes panes = splitSongWords(song.Words);
+    readPane(panes.left, chordCol, &out);
+    if (!panes.right.isEmpty())
+        readPane(panes.right, chordCol, &out);
+    return out;
+}
