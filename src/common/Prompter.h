@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -34,6 +35,9 @@ public:
     // filter uses the "Description (*.ext)|*.ext" form; returns the chosen full path or "".
     virtual QString openFile(const QString &title, const QString &filter,
                              const QString &startFolder, const QString &fileName = {}) = 0;
+    // Several files at once; none on cancel. By default the one file openFile gives.
+    virtual QStringList openFiles(const QString &title, const QString &filter,
+                                  const QString &startFolder);
     // Colours are 0x00BBGGRR; no value when cancelled.
     virtual std::optional<int> colour(int initial) = 0;
     // Returns false when cancelled.

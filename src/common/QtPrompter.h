@@ -16,6 +16,8 @@ public:
                   const QString &defaultText = {}) override;
     QString openFile(const QString &title, const QString &filter, const QString &startFolder,
                      const QString &fileName = {}) override;
+    QStringList openFiles(const QString &title, const QString &filter,
+                          const QString &startFolder) override;
     std::optional<int> colour(int initial) override;
     bool printerSetup(QPrinter *printer) override;
 };
