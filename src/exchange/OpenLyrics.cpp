@@ -17,16 +17,18 @@ struct NamePart
     const char *label;
 };
 constexpr NamePart NameParts[] = {{u'v', "Verse"},      {u'c', "Chorus"}, {u'b', "Bridge"},
-                                  {u'p', "Pre-Chorus"}, {u'i', "Intro"},  {u'e', "Ending"},
-                                  {u'o', "Other"}};
+                                  {u'p', "Pre-Chorus"}, {u'i', "Intro"},  {u'e', "Ending"}};
 
-// "v1" gives "Verse 1", "c" "Chorus"; an unknown name stays as it is.
+// "v1" gives "Verse 1", "c" "Chorus", "o1" (other) no label; an unknown name stays as it is.
 QString labelOfName(const QString &name)
 {
     static const QRegularExpression shape(QStringLiteral("^([a-z])(\\d*)([a-z]?)$"));
     const QRegularExpressionMatch match = shape.match(name);
     if (!match.hasMatch())
         return name;
+    // "Other" parts are the unlabelled ones.
+    if (match.captured(1) == u"o")
+        return {};
     for (const NamePart &part : NameParts) {
         if (match.captured(1).at(0) == part.letter) {
             QString label = QString::fromLatin1(part.label);
