@@ -238,3 +238,19 @@ ExchangeSong exchangeSong(const Song &song, int chordCol)
         readPane(panes.right, chordCol, &out);
     return out;
 }
+
+void insertSongText(QTextCursor &cursor, const QString &text, int chordCol, int textCol)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = plain.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        const QString line = expandTabs(lines.at(i));
+        if (isChordLine(line))
+            insertChordLine(cursor, {{}, lineTokens(line)}, chordCol, textCol);
+        else
+            cursor.insertText(line, format(textCol, false));
+    }
+}

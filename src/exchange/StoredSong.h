@@ -3,6 +3,8 @@
 #include "ExchangeSong.h"
 #include "SongDatabase.h"
 
+class QTextCursor;
+
 // Between the neutral song and the library's song record.
 
 // The key name (one of the 31) a written key stands for: "G", "Gmaj", "G major", "Em", "E-",
@@ -23,3 +25,7 @@ Song librarySong(const ExchangeSong &song, int chordCol, int textCol, QStringLis
 // line of words becomes chords at its columns, a bold line in another colour is a label, blank
 // lines part the sections. The title and notes are taken as stored, the key as written in files.
 ExchangeSong exchangeSong(const Song &song, int chordCol);
+
+// Pasted song text: each line inserted at cursor as it stands (tabs expanded), a chord line with
+// its chords in chordCol and bold, any other line in textCol and not bold.
+void insertSongText(QTextCursor &cursor, const QString &text, int chordCol, int textCol);
