@@ -1,5 +1,7 @@
 #include "SongFileImport.h"
 
+#include "StoredSong.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,8 +22,17 @@ int SongFileImport::songCount() const
 
 SongFileImport::Outcome SongFileImport::store()
 {
-    Outcome outcome;
+    QList<QList<Song>> groups;
     for (SongFile &file : m_files) {
+        QList<Song> songs;
+        for (ExchangeSong &song : file.songs)
+            songs.append(librarySong(song, m_chordCol, m_textCol, &song.problems));
+        groups.append(songs);
+    }
+    const QStringList reasons = AddSongGroups(groups);
+    Outcome outcome;
+    for (qsizetype f = 0; f < m_files.size(); ++f) {
+        const SongFile &file = m_files.at(f);
         const QString name = QFileInfo(file.path).fileName();
         if (!file.error.isEmpty()) {
             ++outcome.skipped;
@@ -29,16 +40,15 @@ SongFileImport::Outcome SongFileImport::store()
                                      .arg(QDir::toNativeSeparators(file.path), file.error));
             continue;
         }
-        const bool stored = importSongFile(file, m_chordCol, m_textCol);
-        for (const ExchangeSong &song : std::as_const(file.songs)) {
-            if (stored) {
+        for (const ExchangeSong &song : file.songs) {
+            if (reasons.at(f).isEmpty()) {
                 ++outcome.imported;
                 outcome.lines.append(
                     QStringLiteral("Imported '%1' from %2.").arg(song.title, name));
             } else {
                 ++outcome.skipped;
                 outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3.")
-                                         .arg(song.title, name, LastErrorText()));
+                                         .arg(song.title, name, reasons.at(f)));
             }
         }
     }

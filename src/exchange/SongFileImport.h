@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Song files brought into the open library: read all first (what the preview shows), then
-// stored one transaction per file, so a file goes in whole or not at all.
+// stored in one transaction with a savepoint per file, so a file goes in whole or not at all and
+// a file the library refuses leaves the others in.
 class SongFileImport
 {
 public:

@@ -4,7 +4,6 @@
 #include "ChordText.h"
 #include "OpenLyrics.h"
 #include "SongText.h"
-#include "StoredSong.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,12 +60,4 @@ SongFile readSongFile(const QString &path)
     }
     file.songs = readSongBytes(bytes, QFileInfo(path).completeBaseName(), &file.error);
     return file;
-}
-
-bool importSongFile(SongFile &file, int chordCol, int textCol)
-{
-    QList<Song> songs;
-    for (ExchangeSong &song : file.songs)
-        songs.append(librarySong(song, chordCol, textCol, &song.problems));
-    return AddSongs(songs);
 }

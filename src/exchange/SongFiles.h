@@ -21,8 +21,3 @@ QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallba
                                   QString *error);
 // The same for a file; one larger than MaxSongFileBytes is refused unread.
 SongFile readSongFile(const QString &path);
-
-// Adds the file's songs to the open library in one transaction, as librarySong makes them (its
-// problems appended to each song's). False with the error record set when the library refused
-// them; nothing is then added.
-bool importSongFile(SongFile &file, int chordCol, int textCol);

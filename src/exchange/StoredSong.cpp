@@ -37,6 +37,102 @@ void insertChordLine(QTextCursor &cursor, const SongLine &line, int chordCol, in
     }
 }
 
+// The stored words written straight as RTF, in the editor's font (Arial, 10 points): an import
+// makes many songs, and a document per song would cost most of the import's time. Colour 1 is
+// the words colour, 2 the chord colour.
+class SongRtf
+{
+public:
+    SongRtf(int chordCol, int textCol)
+    {
+        m_out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 "
+                "Arial;}}\n{\\colortbl;" +
+                colourEntry(textCol) + colourEntry(chordCol) + "}\n\\f0\\fs20 ";
+    }
+
+    void paragraph()
+    {
+        if (m_paragraphs++ > 0)
+            m_out += "\\par\n";
+    }
+    void text(QStringView text, bool chord, bool bold)
+    {
+        if (text.isEmpty())
+            return;
+        const QByteArray style = QByteArray(bold ? "\\b" : "\\b0") + (chord ? "\\cf2" : "\\cf1");
+        if (style != m_style) {
+            m_out += style + ' ';
+            m_style = style;
+        }
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                m_out += '\\';
+                m_out += char(u);
+            } else if (u == '\t') {
+                m_out += "\\tab ";
+            } else if (u >= 0x20 && u < 0x7f) {
+                m_out += char(u);
+            } else if (u >= 0x7f) {
+                m_out += "\\u" + QByteArray::number(qint16(u)) + '?';
+            }
+        }
+    }
+    QString finished() { return QString::fromLatin1(m_out + "}"); }
+
+private:
+    static QByteArray colourEntry(int colour)
+    {
+        return "\\red" + QByteArray::number(colour & 0xFF) + "\\green" +
+               QByteArray::number((colour >> 8) & 0xFF) + "\\blue" +
+               QByteArray::number((colour >> 16) & 0xFF) + ';';
+    }
+
+    QByteArray m_out;
+    QByteArray m_style;
+    int m_paragraphs = 0;
+};
+
+// A chord line: each chord at its column; bar marks and "N.C." in the words colour, so that
+// transposition never takes their letters for roots.
+void writeChordLine(SongRtf &rtf, const SongLine &line)
+{
+    int column = 0;
+    for (const ChordAt &at : line.chords) {
+        if (at.column > column)
+            rtf.text(QString(at.column - column, u' '), true, true);
+        rtf.text(at.chord, !isBarMark(at.chord), true);
+        column = std::max(column, at.column) + int(at.chord.size());
+    }
+}
+
+QString songRtf(const ExchangeSong &song, int chordCol, int textCol)
+{
+    SongRtf rtf(chordCol, textCol);
+    bool first = true;
+    for (const SongSection &section : song.sections) {
+        // A blank line between sections.
+        if (!first)
+            rtf.paragraph();
+        first = false;
+        if (!section.label.isEmpty()) {
+            rtf.paragraph();
+            rtf.text(section.label, false, true);
+        }
+        for (const SongLine &line : section.lines) {
+            if (!line.chords.isEmpty()) {
+                rtf.paragraph();
+                writeChordLine(rtf, line);
+            }
+            if (!line.words.isEmpty() || line.chords.isEmpty()) {
+                rtf.paragraph();
+                rtf.text(line.words, false, false);
+            }
+        }
+    }
+    return rtf.finished();
+}
+
 // One paragraph of a stored pane as the export sees it.
 struct Paragraph
 {
@@ -192,36 +288,7 @@ Song librarySong(const ExchangeSong &song, int chordCol, int textCol, QStringLis
     }
     stored.Notes = notes.join(QStringLiteral("; "));
 
-    QTextDocument doc;
-    doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
-    QTextCursor cursor(&doc);
-    bool first = true;
-    const auto newParagraph = [&] {
-        if (!first)
-            cursor.insertBlock();
-        first = false;
-    };
-    for (const SongSection &section : song.sections) {
-        if (!section.label.isEmpty()) {
-            if (!first)
-                newParagraph();
-            newParagraph();
-            cursor.insertText(section.label, format(textCol, true));
-        } else if (!first) {
-            newParagraph();
-        }
-        for (const SongLine &line : section.lines) {
-            if (!line.chords.isEmpty()) {
-                newParagraph();
-                insertChordLine(cursor, line, chordCol, textCol);
-            }
-            if (!line.words.isEmpty() || line.chords.isEmpty()) {
-                newParagraph();
-                cursor.insertText(line.words, format(textCol, false));
-            }
-        }
-    }
-    stored.Words = QString::fromLatin1(writeRtf(&doc));
+    stored.Words = songRtf(song, chordCol, textCol);
     return stored;
 }
 
