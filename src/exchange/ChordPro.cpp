@@ -93,8 +93,8 @@ private:
             m_song.problems.append(
                 QStringLiteral("Line %1: a \"{\" is not closed; the line stays words.")
                     .arg(number));
-        if (const QString label = sectionLabel(line);
-            !label.isEmpty() && line.trimmed().startsWith(u'[')) {
+        if (const QString label = line.trimmed().startsWith(u'[') ? sectionLabel(line) : QString();
+            !label.isEmpty()) {
             finishSection();
             m_section.label = label;
             return;

@@ -24,6 +24,10 @@ QString sectionLabel(QStringView line)
         QStringLiteral("^((verse|chorus|refrain|bridge|pre-chorus|prechorus|intro|outro|ending|"
                        "tag|interlude|instrumental|coda)( \\d+)?):?$"),
         QRegularExpression::CaseInsensitiveOption);
+    // The longest name with a number and colon is short; most lines of words are not.
+    constexpr qsizetype LongestName = 16;
+    if (text.size() > LongestName)
+        return {};
     const QRegularExpressionMatch match = named.match(text);
     return match.hasMatch() ? match.captured(1) : QString();
 }
