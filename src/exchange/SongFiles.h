@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ExchangeSong.h"
-#include "SongDatabase.h"
 
 #include <QByteArray>
 #include <QString>
