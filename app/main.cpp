@@ -1,3 +1,4 @@
+#include "CommandLineImport.h"
 #include "ComponentLoader.h"
 #include "MainStartUp.h"
 #include "Tarnwick.h"
@@ -8,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
@@ -16,11 +18,12 @@
 
 namespace {
 
-// Help and version are printed, never shown, so they need no display.
+// Help, version and an import are printed, never shown, so they need no display.
 bool asksForTextOnly(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+        for (const char *option :
+             {"-h", "-?", "--help", "--help-all", "-v", "--version", "--import"}) {
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
@@ -66,13 +69,33 @@ int main(int argc, char *argv[])
         QStringLiteral("Open the song database <file> for this run; the stored choice stays."),
         QStringLiteral("file"));
     parser.addOption(database);
-    if (!parser.parse(QApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        const QString error = parser.positionalArguments().isEmpty()
-                                  ? parser.errorText()
+    const QCommandLineOption import(
+        QStringLiteral("import"),
+        QStringLiteral("Import the song files named after the options (ChordPro, chords over "
+                       "words, OpenLyrics) into the song database, without a window."));
+    parser.addOption(import);
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("With --import: the song files."),
+                                 QStringLiteral("[FILE...]"));
+    const bool parsed = parser.parse(QApplication::arguments());
+    if (parsed && parser.isSet(import) && !parser.positionalArguments().isEmpty()) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return importFromCommandLine(parser.positionalArguments(),
+                                     parser.isSet(database)
+                                         ? QFileInfo(parser.value(database)).absoluteFilePath()
+                                         : QString(),
+                                     out, err);
+    }
+    if (!parsed || !parser.positionalArguments().isEmpty() || parser.isSet(import)) {
+        const QString error = !parsed ? parser.errorText()
+                              : parser.isSet(import)
+                                  ? QStringLiteral("--import needs the song files to import.")
                                   : QStringLiteral("Unexpected argument '%1'.")
                                         .arg(parser.positionalArguments().constFirst());
         std::fprintf(stderr,
                      "melvane: %s\nUsage: melvane [--database FILE] [Qt options]\n"
+                     "       melvane --import FILE... [--database FILE]\n"
                      "Try 'melvane --help' for more information.\n",
                      qPrintable(error));
         return 2;

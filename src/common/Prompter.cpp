@@ -14,6 +14,13 @@ Prompter &Prompter::current()
     return installed ? *installed : qtPrompter;
 }
 
+QStringList Prompter::openFiles(const QString &title, const QString &filter,
+                                const QString &startFolder)
+{
+    const QString path = openFile(title, filter, startFolder);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
 void Prompter::install(Prompter *p)
 {
     installed = p;

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -38,6 +39,9 @@ public:
     // The same for a file to write; the dialog asks before an existing file is replaced.
     virtual QString saveFile(const QString &title, const QString &filter,
                              const QString &startFolder, const QString &fileName = {}) = 0;
+    // Several files at once; none on cancel. By default the one file openFile gives.
+    virtual QStringList openFiles(const QString &title, const QString &filter,
+                                  const QString &startFolder);
     // Colours are 0x00BBGGRR; no value when cancelled.
     virtual std::optional<int> colour(int initial) = 0;
     // Returns false when cancelled.

@@ -122,6 +122,14 @@ QString QtPrompter::saveFile(const QString &title, const QString &filter,
                                         toQtFileFilter(filter));
 }
 
+QStringList QtPrompter::openFiles(const QString &title, const QString &filter,
+                                  const QString &startFolder)
+{
+    const FocusReturn focusReturn;
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title, startFolder,
+                                         toQtFileFilter(filter));
+}
+
 std::optional<int> QtPrompter::colour(int initial)
 {
     const FocusReturn focusReturn;

@@ -18,6 +18,8 @@ public:
                      const QString &fileName = {}) override;
     QString saveFile(const QString &title, const QString &filter, const QString &startFolder,
                      const QString &fileName = {}) override;
+    QStringList openFiles(const QString &title, const QString &filter,
+                          const QString &startFolder) override;
     std::optional<int> colour(int initial) override;
     bool printerSetup(QPrinter *printer) override;
 };

@@ -108,6 +108,11 @@ StepResult ImportSongs(const QString &source,
 // program may have deleted the song) fails with the error record saying it was not found.
 bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
               int styleId, int songId);
+// Adds groups of songs as new songs (their SongID is not read) in one transaction, each group
+// whole or not at all (a savepoint each): a group the library refuses is left out and the others
+// go on. Returns for each group "" when it was added, else why not ("number - description"); when
+// the transaction itself fails every group gets that reason.
+QStringList AddSongGroups(const QList<QList<Song>> &groups);
 bool DeleteSong(int songId);
 // 1 and fills song when found, 0 when not, -1 on failure (error record set).
 int FindSong(int songId, Song &song);

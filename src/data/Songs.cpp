@@ -2,6 +2,8 @@
 #include "SongDatabase.h"
 #include "SongSearch.h"
 
+#include <algorithm>
+
 namespace {
 
 // SQLite's "not found" result code, given when an update finds no row.
@@ -53,6 +55,34 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
     const QVariantList values = {textValue(title), textValue(key), textValue(words),
                                  textValue(notes), styleId};
     return runInTransaction([&] { return saveSongRow(values, songId); });
+}
+
+QStringList AddSongGroups(const QList<QList<Song>> &groups)
+{
+    QStringList reasons;
+    const bool committed = runInTransaction([&] {
+        for (const QList<Song> &group : groups) {
+            if (!runStatement(QStringLiteral("SAVEPOINT songgroup")))
+                return false;
+            const bool added = std::all_of(group.cbegin(), group.cend(), [](const Song &song) {
+                return saveSongRow({textValue(song.SongTitle), textValue(song.SongKey),
+                                    textValue(song.Words), textValue(song.Notes), song.SongStyleID},
+                                   0);
+            });
+            reasons.append(added ? QString() : LastErrorText());
+            if (!added && !runStatement(QStringLiteral("ROLLBACK TO songgroup")))
+                return false;
+            if (!runStatement(QStringLiteral("RELEASE songgroup")))
+                return false;
+        }
+        return true;
+    });
+    if (!committed) {
+        reasons.clear();
+        for (qsizetype i = 0; i < groups.size(); ++i)
+            reasons.append(LastErrorText());
+    }
+    return reasons;
 }
 
 bool DeleteSong(int songId)

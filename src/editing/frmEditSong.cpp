@@ -11,14 +11,18 @@
 #include "SongDatabase.h"
 #include "SongPanes.h"
 #include "SongViewing.h"
+#include "StoredSong.h"
 #include "Transpose.h"
 #include "Twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextCursor>
 
@@ -133,6 +137,18 @@ frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
         connect(box, &RichTextBox::SelChange, this, &frmEditSong::rtfWords_SelChange);
         connect(box, &RichTextBox::GotFocus, this, &frmEditSong::rtfWords_GotFocus);
         connect(box, &RichTextBox::KeyDown, this, &frmEditSong::rtfWords_KeyDown);
+        auto *paste = new QAction(QStringLiteral("Paste as Song Text"), box);
+        paste->setObjectName(QStringLiteral("mnPasteSongText"));
+        paste->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+        paste->setShortcutContext(Qt::WidgetShortcut);
+        box->addAction(paste);
+        connect(paste, &QAction::triggered, this, [this, index] { pasteSongText(index); });
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box, &QWidget::customContextMenuRequested, this, [this, index](const QPoint &at) {
+            QMenu *menu = rtfWords_ContextMenu(index);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_rtfWords[index]->viewport()->mapToGlobal(at));
+        });
     }
 }
 
@@ -409,6 +425,36 @@ void frmEditSong::rtfWords_KeyDown(int keyCode, int shift)
         cmdItalic_Click();
     else if (keyCode == Qt::Key_U && shift == Ctrl)
         cmdUnderline_Click();
+}
+
+void frmEditSong::pasteSongText(int index)
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    RichTextBox *box = m_rtfWords[index];
+    QTextCursor cursor = box->textCursor();
+    cursor.beginEditBlock();
+    insertSongText(cursor, text, programValues().ChordCol, programValues().TextCol);
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
+}
+
+QMenu *frmEditSong::rtfWords_ContextMenu(int index)
+{
+    RichTextBox *box = m_rtfWords[index];
+    QMenu *menu = box->createStandardContextMenu();
+    QAction *paste = box->findChild<QAction *>(QStringLiteral("mnPasteSongText"));
+    // Beside the box's own Paste.
+    QAction *before = nullptr;
+    const QList<QAction *> actions = menu->actions();
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
+        if (actions.at(i)->objectName() == u"edit-paste")
+            before = actions.at(i + 1);
+    }
+    menu->insertAction(before, paste);
+    paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    return menu;
 }
 
 void frmEditSong::cmdQuick_Click()

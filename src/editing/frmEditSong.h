@@ -10,6 +10,7 @@ class ComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QFont;
 class QPushButton;
 class RichTextBox;
@@ -41,6 +42,11 @@ public:
     // True when title, key, style, notes or words differ from what the window opened with.
     bool hasChanges() const;
 
+    // Pastes the clipboard's plain text into a words box with its chord lines in the chord colour
+    // (Ctrl+Shift+V, and an entry of the words' context menu).
+    void pasteSongText(int index);
+    // The context menu of a words box: the box's own entries and "Paste as Song Text".
+    QMenu *rtfWords_ContextMenu(int index);
     void cmdQuick_Click();
     void cmdBold_Click();
     void cmdItalic_Click();

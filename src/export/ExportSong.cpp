@@ -1,10 +1,15 @@
 #include "ExportSong.h"
 
+#include "ChordPro.h"
+#include "OpenLyrics.h"
+#include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "SongDatabase.h"
 #include "SongPanes.h"
+#include "StoredSong.h"
 
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -72,6 +77,24 @@ void loadWords(RichTextBox *pane, const QString &words)
     end.insertFragment(QTextDocumentFragment(&right));
 }
 
+// The song in an exchange format, in a file replaced whole or not at all.
+bool exportSongFile(const Song &song, ExportKind kind, const QString &folder,
+                    QSet<QString> *takenNames)
+{
+    const ExchangeSong out = exchangeSong(song, programValues().ChordCol);
+    const bool chordPro = kind == ExportKind::ChordPro;
+    const QString path =
+        folder + exportFileName(song.SongTitle,
+                                chordPro ? QStringLiteral(".cho") : QStringLiteral(".xml"),
+                                takenNames);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(chordPro ? writeChordPro(out).toUtf8() : writeOpenLyrics(out)) < 0 ||
+        !file.commit())
+        return fail(errno, file.errorString() + QStringLiteral(": ") + path);
+    return true;
+}
+
 } // namespace
 
 QString exportFileName(const QString &title, const QString &extension, QSet<QString> *taken)
@@ -105,7 +128,7 @@ QString exportFileName(const QString &title, const QString &extension, QSet<QStr
 bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox *rtfWords,
                 QSet<QString> *takenNames)
 {
-    if (kind != ExportKind::RichText && kind != ExportKind::PlainText)
+    if (kind == ExportKind::Database)
         return true;
     Song song;
     const int found = FindSong(songId, song);
@@ -116,6 +139,8 @@ bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox 
                     QStringLiteral("The song was not found in the database (song %1); another "
                                    "program may have deleted it.")
                         .arg(songId));
+    if (kind == ExportKind::ChordPro || kind == ExportKind::OpenLyrics)
+        return exportSongFile(song, kind, folder, takenNames);
     const std::optional<QString> style = styleDescription(song.SongStyleID);
     if (!style)
         return false;

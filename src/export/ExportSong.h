@@ -10,8 +10,11 @@ enum class ExportKind
 {
     RichText = 0,
     PlainText = 1,
-    Database = 2
+    Database = 2,
+    ChordPro = 3,
+    OpenLyrics = 4
 };
+inline constexpr int ExportKindCount = 5;
 
 // The file name a song title gives, unique among the names already given in the same export.
 // "/", "\", control characters and the characters other file systems (a USB stick) cannot hold
@@ -27,6 +30,8 @@ QString exportFileName(const QString &title, const QString &extension, QSet<QStr
 // by CR LF) in black, then the words of both panes, left then right, a blank line between them.
 // rtfWords is the scratch pane it works in. Returns false and fills the error record
 // (LastErrorNumber/LastErrorDescription, with the system's error for a file that could not be
-// written) when a step failed; any other kind does nothing and returns true.
+// written) when a step failed; the database kind does nothing and returns true.
+// ChordPro (".cho") and OpenLyrics (".xml") write the song in that format, as UTF-8: both panes,
+// chord lines (text in the chord colour ChordCol) folded back into chords over their words.
 bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox *rtfWords,
                 QSet<QString> *takenNames = nullptr);

@@ -69,16 +69,20 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export Songs"));
-    setFixedSize(twipsToPixelsX(5415), twipsToPixelsY(3855));
+    // The exchange formats add two options below the new database's name.
+    constexpr int ExchangeRows = 720;
+    setFixedSize(twipsToPixelsX(5415), twipsToPixelsY(3855 + ExchangeRows));
 
     m_Frame1 = placed(new QGroupBox(QStringLiteral("Export Selected Songs To"), this), "Frame1",
-                      QRect(120, 120, 5175, 1935));
-    const char *captions[] = {"Rich Text Format Files (.RTF)", "Standard Text Files (.TXT)",
-                              "New Melvane Database"};
-    for (int i = 0; i < 3; ++i) {
+                      QRect(120, 120, 5175, 1935 + ExchangeRows));
+    const char *captions[ExportKindCount] = {"Rich Text Format Files (.RTF)",
+                                             "Standard Text Files (.TXT)", "New Melvane Database",
+                                             "ChordPro Files (.CHO)", "OpenLyrics Files (.XML)"};
+    for (int i = 0; i < ExportKindCount; ++i) {
         const QByteArray name = "optExport" + QByteArray::number(i);
+        const int top = i < 3 ? 360 + 360 * i : 1800 + 360 * (i - 3);
         m_optExport[i] = placed(new QRadioButton(QString::fromLatin1(captions[i]), m_Frame1),
-                                name.constData(), QRect(240, 360 + 360 * i, 4695, 315));
+                                name.constData(), QRect(240, top, 4695, 315));
         connect(m_optExport[i], &QRadioButton::clicked, this, [this, i] { optExport_Click(i); });
     }
     m_optExport[0]->setChecked(true);
@@ -87,7 +91,7 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
     m_txtNewDatabase->setEnabled(false);
 
     m_Frame2 = placed(new QGroupBox(QStringLiteral("Export Folder"), this), "Frame2",
-                      QRect(120, 2160, 5175, 1095));
+                      QRect(120, 2160 + ExchangeRows, 5175, 1095));
     m_txtExportPath = placed(new QLineEdit(m_Frame2), "txtExportPath", QRect(240, 360, 4095, 315));
     m_txtExportPath->setReadOnly(true);
     m_cmdSearch = placed(new QPushButton(QStringLiteral("..."), m_Frame2), "cmdSearch",
@@ -98,11 +102,11 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
     m_Label1 = placed(new QLabel(QStringLiteral("Leave blank to use Melvane folder"), m_Frame2),
                       "Label1", QRect(240, 750, 4695, 255));
 
-    m_cmdOK =
-        placed(new QPushButton(QStringLiteral("OK"), this), "cmdOK", QRect(2760, 3360, 1215, 375));
+    m_cmdOK = placed(new QPushButton(QStringLiteral("OK"), this), "cmdOK",
+                     QRect(2760, 3360 + ExchangeRows, 1215, 375));
     m_cmdOK->setDefault(true);
     m_cmdCancel = placed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel",
-                         QRect(4080, 3360, 1215, 375));
+                         QRect(4080, 3360 + ExchangeRows, 1215, 375));
     m_rtfWords = new RichTextBox(this);
     m_rtfWords->setObjectName(QStringLiteral("rtfWords"));
     m_rtfWords->setVisible(false);
@@ -146,7 +150,7 @@ void frmExport::cmdSearch_Click()
 void frmExport::cmdOK_Click()
 {
     ExportKind kind = ExportKind::RichText;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < ExportKindCount; ++i) {
         if (m_optExport[i]->isChecked())
             kind = ExportKind(i);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportSong.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,8 +14,8 @@ class RichTextBox;
 class SongListView;
 
 // The export dialog "Export Songs": the songs selected in the library list lvwSongs go out as
-// rich-text files, plain-text files or into a new song database, into the folder picked with the
-// folder picker (the data folder when none is picked).
+// rich-text files, plain-text files, ChordPro or OpenLyrics files or into a new song database, into
+// the folder picked with the folder picker (the data folder when none is picked).
 //
 //     frmExport dialog(lvwSongs, this);
 //     dialog.exec();
@@ -40,7 +42,7 @@ private:
 
     const SongListView *m_lvwSongs;
     QGroupBox *m_Frame1; // "Export Selected Songs To"
-    QRadioButton *m_optExport[3];
+    QRadioButton *m_optExport[ExportKindCount];
     QLineEdit *m_txtNewDatabase;
     QGroupBox *m_Frame2; // "Export Folder"
     QLineEdit *m_txtExportPath;

@@ -2,6 +2,7 @@
 
 #include "AlphaTabBar.h"
 #include "ComboBox.h"
+#include "DataFolder.h"
 #include "DatabaseFiles.h"
 #include "LibraryBrowser.h"
 #include "ListFills.h"
@@ -16,6 +17,7 @@
 #include "SetListBuilder.h"
 #include "Settings.h"
 #include "SongDatabase.h"
+#include "SongFileImport.h"
 #include "SongListCommands.h"
 #include "SongListView.h"
 #include "SongPreview.h"
@@ -26,6 +28,7 @@
 #include "frmAbout.h"
 #include "frmEditSong.h"
 #include "frmExport.h"
+#include "frmImportSongs.h"
 #include "frmPrint.h"
 #include "frmSettings.h"
 #include "frmSongStyles.h"
@@ -34,11 +37,13 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -130,6 +135,7 @@ void frmPerform::buildControls(QWidget *inner)
     m_lvwSongs->setSortingEnabled(true);
     m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
     m_lvwSongs->viewport()->installEventFilter(this);
+    m_lvwSongs->viewport()->setAcceptDrops(true);
     connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmPerform::addCurrentSong);
     connect(m_txtSearch, &SearchField::escaped, m_lvwSongs, qOverload<>(&QWidget::setFocus));
 
@@ -390,6 +396,25 @@ bool frmPerform::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         applyLayout();
+    } else if (watched == m_lvwSongs->viewport() &&
+               (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (drag->mimeData()->hasUrls()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (watched == m_lvwSongs->viewport() && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        QStringList paths;
+        for (const QUrl &url : drop->mimeData()->urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
+        if (!paths.isEmpty()) {
+            drop->acceptProposedAction();
+            importSongFiles(paths);
+            return true;
+        }
     } else if (watched == m_lvwSongs->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_lvwSongs->rowCount() > 0)
@@ -486,6 +511,26 @@ void frmPerform::mnFileNew_Click()
 void frmPerform::mnFileImport_Click()
 {
     if (m_databaseFiles->import())
+        m_library->refillStyles();
+}
+
+void frmPerform::mnFileImportSongFiles_Click()
+{
+    const QStringList paths = Prompter::current().openFiles(
+        QStringLiteral("Import Song Files"),
+        QStringLiteral("Song Files (*.cho *.chopro *.chordpro *.crd *.pro *.txt *.xml)|*.cho;"
+                       "*.chopro;*.chordpro;*.crd;*.pro;*.txt;*.xml|All Files (*)|*"),
+        dataFolder());
+    if (!paths.isEmpty())
+        importSongFiles(paths);
+}
+
+void frmPerform::importSongFiles(const QStringList &paths)
+{
+    SongFileImport import(programValues().ChordCol, programValues().TextCol);
+    import.read(paths);
+    frmImportSongs preview(&import, this);
+    if (preview.exec() == QDialog::Accepted)
         m_library->refillStyles();
 }
 

@@ -67,6 +67,10 @@ public:
     void mnFileOpen_Click();
     void mnFileNew_Click();
     void mnFileImport_Click();
+    void mnFileImportSongFiles_Click();
+    // Previews the songs of these files and imports them when the user agrees; the library list
+    // is refilled when any went in. Files dropped onto the library list come here too.
+    void importSongFiles(const QStringList &paths);
     void mnFileExit_Click();
     void mnFileExport_Click();
     void mnFilePrint_Click();

@@ -12,8 +12,10 @@
 #include "frmSongs.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -101,6 +103,7 @@ private slots:
     void previewPassesBothPanes();
     void previewChecks();
     void chordToggleTwice();
+    void pasteAsSongTextColoursChordLines();
     void mixedSelection();
     void formatBarFollowsSelection();
     void keyboardFormatting();
@@ -419,6 +422,41 @@ void TestEditSong::chordToggleTwice()
     const Run words = runAt(box(0), 3, 4);
     QCOMPARE(words.colour, Text);
     QCOMPARE(words.bold, false);
+}
+
+void TestEditSong::pasteAsSongTextColoursChordLines()
+{
+    editor()->prepareAdd();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    box(0)->setFocus();
+    QGuiApplication::clipboard()->setText(u"G     D/F#\r\nAmazing grace\r\nAm I lost"_s);
+    QTest::keyClick(box(0), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box(0)->Text(), u"G     D/F#\r\nAmazing grace\r\nAm I lost"_s);
+    const std::pair<int, int> chords[] = {{0, 1}, {6, 4}};
+    for (const auto &[start, length] : chords) {
+        const Run run = runAt(box(0), start, length);
+        QCOMPARE(run.colour, Chord);
+        QCOMPARE(run.bold, true);
+    }
+    // A line of words that starts like a chord stays words.
+    for (const auto &[start, length] : {std::pair(12, 13), std::pair(27, 9)}) {
+        const Run run = runAt(box(0), start, length);
+        QCOMPARE(run.colour, Text);
+        QCOMPARE(run.bold, false);
+    }
+
+    // The words' context menu offers the same beside Paste, for either box.
+    std::unique_ptr<QMenu> menu(m_window->rtfWords_ContextMenu(1));
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"Paste as Song Text")
+            paste = action;
+    }
+    QVERIFY(paste && paste->isEnabled());
+    QGuiApplication::clipboard()->setText(u"Em"_s);
+    paste->trigger();
+    QCOMPARE(box(1)->Text(), u"Em"_s);
+    QCOMPARE(runAt(box(1), 0, 2).colour, Chord);
 }
 
 void TestEditSong::mixedSelection()

@@ -6,7 +6,9 @@
 #include "ScriptedPrompter.h"
 #include "Settings.h"
 #include "SongDatabase.h"
+#include "SongFiles.h"
 #include "SongListView.h"
+#include "StoredSong.h"
 #include "TempDatabase.h"
 #include "frmExport.h"
 #include "frmFileSearch.h"
@@ -101,6 +103,7 @@ private slots:
     void richTextOfTwoSongsToPickedFolder();
     void plainTextKeepsBothPanesAndBreaks();
     void songWithoutStyle();
+    void exchangeFormatsFoldChordLinesOfBothPanes();
     void clashingAndLongTitlesGetTheirOwnFiles();
     void noFolderPickedWritesToDataFolder();
     void failuresAreReportedInOneMessageWithReasons();
@@ -290,6 +293,41 @@ void TestExport::songWithoutStyle()
     // Other kinds write nothing and succeed.
     QVERIFY(ExportSong(m_songs->tag(row), ExportKind::Database, m_out->path() + "/", pane));
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestExport::exchangeFormatsFoldChordLinesOfBothPanes()
+{
+    QVERIFY(SaveSong("MINOR", "E Minor", paneRtf("Em   D/F#", "Down here"), "", 0, 0));
+    QVERIFY(FillSongView(m_songs.get(), 0, "-"));
+    select({"HOW GREAT", "MINOR"});
+    m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->path() + "/");
+    m_dialog->optExport(int(ExportKind::ChordPro))->click();
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    QCOMPARE(readFile(m_out->filePath("HOW GREAT.cho")),
+             "{title: HOW GREAT}\n{comment: Two panes}\n\n[A]Left words\n\n[E]Right words\n");
+    QCOMPARE(readFile(m_out->filePath("MINOR.cho")),
+             "{title: MINOR}\n{key: Em}\n\n[Em]Down [D/F#]here\n");
+
+    m_dialog->optExport(int(ExportKind::OpenLyrics))->click();
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    // Read back, the songs have their titles, keys, words and chord columns as stored.
+    for (const QString &title : QStringList{"HOW GREAT", "MINOR"}) {
+        for (const QString &extension : QStringList{".cho", ".xml"}) {
+            const SongFile file = readSongFile(m_out->filePath(title + extension));
+            QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+            QCOMPARE(file.songs.size(), 1);
+            Song stored;
+            QCOMPARE(FindSong(m_songs->tag(songRow(title)), stored), 1);
+            const ExchangeSong expected = exchangeSong(stored, 0x0000FF);
+            const ExchangeSong &read = file.songs.first();
+            QCOMPARE(read.title, expected.title);
+            QCOMPARE(read.key, expected.key);
+            QCOMPARE(read.notes, expected.notes);
+            QCOMPARE(read.sections, expected.sections);
+        }
+    }
 }
 
 void TestExport::clashingAndLongTitlesGetTheirOwnFiles()

@@ -845,6 +845,7 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&New Database..."_s,
                                  u"-"_s,
                                  u"&Import Songs..."_s,
+                                 u"Import Song &Files..."_s,
                                  u"&Export Songs..."_s,
                                  u"-"_s,
                                  u"Printer &Setup..."_s,

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// Chords as leaders write them: a root A-G with "#", "b", "♯" or "♭"; a quality (m, mi, min, -,
+// M, maj, ma, Δ, dim, °, ø, aug, +); extensions (digits, sus, sus2, sus4, add9, alterations such
+// as b5 or #9, with or without parentheses); an optional "/bass". "/F#" alone is a bass note.
+// Lower-case roots are words, as transposition takes them.
+bool isChord(QStringView token);
+// "|", "||", "|:", ":|", ":||", "||:", "x2" (any count) and "N.C.": they stand among chords.
+bool isBarMark(QStringView token);
+
+// One token of a line and the character column it starts at.
+struct ChordAt
+{
+    int column = 0;
+    QString chord;
+    bool operator==(const ChordAt &) const = default;
+};
+
+// The tokens of a line with their columns; tabs are expanded first (expandTabs).
+QList<ChordAt> lineTokens(QStringView line);
+// A chord line: every token a chord or a bar mark, and at least one chord or "N.C.".
+bool isChordLine(QStringView line);
+// Tabs replaced by spaces up to the next multiple of 8 columns.
+QString expandTabs(QStringView line);

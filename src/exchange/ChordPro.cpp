@@ -1,0 +1,220 @@
+#include "ChordPro.h"
+
+#include "SongLines.h"
+
+#include <QHash>
+
+namespace {
+
+enum class Block
+{
+    Lyrics,
+    Plain // tab, grid, ABC ...: lines kept as they are
+};
+
+struct Directive
+{
+    QString name; // lower case, short forms made long
+    QString value;
+};
+
+QString longName(const QString &name)
+{
+    static const QHash<QString, QString> longNames = {
+        {QStringLiteral("t"), QStringLiteral("title")},
+        {QStringLiteral("st"), QStringLiteral("subtitle")},
+        {QStringLiteral("c"), QStringLiteral("comment")},
+        {QStringLiteral("ci"), QStringLiteral("comment_italic")},
+        {QStringLiteral("cb"), QStringLiteral("comment_box")},
+        {QStringLiteral("soc"), QStringLiteral("start_of_chorus")},
+        {QStringLiteral("eoc"), QStringLiteral("end_of_chorus")},
+        {QStringLiteral("sov"), QStringLiteral("start_of_verse")},
+        {QStringLiteral("eov"), QStringLiteral("end_of_verse")},
+        {QStringLiteral("sob"), QStringLiteral("start_of_bridge")},
+        {QStringLiteral("eob"), QStringLiteral("end_of_bridge")},
+        {QStringLiteral("sot"), QStringLiteral("start_of_tab")},
+        {QStringLiteral("eot"), QStringLiteral("end_of_tab")},
+        {QStringLiteral("sog"), QStringLiteral("start_of_grid")},
+        {QStringLiteral("eog"), QStringLiteral("end_of_grid")},
+        {QStringLiteral("ns"), QStringLiteral("new_song")},
+    };
+    return longNames.value(name, name);
+}
+
+// A whole line in braces; no value for anything else.
+std::optional<Directive> directiveOf(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    if (!text.startsWith(u'{') || !text.endsWith(u'}'))
+        return {};
+    const QStringView inside = text.sliced(1, text.size() - 2).trimmed();
+    qsizetype split = 0;
+    while (split < inside.size() && inside[split] != u':' && !inside[split].isSpace())
+        ++split;
+    Directive directive{longName(inside.first(split).toString().toLower()), {}};
+    QStringView value = inside.sliced(split);
+    if (value.startsWith(u':'))
+        value = value.sliced(1);
+    directive.value = value.trimmed().toString();
+    return directive;
+}
+
+class ChordProReader
+{
+public:
+    QList<ExchangeSong> read(const QString &text)
+    {
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            readLine(expandTabs(trimmedRight(lines.at(i))), int(i + 1));
+        finishSong();
+        return m_songs;
+    }
+
+private:
+    void readLine(const QString &line, int number)
+    {
+        if (line.startsWith(u'#'))
+            return;
+        if (const std::optional<Directive> directive = directiveOf(line)) {
+            apply(*directive);
+            return;
+        }
+        if (m_block == Block::Plain) {
+            m_section.lines.append({line, {}});
+            return;
+        }
+        if (line.trimmed().isEmpty()) {
+            if (!m_inEnvironment)
+                finishSection();
+            return;
+        }
+        if (line.trimmed().startsWith(u'{'))
+            m_song.problems.append(
+                QStringLiteral("Line %1: a \"{\" is not closed; the line stays words.")
+                    .arg(number));
+        if (const QString label = line.trimmed().startsWith(u'[') ? sectionLabel(line) : QString();
+            !label.isEmpty()) {
+            finishSection();
+            m_section.label = label;
+            return;
+        }
+        m_section.lines.append(inlineChordLine(line, number, &m_song.problems));
+    }
+
+    void apply(const Directive &d)
+    {
+        if (d.name == u"title") {
+            if (!d.value.isEmpty())
+                m_song.title = d.value;
+        } else if (d.name == u"key") {
+            m_song.key = d.value;
+        } else if (d.name == u"new_song") {
+            finishSong();
+        } else if (d.name.startsWith(u"start_of_")) {
+            finishSection();
+            const QString kind = d.name.sliced(9);
+            m_inEnvironment = true;
+            m_block = kind == u"verse" || kind == u"chorus" || kind == u"bridge" ? Block::Lyrics
+                                                                                 : Block::Plain;
+            m_section.label = d.value;
+            if (m_section.label.isEmpty() && m_block == Block::Lyrics)
+                m_section.label = kind.left(1).toUpper() + kind.sliced(1);
+        } else if (d.name.startsWith(u"end_of_")) {
+            finishSection();
+        } else if (d.name == u"chorus") {
+            finishSection();
+            m_section.label = d.value.isEmpty() ? QStringLiteral("Chorus") : d.value;
+            finishSection();
+        } else if (d.name.startsWith(u"comment") || d.name == u"highlight" ||
+                   d.name == u"subtitle" || d.name == u"artist" || d.name == u"composer" ||
+                   d.name == u"lyricist" || d.name == u"arranger" || d.name == u"album" ||
+                   d.name == u"copyright" || d.name == u"year") {
+            if (!d.value.isEmpty())
+                m_song.notes.append(d.value);
+        } else if (d.name == u"capo" || d.name == u"tempo" || d.name == u"time" ||
+                   d.name == u"duration") {
+            m_song.notes.append(d.name.left(1).toUpper() + d.name.sliced(1) + QStringLiteral(": ") +
+                                d.value);
+        }
+    }
+
+    void finishSection()
+    {
+        if (!m_section.label.isEmpty() || !m_section.lines.isEmpty())
+            m_song.sections.append(m_section);
+        m_section = {};
+        m_block = Block::Lyrics;
+        m_inEnvironment = false;
+    }
+
+    void finishSong()
+    {
+        finishSection();
+        if (!m_song.title.isEmpty() || !m_song.sections.isEmpty())
+            m_songs.append(m_song);
+        m_song = {};
+    }
+
+    QList<ExchangeSong> m_songs;
+    ExchangeSong m_song;
+    SongSection m_section;
+    Block m_block = Block::Lyrics;
+    bool m_inEnvironment = false;
+};
+
+// The environment a label opens on the way out.
+QString environmentOf(const QString &label)
+{
+    const QString lower = label.toLower();
+    if (lower.startsWith(u"chorus") || lower.startsWith(u"refrain"))
+        return QStringLiteral("chorus");
+    if (lower.startsWith(u"bridge"))
+        return QStringLiteral("bridge");
+    return QStringLiteral("verse");
+}
+
+} // namespace
+
+QList<ExchangeSong> readChordPro(const QString &text)
+{
+    return ChordProReader().read(text);
+}
+
+bool looksLikeChordPro(const QString &text)
+{
+    const QStringList lines = text.split(u'\n');
+    for (const QString &line : lines) {
+        if (directiveOf(line))
+            return true;
+        const qsizetype open = line.indexOf(u'[');
+        if (open < 0 || !sectionLabel(line).isEmpty())
+            continue;
+        QStringList problems;
+        const SongLine read = inlineChordLine(line, 0, &problems);
+        if (!read.chords.isEmpty() && !read.words.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString writeChordPro(const ExchangeSong &song)
+{
+    QString out = QStringLiteral("{title: ") + song.title + QStringLiteral("}\n");
+    if (!song.key.isEmpty())
+        out += QStringLiteral("{key: ") + song.key + QStringLiteral("}\n");
+    for (const QString &note : song.notes)
+        out += QStringLiteral("{comment: ") + note + QStringLiteral("}\n");
+    for (const SongSection &section : song.sections) {
+        out += u'\n';
+        const QString environment = environmentOf(section.label);
+        if (!section.label.isEmpty())
+            out += QStringLiteral("{start_of_") + environment + QStringLiteral(": ") +
+                   section.label + QStringLiteral("}\n");
+        for (const SongLine &line : section.lines)
+            out += bracketedLine(line) + u'\n';
+        if (!section.label.isEmpty())
+            out += QStringLiteral("{end_of_") + environment + QStringLiteral("}\n");
+    }
+    return out;
+}

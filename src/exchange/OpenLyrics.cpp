@@ -1,0 +1,341 @@
+#include "OpenLyrics.h"
+
+#include "SongLines.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString Namespace = QStringLiteral("http://openlyrics.info/namespace/2009/song");
+
+struct NamePart
+{
+    QChar letter;
+    const char *label;
+};
+constexpr NamePart NameParts[] = {{u'v', "Verse"},      {u'c', "Chorus"}, {u'b', "Bridge"},
+                                  {u'p', "Pre-Chorus"}, {u'i', "Intro"},  {u'e', "Ending"}};
+
+// "v1" gives "Verse 1", "c" "Chorus", "o1" (other) no label; an unknown name stays as it is.
+QString labelOfName(const QString &name)
+{
+    static const QRegularExpression shape(QStringLiteral("^([a-z])(\\d*)([a-z]?)$"));
+    const QRegularExpressionMatch match = shape.match(name);
+    if (!match.hasMatch())
+        return name;
+    // "Other" parts are the unlabelled ones.
+    if (match.captured(1) == u"o")
+        return {};
+    for (const NamePart &part : NameParts) {
+        if (match.captured(1).at(0) == part.letter) {
+            QString label = QString::fromLatin1(part.label);
+            if (!match.captured(2).isEmpty())
+                label += u' ' + match.captured(2) + match.captured(3);
+            return label;
+        }
+    }
+    return name;
+}
+
+// The inverse of labelOfName for its labels; "" for any other label.
+QString nameOfLabel(const QString &label)
+{
+    static const QRegularExpression shape(QStringLiteral("^(.+?)(?: (\\d+[a-z]?))?$"));
+    const QRegularExpressionMatch match = shape.match(label);
+    for (const NamePart &part : NameParts) {
+        if (match.captured(1).compare(QLatin1String(part.label), Qt::CaseInsensitive) == 0)
+            return part.letter + match.captured(2);
+    }
+    return {};
+}
+
+class OpenLyricsReader
+{
+public:
+    explicit OpenLyricsReader(const QByteArray &xml) : m_xml(xml) {}
+
+    std::optional<ExchangeSong> read(QString *error)
+    {
+        while (nextToken() && !m_xml.isStartElement()) {
+        }
+        if (!m_xml.isStartElement() || m_xml.name() != u"song") {
+            *error =
+                m_refused.isEmpty() ? QStringLiteral("it is not an OpenLyrics song") : m_refused;
+            return {};
+        }
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"properties")
+                readProperties();
+            else if (m_xml.name() == u"lyrics")
+                readLyrics();
+            else
+                m_xml.skipCurrentElement();
+        }
+        if (m_xml.hasError() || !m_refused.isEmpty()) {
+            *error = !m_refused.isEmpty() ? m_refused
+                                          : QStringLiteral("the XML is broken at line %1: %2")
+                                                .arg(m_xml.lineNumber())
+                                                .arg(m_xml.errorString());
+            return {};
+        }
+        orderSections();
+        return m_song;
+    }
+
+private:
+    // Refuses entity declarations before any element is read; external ones are never fetched.
+    bool nextToken()
+    {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::DTD && !m_xml.entityDeclarations().isEmpty()) {
+            m_refused = QStringLiteral("it declares XML entities, which are refused");
+            m_xml.raiseError(m_refused);
+        }
+        return token != QXmlStreamReader::Invalid && token != QXmlStreamReader::EndDocument;
+    }
+
+    // The text of the element just started, with the text of any element inside it.
+    QString elementText()
+    {
+        QString text;
+        int depth = 1;
+        while (depth > 0 && nextToken()) {
+            if (m_xml.isStartElement())
+                ++depth;
+            else if (m_xml.isEndElement())
+                --depth;
+            else if (m_xml.isCharacters())
+                text += m_xml.text();
+        }
+        return text.trimmed();
+    }
+
+    void readProperties()
+    {
+        while (m_xml.readNextStartElement()) {
+            const QStringView name = m_xml.name();
+            if (name == u"titles" || name == u"authors" || name == u"comments") {
+                const bool titles = name == u"titles";
+                while (m_xml.readNextStartElement()) {
+                    const QString text = elementText();
+                    if (titles && m_song.title.isEmpty())
+                        m_song.title = text;
+                    else if (!titles && !text.isEmpty())
+                        m_song.notes.append(text);
+                }
+            } else if (name == u"key") {
+                m_song.key = elementText();
+            } else if (name == u"copyright") {
+                m_song.notes.append(elementText());
+            } else if (name == u"verseOrder") {
+                m_order = elementText().split(u' ', Qt::SkipEmptyParts);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+    }
+
+    void readLyrics()
+    {
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != u"verse" && m_xml.name() != u"instrument") {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
+            SongSection section{labelOfName(name), {}};
+            while (m_xml.readNextStartElement()) {
+                if (m_xml.name() == u"lines" || m_xml.name() == u"beat")
+                    readLines(&section);
+                else
+                    m_xml.skipCurrentElement();
+            }
+            m_names.insert(name, int(m_sections.size()));
+            m_sections.append(section);
+        }
+    }
+
+    // Text as written, but a line break with the indentation around it is layout: between
+    // words it is one space, alone it is nothing.
+    static QString wordsOf(QStringView text)
+    {
+        static const QRegularExpression layout(QStringLiteral("\\s*\\n\\s*"));
+        if (text.contains(u'\n') && text.trimmed().isEmpty())
+            return {};
+        return text.toString().replace(layout, QStringLiteral(" "));
+    }
+
+    static QString chordName(const QXmlStreamAttributes &attributes)
+    {
+        if (attributes.hasAttribute(QLatin1String("name")))
+            return attributes.value(QLatin1String("name")).toString();
+        QString chord = attributes.value(QLatin1String("root")).toString() +
+                        attributes.value(QLatin1String("structure")).toString();
+        if (attributes.hasAttribute(QLatin1String("bass")))
+            chord += u'/' + attributes.value(QLatin1String("bass")).toString();
+        return chord;
+    }
+
+    // The lines of one <lines> (or <beat>): <br/> ends a line, a chord stands at the column of
+    // the text after it, comments go to the notes.
+    void readLines(SongSection *section)
+    {
+        SongLine line;
+        int freeColumn = 0;
+        const auto endLine = [&] {
+            line.words = trimmedRight(line.words);
+            section->lines.append(line);
+            line = {};
+            freeColumn = 0;
+        };
+        int depth = 1;
+        while (depth > 0 && nextToken()) {
+            if (m_xml.isStartElement()) {
+                const QStringView name = m_xml.name();
+                if (name == u"br") {
+                    m_xml.skipCurrentElement();
+                    endLine();
+                } else if (name == u"comment") {
+                    m_song.notes.append(elementText());
+                } else if (name == u"chord") {
+                    const QString chord = chordName(m_xml.attributes());
+                    if (line.words.size() < freeColumn)
+                        line.words += QString(freeColumn - line.words.size(), u' ');
+                    line.chords.append({int(line.words.size()), chord});
+                    freeColumn = int(line.words.size() + chord.size()) + 1;
+                    ++depth;
+                } else {
+                    ++depth;
+                }
+            } else if (m_xml.isEndElement()) {
+                --depth;
+            } else if (m_xml.isCharacters()) {
+                QString words = wordsOf(m_xml.text());
+                // Indentation before a line's first word is layout too.
+                if (line.words.isEmpty() && line.chords.isEmpty() && m_xml.text().contains(u'\n'))
+                    words.remove(QRegularExpression(QStringLiteral("^\\s+")));
+                line.words += words;
+            }
+        }
+        if (!line.words.isEmpty() || !line.chords.isEmpty())
+            endLine();
+    }
+
+    void orderSections()
+    {
+        QList<SongSection> ordered;
+        for (const QString &name : std::as_const(m_order)) {
+            if (const auto at = m_names.constFind(name); at != m_names.cend())
+                ordered.append(m_sections.at(*at));
+            else
+                m_song.problems.append(QStringLiteral("The verse order names \"%1\", which the "
+                                                      "song does not hold.")
+                                           .arg(name));
+        }
+        m_song.sections = ordered.isEmpty() ? m_sections : ordered;
+    }
+
+    QXmlStreamReader m_xml;
+    ExchangeSong m_song;
+    QList<SongSection> m_sections;
+    QHash<QString, int> m_names;
+    QStringList m_order;
+    QString m_refused;
+};
+
+} // namespace
+
+std::optional<ExchangeSong> readOpenLyrics(const QByteArray &xml, QString *error)
+{
+    return OpenLyricsReader(xml).read(error);
+}
+
+bool looksLikeXml(const QString &text)
+{
+    const QStringView start = QStringView(text).trimmed();
+    return start.startsWith(u"<?xml") || start.startsWith(u"<song");
+}
+
+QByteArray writeOpenLyrics(const ExchangeSong &song)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    // No layout whitespace: inside <lines> every space is part of the words.
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("song"));
+    xml.writeDefaultNamespace(Namespace);
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("0.9"));
+    xml.writeAttribute(QStringLiteral("createdIn"), QStringLiteral("Melvane"));
+
+    // Each distinct section once, under a name of its own.
+    QList<std::pair<QString, const SongSection *>> distinct;
+    QStringList order;
+    QHash<QString, int> used;
+    for (const SongSection &section : song.sections) {
+        auto same = std::find_if(distinct.cbegin(), distinct.cend(),
+                                 [&](const auto &named) { return *named.second == section; });
+        if (same != distinct.cend()) {
+            order.append(same->first);
+            continue;
+        }
+        QString name = nameOfLabel(section.label);
+        if (name.isEmpty() || used.contains(name)) {
+            const QString stem = name.isEmpty() ? QStringLiteral("o") : name;
+            int n = 1;
+            while (used.contains(stem + QString::number(n)))
+                ++n;
+            name = stem + QString::number(n);
+        }
+        used.insert(name, 1);
+        distinct.append({name, &section});
+        order.append(name);
+    }
+
+    xml.writeStartElement(QStringLiteral("properties"));
+    xml.writeStartElement(QStringLiteral("titles"));
+    xml.writeTextElement(QStringLiteral("title"), song.title);
+    xml.writeEndElement();
+    if (!song.key.isEmpty())
+        xml.writeTextElement(QStringLiteral("key"), song.key);
+    if (!order.isEmpty())
+        xml.writeTextElement(QStringLiteral("verseOrder"), order.join(u' '));
+    if (!song.notes.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("comments"));
+        for (const QString &note : song.notes)
+            xml.writeTextElement(QStringLiteral("comment"), note);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("lyrics"));
+    for (const auto &[name, section] : distinct) {
+        xml.writeStartElement(QStringLiteral("verse"));
+        xml.writeAttribute(QStringLiteral("name"), name);
+        xml.writeStartElement(QStringLiteral("lines"));
+        for (qsizetype l = 0; l < section->lines.size(); ++l) {
+            if (l > 0)
+                xml.writeEmptyElement(QStringLiteral("br"));
+            const SongLine &line = section->lines.at(l);
+            QString words = line.words;
+            if (!line.chords.isEmpty() && words.size() < line.chords.last().column)
+                words += QString(line.chords.last().column - words.size(), u' ');
+            qsizetype written = 0;
+            for (const ChordAt &chord : line.chords) {
+                xml.writeCharacters(words.sliced(written, chord.column - written));
+                written = chord.column;
+                xml.writeEmptyElement(QStringLiteral("chord"));
+                xml.writeAttribute(QStringLiteral("name"), chord.chord);
+            }
+            xml.writeCharacters(words.sliced(written));
+        }
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}

@@ -1,0 +1,56 @@
+#include "SongFileImport.h"
+
+#include "StoredSong.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+void SongFileImport::read(const QStringList &paths)
+{
+    m_files.clear();
+    for (const QString &path : paths)
+        m_files.append(readSongFile(path));
+}
+
+int SongFileImport::songCount() const
+{
+    int count = 0;
+    for (const SongFile &file : m_files)
+        count += int(file.songs.size());
+    return count;
+}
+
+SongFileImport::Outcome SongFileImport::store()
+{
+    QList<QList<Song>> groups;
+    for (SongFile &file : m_files) {
+        QList<Song> songs;
+        for (ExchangeSong &song : file.songs)
+            songs.append(librarySong(song, m_chordCol, m_textCol, &song.problems));
+        groups.append(songs);
+    }
+    const QStringList reasons = AddSongGroups(groups);
+    Outcome outcome;
+    for (qsizetype f = 0; f < m_files.size(); ++f) {
+        const SongFile &file = m_files.at(f);
+        const QString name = QFileInfo(file.path).fileName();
+        if (!file.error.isEmpty()) {
+            ++outcome.skipped;
+            outcome.lines.append(QStringLiteral("Skipped %1: %2.")
+                                     .arg(QDir::toNativeSeparators(file.path), file.error));
+            continue;
+        }
+        for (const ExchangeSong &song : file.songs) {
+            if (reasons.at(f).isEmpty()) {
+                ++outcome.imported;
+                outcome.lines.append(
+                    QStringLiteral("Imported '%1' from %2.").arg(song.title, name));
+            } else {
+                ++outcome.skipped;
+                outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3.")
+                                         .arg(song.title, name, reasons.at(f)));
+            }
+        }
+    }
+    return outcome;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ExchangeSong.h"
+
+#include <QByteArray>
+#include <QString>
+
+// One song file read for import: its songs, or why it cannot be read.
+struct SongFile
+{
+    QString path;
+    QList<ExchangeSong> songs;
+    QString error; // "" when read
+};
+
+// The songs of a file's bytes, its format told by content, not name: OpenLyrics XML, ChordPro,
+// or chords over words. A song without a title takes fallbackTitle. No songs, with error set, for
+// bytes that are not text, XML that is refused or broken, or text without a song.
+QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallbackTitle,
+                                  QString *error);
+// The same for a file; one larger than MaxSongFileBytes is refused unread.
+SongFile readSongFile(const QString &path);

@@ -1,0 +1,96 @@
+#include "frmImportSongs.h"
+
+#include "Prompter.h"
+#include "SongFileImport.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The outcome message lists at most this many skipped entries.
+constexpr int MostSkipsListed = 15;
+
+} // namespace
+
+frmImportSongs::frmImportSongs(SongFileImport *import, QWidget *parent)
+    : QDialog(parent), m_import(import)
+{
+    setObjectName(QStringLiteral("frmImportSongs"));
+    setWindowTitle(QStringLiteral("Import Song Files"));
+    resize(720, 420);
+
+    m_lvwImport = new QTreeWidget(this);
+    m_lvwImport->setObjectName(QStringLiteral("lvwImport"));
+    m_lvwImport->setRootIsDecorated(false);
+    m_lvwImport->setHeaderLabels(
+        {QStringLiteral("File"), QStringLiteral("Title"), QStringLiteral("Problems")});
+    m_lvwImport->header()->setStretchLastSection(true);
+    for (const SongFile &file : import->files()) {
+        const QString name = QFileInfo(file.path).fileName();
+        if (!file.error.isEmpty()) {
+            auto *row = new QTreeWidgetItem(
+                m_lvwImport, {name, QString(), QStringLiteral("Not imported: ") + file.error});
+            row->setToolTip(2, row->text(2));
+            continue;
+        }
+        for (const ExchangeSong &song : file.songs) {
+            auto *row = new QTreeWidgetItem(
+                m_lvwImport, {name, song.title.trimmed().toUpper(), song.problems.join(u' ')});
+            row->setToolTip(2, song.problems.join(u'\n'));
+        }
+    }
+    m_lvwImport->resizeColumnToContents(0);
+    m_lvwImport->resizeColumnToContents(1);
+
+    const int songs = import->songCount();
+    m_lblSummary = new QLabel(songs == 1 ? QStringLiteral("1 song will be imported.")
+                                         : QStringLiteral("%1 songs will be imported.").arg(songs),
+                              this);
+    m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_cmdImport = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
+    m_cmdImport->setObjectName(QStringLiteral("cmdImport"));
+    m_cmdImport->setEnabled(songs > 0);
+    m_cmdImport->setDefault(true);
+    m_cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(m_cmdImport, &QPushButton::clicked, this, &frmImportSongs::cmdImport_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_lvwImport);
+    layout->addWidget(m_lblSummary);
+    layout->addWidget(buttons);
+}
+
+void frmImportSongs::cmdImport_Click()
+{
+    const SongFileImport::Outcome outcome = m_import->store();
+    QString text = outcome.imported == 1
+                       ? QStringLiteral("1 song was imported.")
+                       : QStringLiteral("%1 songs were imported.").arg(outcome.imported);
+    if (outcome.skipped > 0) {
+        QStringList skips;
+        for (const QString &line : outcome.lines) {
+            if (line.startsWith(u"Skipped"))
+                skips.append(line);
+        }
+        text += QStringLiteral("\n\n") + skips.mid(0, MostSkipsListed).join(u'\n');
+        if (skips.size() > MostSkipsListed)
+            text += QStringLiteral("\n... and %1 more.").arg(skips.size() - MostSkipsListed);
+    }
+    Prompter::tell(text,
+                   outcome.skipped > 0 ? Prompter::Icon::Exclamation : Prompter::Icon::Information,
+                   QStringLiteral("Import Song Files"));
+    if (outcome.imported > 0)
+        accept();
+    else
+        reject();
+}

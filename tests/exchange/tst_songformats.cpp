@@ -1,0 +1,414 @@
+#include "ChordPro.h"
+#include "ChordText.h"
+#include "OpenLyrics.h"
+#include "SongFiles.h"
+#include "SongRender.h"
+#include "SongText.h"
+#include "StoredSong.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "Colours.h"
+#include "Rtf.h"
+#include "SongPanes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Red = 0x0000FF;   // the chord colour
+constexpr int Black = 0x000000; // the words colour
+
+// The one song text holds.
+ExchangeSong onlySong(const QString &text)
+{
+    QString error;
+    const QList<ExchangeSong> songs = readSongBytes(text.toUtf8(), u"file"_s, &error);
+    if (songs.size() != 1)
+        qWarning() << "songs:" << songs.size() << error;
+    return songs.value(0);
+}
+
+} // namespace
+
+class tst_SongFormats : public QObject
+{
+    Q_OBJECT
+private slots:
+    void chordPro_data();
+    void chordPro();
+    void chordProDirectives();
+    void chordProSeveralSongs();
+    void chordsOverWords_data();
+    void chordsOverWords();
+    void chordsOverWordsHeader();
+    void formatByContent_data();
+    void formatByContent();
+    void openLyrics();
+    void openLyricsRefusesEntities_data();
+    void openLyricsRefusesEntities();
+    void characterSets_data();
+    void characterSets();
+    void refusedFiles();
+    void keys_data();
+    void keys();
+    void storedWordsColourChordLines();
+    void storedWordsBothPanes();
+    void roundTrips_data();
+    void roundTrips();
+};
+
+void tst_SongFormats::chordPro_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sections");
+    QTest::newRow("inline chords over their syllables")
+        << u"[G]Amazing [D/F#]grace how [Em]sweet"_s
+        << u"G@0 D/F#@8 Em@18 | Amazing grace how sweet"_s;
+    QTest::newRow("adjacent chords get room")
+        << u"[Am7][G]Hal[C]le"_s << u"Am7@0 G@4 C@7 |     Halle"_s;
+    QTest::newRow("chords alone on a line") << u"[C]  [G]"_s << u"C@0 G@2 | "_s;
+    QTest::newRow("chord past the words") << u"End[C]"_s << u"C@3 | End"_s;
+    QTest::newRow("bracketed label is no chord")
+        << u"[Verse 1]\n[C]Words\n\n[Chorus]\n[F]More"_s
+        << u"[Verse 1]\nC@0 | Words\n--\n[Chorus]\nF@0 | More"_s;
+    QTest::newRow("unreadable bracket stays words")
+        << u"[C]Sing [Cx9z]on"_s << u"C@0 | Sing [Cx9z]on"_s;
+    QTest::newRow("unclosed bracket") << u"[C]Sing [G on"_s << u"C@0 | Sing [G on"_s;
+    QTest::newRow("environments with labels")
+        << u"{start_of_chorus}\n[C]Oh\n\n[G]yes\n{end_of_chorus}\n{sov: Verse 2}\nWords\n{eov}"_s
+        << u"[Chorus]\nC@0 | Oh\nG@0 | yes\n--\n[Verse 2]\n | Words"_s;
+    QTest::newRow("tab block keeps its brackets")
+        << u"{start_of_tab}\ne|--[0]--|\n{end_of_tab}\n[C]Go"_s << u" | e|--[0]--|\n--\nC@0 | Go"_s;
+    QTest::newRow("grid is plain text")
+        << u"{sog}\n| [C] . . . | G . . . |\n{eog}"_s << u" | | [C] . . . | G . . . |"_s;
+    QTest::newRow("unclosed brace stays words")
+        << u"{title: X}\n{comment: oops\n[C]Go"_s << u" | {comment: oops\nC@0 | Go"_s;
+    QTest::newRow("hash lines are comments") << u"# a remark\n[D]Go"_s << u"D@0 | Go"_s;
+}
+
+void tst_SongFormats::chordPro()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, sections);
+    const QList<ExchangeSong> songs = readChordPro(text);
+    QCOMPARE(songs.size(), 1);
+    QCOMPARE(renderSections(songs.first().sections), sections);
+}
+
+void tst_SongFormats::chordProDirectives()
+{
+    const ExchangeSong song =
+        readChordPro(
+            u"{title: Amazing Grace}\n{st: Newton}\n{key: G}\n{capo: 2}\n{copyright: Public}\n"
+            "{c: Slowly}\n{unknown: ignored}\n{t}\n[G]Go"_s)
+            .first();
+    QCOMPARE(song.title, u"Amazing Grace"_s);
+    QCOMPARE(song.key, u"G"_s);
+    QCOMPARE(song.notes, QStringList({u"Newton"_s, u"Capo: 2"_s, u"Public"_s, u"Slowly"_s}));
+    QVERIFY(!readChordPro(u"[C]Sing [Cx9z]on"_s).first().problems.isEmpty());
+}
+
+void tst_SongFormats::chordProSeveralSongs()
+{
+    const QList<ExchangeSong> songs =
+        readChordPro(u"{title: One}\n[C]a\n{new_song}\n{title: Two}\n[D]b\n{ns}\n{t: Three}"_s);
+    QCOMPARE(songs.size(), 3);
+    QCOMPARE(songs.at(1).title, u"Two"_s);
+    QCOMPARE(renderSections(songs.at(1).sections), u"D@0 | b"_s);
+}
+
+void tst_SongFormats::chordsOverWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sections");
+    QTest::newRow("chord over its syllable")
+        << u"Title\n\nG        D\nAmazing grace"_s << u"G@0 D@9 | Amazing grace"_s;
+    QTest::newRow("chord past the end of the words")
+        << u"Title\n\nG          D\nHe is"_s << u"G@0 D@11 | He is"_s;
+    QTest::newRow("chord line without words")
+        << u"Title\n\nG  D\n\nC\nGo"_s << u"G@0 D@3 | \n--\nC@0 | Go"_s;
+    QTest::newRow("two chord lines") << u"Title\n\nG  D\nC\nGo"_s << u"G@0 D@3 | \nC@0 | Go"_s;
+    QTest::newRow("tabs expanded alike")
+        << u"Title\n\n\tG\tD\nWords\tare\there"_s << u"G@8 D@16 | Words   are     here"_s;
+    QTest::newRow("labels") << u"Title\n[Verse 1]\nG\nGo\nChorus:\nC\nSing"_s
+                            << u"[Verse 1]\nG@0 | Go\n--\n[Chorus]\nC@0 | Sing"_s;
+    QTest::newRow("words that look like chords")
+        << u"Title\n\nA\nAm I\nBe still"_s << u"A@0 | Am I\n | Be still"_s;
+    QTest::newRow("bar marks and N.C.")
+        << u"Title\n\n| G  | N.C. :| x2\nWords"_s << u"|@0 G@2 |@5 N.C.@7 :|@12 x2@15 | Words"_s;
+}
+
+void tst_SongFormats::chordsOverWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, sections);
+    QCOMPARE(renderSections(readChordText(text).sections), sections);
+}
+
+void tst_SongFormats::chordsOverWordsHeader()
+{
+    const ExchangeSong song =
+        readChordText(u"\n[Intro]\nKey: Bb\nCapo: 1\n  How Great  \nArtist: Someone\nG\nO Lord"_s);
+    QCOMPARE(song.title, u"How Great"_s);
+    QCOMPARE(song.key, u"Bb"_s);
+    QCOMPARE(song.notes, QStringList({u"Capo: 1"_s, u"Artist: Someone"_s}));
+
+    // Without a line of words before the song, the file's name is the title.
+    QCOMPARE(onlySong(u"[Verse]\nG\nGo"_s).title, u"file"_s);
+    // A line near to chords but not chords is named in the preview.
+    QVERIFY(readChordText(u"T\n\nG D Em Cx9z\nGo"_s).problems.join(u' ').contains(u"Cx9z"));
+}
+
+void tst_SongFormats::formatByContent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("sections");
+    QTest::newRow("ChordPro in a text file") << u"{t: Cho}\n[C]Go"_s << u"Cho"_s << u"C@0 | Go"_s;
+    QTest::newRow("inline chords without directives")
+        << u"Song\n[C]Go [G]on"_s << u"file"_s << u" | Song\nC@0 G@3 | Go on"_s;
+    QTest::newRow("labels alone do not make ChordPro")
+        << u"Song\n[Verse 1]\nC\nGo"_s << u"Song"_s << u"[Verse 1]\nC@0 | Go"_s;
+    QTest::newRow("XML")
+        << u"<?xml version='1.0'?><song xmlns='http://openlyrics.info/namespace/2009/song'>"
+           "<properties><titles><title>X</title></titles></properties><lyrics><verse "
+           "name='v1'><lines><chord name='C'/>Go</lines></verse></lyrics></song>"_s
+        << u"X"_s << u"[Verse 1]\nC@0 | Go"_s;
+}
+
+void tst_SongFormats::formatByContent()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, sections);
+    const ExchangeSong song = onlySong(text);
+    QCOMPARE(song.title, title);
+    QCOMPARE(renderSections(song.sections), sections);
+}
+
+void tst_SongFormats::openLyrics()
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<song xmlns="http://openlyrics.info/namespace/2009/song" version="0.9">
+  <properties>
+    <titles><title>Great Is</title><title>Other</title></titles>
+    <authors><author>Someone</author></authors>
+    <copyright>1923</copyright>
+    <key>Eb</key>
+    <verseOrder>v1 c v1 i</verseOrder>
+    <comments><comment>Gently</comment></comments>
+  </properties>
+  <lyrics>
+    <verse name="v1">
+      <lines><chord name="Eb"/>Great is thy <chord name="Ab/C"/>faith<br/>
+        <chord root="Bb" structure="7" bass="D">O</chord> God</lines>
+      <lines>Second <comment>softly</comment>part</lines>
+    </verse>
+    <verse name="c"><lines><chord root="C" structure="m"/>Sing</lines></verse>
+    <instrument name="i"><beat><chord name="Eb"/><chord name="Bb"/></beat></instrument>
+  </lyrics>
+</song>)";
+    QString error;
+    const std::optional<ExchangeSong> song = readOpenLyrics(xml, &error);
+    QVERIFY2(song, qPrintable(error));
+    QCOMPARE(song->title, u"Great Is"_s);
+    QCOMPARE(song->key, u"Eb"_s);
+    QCOMPARE(song->notes, QStringList({u"Someone"_s, u"1923"_s, u"Gently"_s, u"softly"_s}));
+    const QString verse =
+        u"[Verse 1]\nEb@0 Ab/C@13 | Great is thy faith\nBb7/D@0 | O God\n | Second part"_s;
+    QCOMPARE(renderSections(song->sections), verse + u"\n--\n[Chorus]\nCm@0 | Sing\n--\n"_s +
+                                                 verse + u"\n--\n[Intro]\nEb@0 Bb@3 | "_s);
+}
+
+void tst_SongFormats::openLyricsRefusesEntities_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("external entity")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE song [<!ENTITY x SYSTEM "
+                      "\"file:///etc/passwd\">]><song><properties><titles><title>&x;</title>"
+                      "</titles></properties></song>");
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE song [<!ENTITY l0 \"ha\">";
+    for (int i = 1; i < 10; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" +
+                  QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    laughs += "]><song><properties><titles><title>&l9;</title></titles></properties></song>";
+    QTest::newRow("billion laughs") << laughs;
+    QTest::newRow("broken") << QByteArray("<song><properties><titles><title>X</titles>");
+    QTest::newRow("another kind of XML") << QByteArray("<?xml version=\"1.0\"?><html/>");
+}
+
+void tst_SongFormats::openLyricsRefusesEntities()
+{
+    QFETCH(QByteArray, xml);
+    QString error;
+    QVERIFY(!readOpenLyrics(xml, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains(u"root:"));
+}
+
+void tst_SongFormats::characterSets_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = u"{t: Café ♯}\n[C]Go"_s;
+    QTest::newRow("UTF-8") << text.toUtf8();
+    QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + text.toUtf8();
+    QByteArray le("\xFF\xFE");
+    for (const QChar c : text)
+        le += char(c.unicode() & 0xFF), le += char(c.unicode() >> 8);
+    QTest::newRow("UTF-16 LE with BOM") << le;
+    QByteArray be("\xFE\xFF");
+    for (const QChar c : text)
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+    QTest::newRow("UTF-16 BE with BOM") << be;
+}
+
+void tst_SongFormats::characterSets()
+{
+    QFETCH(QByteArray, bytes);
+    QString error;
+    const QList<ExchangeSong> songs = readSongBytes(bytes, u"f"_s, &error);
+    QCOMPARE(songs.size(), 1);
+    QCOMPARE(songs.first().title, u"Café ♯"_s);
+}
+
+void tst_SongFormats::refusedFiles()
+{
+    QString error;
+    // Windows-1252: not valid UTF-8, read by its code page.
+    QCOMPARE(readSongBytes("{t: Caf\xE9 \x93quoted\x94}\n[C]x", u"f"_s, &error).value(0).title,
+             u"Café “quoted”"_s);
+    QVERIFY(readSongBytes(QByteArray("\x7F"
+                                     "ELF\x02\x01\x01\0\0\0",
+                                     10),
+                          u"f"_s, &error)
+                .isEmpty());
+    QCOMPARE(error, u"it is not a text file"_s);
+    QVERIFY(readSongBytes("  \n\n", u"f"_s, &error).isEmpty());
+    QCOMPARE(error, u"it holds no song"_s);
+
+    QTemporaryDir dir;
+    QFile big(dir.filePath(u"big.cho"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(MaxSongFileBytes + 1));
+    big.close();
+    QCOMPARE(readSongFile(big.fileName()).error, u"it is larger than 10 MB"_s);
+    QVERIFY(!readSongFile(dir.filePath(u"missing.cho"_s)).error.isEmpty());
+}
+
+void tst_SongFormats::keys_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("major") << u"G"_s << u"G Major"_s;
+    QTest::newRow("named major") << u"Bb major"_s << u"Bb Major"_s;
+    QTest::newRow("sharp sign") << u"F♯m"_s << u"F# Minor"_s;
+    QTest::newRow("minor dash") << u"E-"_s << u"E Minor"_s;
+    QTest::newRow("min") << u"C min"_s << u"C Minor"_s;
+    QTest::newRow("key name itself") << u"Ab Minor"_s << u"Ab Minor"_s;
+    QTest::newRow("not in the table") << u"A# Major"_s << QString();
+    QTest::newRow("mode") << u"D dorian"_s << QString();
+    QTest::newRow("lower case") << u"g"_s << QString();
+}
+
+void tst_SongFormats::keys()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, name);
+    QCOMPARE(keyName(written), name);
+    if (!name.isEmpty())
+        QCOMPARE(keyName(writtenKey(name)), name);
+}
+
+void tst_SongFormats::storedWordsColourChordLines()
+{
+    ExchangeSong song =
+        readChordPro(u"{t: x}\n{key: D dorian}\n[Verse 1]\n[G]Go [N.C.]on"_s).first();
+    QStringList problems;
+    const Song stored = librarySong(song, Red, Black, &problems);
+    QCOMPARE(stored.SongTitle, u"X"_s);
+    QCOMPARE(stored.SongKey, u"Unknown Key"_s);
+    QCOMPARE(stored.Notes, u"Key: D dorian"_s);
+    QCOMPARE(problems.size(), 1);
+
+    QTextDocument doc;
+    QVERIFY(readRtf(stored.Words, &doc));
+    QCOMPARE(doc.toPlainText(), u"Verse 1\nG  N.C.\nGo on"_s);
+    // Per character: the chord in the chord colour and bold, "N.C." and the words not red.
+    const auto colourAt = [&](int block, int column) {
+        QTextCursor cursor(doc.findBlockByNumber(block));
+        cursor.setPosition(cursor.position() + column + 1);
+        return std::pair(toWinColour(cursor.charFormat().foreground().color()),
+                         cursor.charFormat().fontWeight() == QFont::Bold);
+    };
+    QCOMPARE(colourAt(0, 0), std::pair(Black, true));
+    QCOMPARE(colourAt(1, 0), std::pair(Red, true));
+    QCOMPARE(colourAt(1, 3).first, Black);
+    QCOMPARE(colourAt(2, 0), std::pair(Black, false));
+}
+
+void tst_SongFormats::storedWordsBothPanes()
+{
+    QStringList problems;
+    const Song left =
+        librarySong(readChordPro(u"{t: x}\n[Verse]\n[C]One"_s).first(), Red, Black, &problems);
+    const Song right =
+        librarySong(readChordPro(u"{t: x}\n[Chorus]\n[D]Two"_s).first(), Red, Black, &problems);
+    Song both = left;
+    both.Words = joinSongWords(left.Words, right.Words);
+    QCOMPARE(renderSections(exchangeSong(both, Red).sections),
+             u"[Verse]\nC@0 | One\n--\n[Chorus]\nD@0 | Two"_s);
+    // Chords typed into a line of words in the chord colour stand where they were.
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextCharFormat red;
+    red.setForeground(fromWinColour(Red));
+    cursor.insertText(u"Sing "_s);
+    cursor.insertText(u"G"_s, red);
+    cursor.insertText(u"now"_s, QTextCharFormat());
+    both.Words = QString::fromLatin1(writeRtf(&doc));
+    QCOMPARE(renderSections(exchangeSong(both, Red).sections), u"G@5 | Sing now"_s);
+}
+
+void tst_SongFormats::roundTrips_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    const QString chordPro =
+        u"{title: Round}\n{key: F#m}\n{c: Slow}\n[Verse 1]\n[F#m]Here we [D/F#]go    "
+        "[E]\n[A][E]Now\n\n[Chorus]\n[C]  [G]\nSing it\n\n[Verse 1]\n[F#m]Here we [D/F#]go    "
+        "[E]\n[A][E]Now"_s;
+    QTest::newRow("ChordPro") << u"chordpro"_s << chordPro;
+    QTest::newRow("OpenLyrics") << u"openlyrics"_s << chordPro;
+    QTest::newRow("chords over words to ChordPro")
+        << u"chordpro"_s
+        << u"Title\nKey: Eb\n\n[Intro]\nEb  Bb\n\nEb         Ab\nWords and more\n"_s;
+}
+
+void tst_SongFormats::roundTrips()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QStringList problems;
+    const Song stored = librarySong(onlySong(text), Red, Black, &problems);
+    const ExchangeSong out = exchangeSong(stored, Red);
+    const QByteArray file =
+        format == u"chordpro" ? writeChordPro(out).toUtf8() : writeOpenLyrics(out);
+    QString error;
+    const QList<ExchangeSong> back = readSongBytes(file, u"f"_s, &error);
+    QVERIFY2(back.size() == 1, qPrintable(error + QString::fromUtf8(file)));
+    const Song again = librarySong(back.first(), Red, Black, &problems);
+    QCOMPARE(again.SongTitle, stored.SongTitle);
+    QCOMPARE(again.SongKey, stored.SongKey);
+    QCOMPARE(again.Notes, stored.Notes);
+    QCOMPARE(renderSections(back.first().sections), renderSections(out.sections));
+    QCOMPARE(again.Words, stored.Words);
+    QVERIFY(problems.isEmpty());
+}
+
+QTEST_MAIN(tst_SongFormats)
+#include "tst_songformats.moc"

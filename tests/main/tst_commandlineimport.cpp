@@ -1,0 +1,102 @@
+#include "SongDatabase.h"
+#include "TempDatabase.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The program run as administrators run it: `melvane --import FILE... --database FILE`, a
+// process of its own, its lines and exit code read back.
+class TestCommandLineImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void exitCodesAndLines_data();
+    void exitCodesAndLines();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+};
+
+void TestCommandLineImport::init()
+{
+    m_db = std::make_unique<TempDatabase>();
+    QVERIFY(m_db->isValid());
+    const std::pair<const char *, QByteArray> files[] = {
+        {"a.cho", "{title: Alpha}\n[C]One\n{ns}\n{title: Beta}\n[G]Two\n"},
+        {"c.txt", "Gamma\n\nD\nThree\n"},
+        {"bad.xml", "<?xml version=\"1.0\"?><!DOCTYPE song [<!ENTITY x \"y\">]><song/>"},
+    };
+    for (const auto &[name, content] : files) {
+        QFile file(m_db->folder() + u'/' + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+}
+
+void TestCommandLineImport::exitCodesAndLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("everything imported")
+        << QStringList{u"--import"_s, u"a.cho"_s, u"c.txt"_s, u"--database"_s, u"test.mdb"_s} << 0
+        << QStringList{u"Imported 'Alpha' from a.cho."_s, u"Imported 'Beta' from a.cho."_s,
+                       u"Imported 'Gamma' from c.txt."_s}
+        << QStringList{u"ALPHA"_s, u"BETA"_s, u"GAMMA"_s};
+    QTest::newRow("something skipped")
+        << QStringList{u"--database"_s, u"test.mdb"_s, u"--import"_s,
+                       u"bad.xml"_s,    u"c.txt"_s,    u"gone.cho"_s}
+        << 1
+        << QStringList{u"Skipped bad.xml: it declares XML entities, which are refused."_s,
+                       u"Imported 'Gamma' from c.txt."_s,
+                       u"Skipped gone.cho: No such file or directory."_s}
+        << QStringList{u"GAMMA"_s};
+    QTest::newRow("library that does not open")
+        << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s, u"none.mdb"_s} << 1
+        << QStringList() << QStringList();
+    QTest::newRow("no files") << QStringList{u"--import"_s} << 2 << QStringList() << QStringList();
+    QTest::newRow("files without --import")
+        << QStringList{u"c.txt"_s} << 2 << QStringList() << QStringList();
+    QTest::newRow("unknown option") << QStringList{u"--import"_s, u"c.txt"_s, u"--frobnicate"_s}
+                                    << 2 << QStringList() << QStringList();
+}
+
+void TestCommandLineImport::exitCodesAndLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, stored);
+
+    QProcess melvane;
+    melvane.setWorkingDirectory(m_db->folder());
+    melvane.start(QStringLiteral(MELVANE_PROGRAM), arguments);
+    QVERIFY(melvane.waitForFinished(60000));
+    const QString out = QString::fromUtf8(melvane.readAllStandardOutput());
+    const QString err = QString::fromUtf8(melvane.readAllStandardError());
+    QCOMPARE(melvane.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(melvane.exitCode() == exitCode, qPrintable(out + err));
+    QStringList outLines = out.split(u'\n', Qt::SkipEmptyParts);
+    // A missing file is named by its full path.
+    for (QString &line : outLines)
+        line.replace(m_db->folder() + u'/', QString());
+    QCOMPARE(outLines, lines);
+    QCOMPARE(err.isEmpty(), exitCode == 0 || !lines.isEmpty());
+
+    QVERIFY(m_db->open());
+    const std::optional<QList<SongRow>> rows = songRows(0, u"-"_s);
+    QVERIFY(rows);
+    QStringList titles;
+    for (const SongRow &row : *rows)
+        titles << row.text;
+    titles.sort();
+    QCOMPARE(titles, stored);
+}
+
+QTEST_MAIN(TestCommandLineImport)
+#include "tst_commandlineimport.moc"

@@ -1,0 +1,185 @@
+#include "MainWindowFixture.h"
+#include "MainWindowHelpers.h"
+#include "ModalDriver.h"
+#include "SongFileImport.h"
+#include "SongListView.h"
+#include "frmImportSongs.h"
+#include "frmPerform.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The rows of the preview: file, title and problems of each.
+QStringList previewRows(QWidget *preview)
+{
+    auto *list = preview->findChild<QTreeWidget *>(u"lvwImport"_s);
+    QStringList rows;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        rows << item->text(0) + u'|' + item->text(1) + u'|' + item->text(2);
+    }
+    return rows;
+}
+
+void press(QWidget *preview, const QString &button)
+{
+    auto *b = preview->findChild<QPushButton *>(button);
+    QVERIFY(b && b->isEnabled());
+    b->click();
+}
+
+QStringList storedTitles()
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    QStringList titles;
+    if (query.exec(u"SELECT SongTitle, SongKey, Notes FROM Songs ORDER BY SongID"_s)) {
+        while (query.next())
+            titles << query.value(0).toString() + u'|' + query.value(1).toString() + u'|' +
+                          query.value(2).toString();
+    }
+    return titles;
+}
+
+const QByteArray TwoSongs = "{title: First}\n{key: Em}\n[Em]One [Zz]\n{ns}\n{t: Second}\n[C]Two\n";
+const QByteArray OneText = "Third\nKey: H\n\nG\nThree\n";
+
+} // namespace
+
+// A library with one song; files written to the test's data folder.
+class TestSongFileImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void previewThenImportEachSong();
+    void eachFileInOneTransaction();
+    void cancelStoresNothing();
+    void droppedFilesArePreviewed();
+
+private:
+    QString file(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_fixture->home() + u'/' + name;
+        return writeFile(path, content) ? path : QString();
+    }
+    frmPerform *window() const { return m_fixture->window(); }
+    SongListView *songs() const { return window()->findChild<SongListView *>(u"lvwSongs"_s); }
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+};
+
+void TestSongFileImport::init()
+{
+    m_fixture = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_fixture->makeDatabase({}, {{0, u"OLD"_s, u"C Major"_s, u"{\\rtf1 old}"_s, {}, 0}}));
+    QVERIFY(m_fixture->openWindow());
+}
+
+void TestSongFileImport::cleanup()
+{
+    m_fixture->deleteWindow();
+    const int unused = m_fixture->prompter().unusedAnswers();
+    m_fixture.reset();
+    QCOMPARE(unused, 0);
+}
+
+void TestSongFileImport::previewThenImportEachSong()
+{
+    m_fixture->prompter().answerOpenFile(file(u"two.txt"_s, TwoSongs));
+    m_fixture->prompter().answerMessage(QMessageBox::Ok);
+    QStringList rows;
+    ModalDriver driver({[&](QWidget *preview) {
+        rows = previewRows(preview);
+        // Nothing is written before the user agrees.
+        QCOMPARE(storedTitles().size(), 1);
+        press(preview, u"cmdImport"_s);
+    }});
+    TRIGGER(window(), "mnFileImportSongFiles");
+    QVERIFY(driver.done());
+    QCOMPARE(rows, QStringList({u"two.txt|FIRST|Line 3: \"[Zz]\" is not a chord and stays words."_s,
+                                u"two.txt|SECOND|"_s}));
+    QCOMPARE(storedTitles(),
+             QStringList({u"OLD|C Major|"_s, u"FIRST|E Minor|"_s, u"SECOND|Unknown Key|"_s}));
+    QCOMPARE(titles(songs()), QStringList({u"FIRST"_s, u"OLD"_s, u"SECOND"_s}));
+    QVERIFY(m_fixture->prompter().askedMessage(
+        u"2 songs were imported."_s, Prompter::Icon::Information, u"Import Song Files"_s));
+}
+
+void TestSongFileImport::eachFileInOneTransaction()
+{
+    QVERIFY(QSqlQuery(QSqlDatabase::database(mainConnectionName()))
+                .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN NEW.SongTitle = "
+                      "'SECOND' BEGIN SELECT RAISE(ABORT, 'no thanks'); END"_s));
+    const QString binary = file(u"image.cho"_s, QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
+    SongFileImport import(0x0000FF, 0);
+    import.read({file(u"two.cho"_s, TwoSongs), binary, file(u"three.crd"_s, OneText)});
+    m_fixture->prompter().answerMessage(QMessageBox::Ok);
+    frmImportSongs preview(&import, window());
+    QCOMPARE(previewRows(&preview).at(2), u"image.cho||Not imported: it is not a text file"_s);
+    preview.cmdImport_Click();
+    QCOMPARE(preview.result(), int(QDialog::Accepted));
+    // The refused song takes the other song of its file with it; the other files go on.
+    QCOMPARE(storedTitles(), QStringList({u"OLD|C Major|"_s, u"THIRD|Unknown Key|Key: H"_s}));
+    QVERIFY(m_fixture->prompter().askedMessage(
+        u"1 song was imported.\n\nSkipped 'First' from two.cho: 1811 - no thanks.\n"
+        "Skipped 'Second' from two.cho: 1811 - no thanks.\nSkipped "_s +
+            binary + u": it is not a text file."_s,
+        Prompter::Icon::Exclamation, u"Import Song Files"_s));
+}
+
+void TestSongFileImport::cancelStoresNothing()
+{
+    m_fixture->prompter().answerOpenFile(file(u"two.cho"_s, TwoSongs));
+    ModalDriver driver({[](QWidget *preview) { press(preview, u"cmdCancel"_s); }});
+    TRIGGER(window(), "mnFileImportSongFiles");
+    QVERIFY(driver.done());
+    QCOMPARE(storedTitles().size(), 1);
+    // And a cancelled file dialog shows no preview at all.
+    m_fixture->prompter().answerOpenFile(QString());
+    TRIGGER(window(), "mnFileImportSongFiles");
+    QCOMPARE(driver.unexpected(), 0);
+}
+
+void TestSongFileImport::droppedFilesArePreviewed()
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file(u"a.txt"_s, OneText)),
+                  QUrl::fromLocalFile(file(u"b.pro"_s, TwoSongs))});
+    QWidget *viewport = songs()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QStringList rows;
+    m_fixture->prompter().answerMessage(QMessageBox::Ok);
+    ModalDriver driver({[&](QWidget *preview) {
+        rows = previewRows(preview);
+        press(preview, u"cmdImport"_s);
+    }});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(driver.done());
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(songs()->rowCount(), 4);
+}
+
+QTEST_MAIN(TestSongFileImport)
+#include "tst_songfileimport.moc"
