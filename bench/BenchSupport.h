@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Prompter.h"
+#include "SongDatabase.h"
 
+#include <QFile>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -24,6 +26,22 @@ inline double medianMs(QList<double> times)
 {
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+// A fresh, empty library at path, open as the main database.
+inline bool openEmptyLibrary(const QString &path)
+{
+    QFile::remove(path);
+    return QFile::copy(ensureTemplate(), path) && OpenDatabase(path);
+}
+
+// The songs of the open library; -1 when they cannot be counted.
+inline int songCount()
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) && query.next()
+               ? query.value(0).toInt()
+               : -1;
 }
 
 // Whether a floor includes the search index, which every song write now fills in its transaction.

@@ -50,13 +50,6 @@ bool fillSource(const QString &path)
     return db.commit();
 }
 
-// A fresh, empty library at path, open as the main database.
-bool openEmptyLibrary(const QString &path)
-{
-    QFile::remove(path);
-    return QFile::copy(ensureTemplate(), path) && OpenDatabase(path);
-}
-
 // The floor: every source row read by one query and inserted in one transaction; with the index,
 // the search rows are added from them by one statement before the commit.
 bool bareImport(const QString &source, SearchIndex index)
@@ -85,14 +78,6 @@ bool bareImport(const QString &source, SearchIndex index)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("floor"));
     return ok;
-}
-
-int songCount()
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    return query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) && query.next()
-               ? query.value(0).toInt()
-               : -1;
 }
 
 } // namespace

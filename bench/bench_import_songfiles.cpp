@@ -43,12 +43,6 @@ QByteArray chordProFile(int n)
     return text;
 }
 
-bool openEmptyLibrary(const QString &path)
-{
-    QFile::remove(path);
-    return QFile::copy(ensureTemplate(), path) && OpenDatabase(path);
-}
-
 // The floor: every file read whole, then the rows the import makes (made beforehand) inserted in
 // one transaction.
 bool bareImport(const QStringList &paths, const QList<Song> &rows)
@@ -77,14 +71,6 @@ bool bareImport(const QStringList &paths, const QList<Song> &rows)
     }
     insert.finish();
     return db.commit();
-}
-
-int songCount()
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    return query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) && query.next()
-               ? query.value(0).toInt()
-               : -1;
 }
 
 } // namespace

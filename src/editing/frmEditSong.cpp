@@ -581,23 +581,32 @@ void frmEditSong::cmdTranspose_Click()
                    m_cboToKey);
 }
 
+bool frmEditSong::reportProblem(SongProblem problem)
+{
+    switch (problem) {
+    case SongProblem::MissingTitle:
+        tell(QStringLiteral("Please enter the title of the song."),
+             QStringLiteral("Missing Song Title"));
+        m_txtTitle->setFocus();
+        return true;
+    case SongProblem::MissingWords:
+        tell(QStringLiteral("Please enter the words of the song."),
+             QStringLiteral("Missing Song Words"));
+        m_rtfWords[0]->setFocus();
+        return true;
+    case SongProblem::None:
+        break;
+    }
+    return false;
+}
+
 void frmEditSong::cmdView_Click()
 {
     const QString title = normalTitle(m_txtTitle->text());
     m_txtTitle->setText(title);
     const SongProblem problem = checkForPreview(title, m_rtfWords[0]->Text());
-    if (problem == SongProblem::MissingTitle) {
-        tell(QStringLiteral("Please enter the title of the song."),
-             QStringLiteral("Missing Song Title"));
-        m_txtTitle->setFocus();
+    if (reportProblem(problem))
         return;
-    }
-    if (problem == SongProblem::MissingWords) {
-        tell(QStringLiteral("Please enter the words of the song."),
-             QStringLiteral("Missing Song Words"));
-        m_rtfWords[0]->setFocus();
-        return;
-    }
     m_txtNotes->setText(m_txtNotes->text().trimmed());
     viewSongAlone(title, m_cboKey->currentText(), m_cboSongStyles->currentText(),
                   wordsForPreview(QString::fromLatin1(m_rtfWords[0]->TextRTF()),
@@ -610,18 +619,8 @@ void frmEditSong::cmdOK_Click()
     const QString title = normalTitle(m_txtTitle->text());
     m_txtTitle->setText(title);
     const SongProblem problem = checkForSave(title, m_rtfWords[0]->Text(), m_rtfWords[1]->Text());
-    if (problem == SongProblem::MissingTitle) {
-        tell(QStringLiteral("Please enter the title of the song."),
-             QStringLiteral("Missing Song Title"));
-        m_txtTitle->setFocus();
+    if (reportProblem(problem))
         return;
-    }
-    if (problem == SongProblem::MissingWords) {
-        tell(QStringLiteral("Please enter the words of the song."),
-             QStringLiteral("Missing Song Words"));
-        m_rtfWords[0]->setFocus();
-        return;
-    }
     m_txtNotes->setText(m_txtNotes->text().trimmed());
     const QString notes = m_txtNotes->text();
     const QString words =

@@ -77,6 +77,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Says what a song lacks and puts the focus where it is typed; false when nothing is missing.
+    bool reportProblem(SongProblem problem);
     // Turns bold, italic or underline on or off for the active box's selection, and its caption.
     void toggleAttribute(QPushButton *button, std::optional<bool> (RichTextBox::*get)() const,
                          void (RichTextBox::*set)(bool), void (QFont::*caption)(bool));
