@@ -2,14 +2,17 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
-// RTF read and write of a typical song and of a 1 MB document, each against its floor: the same
-// text loaded as plain text into a QTextDocument.
+// RTF read and write of a typical song and of a 1 MB document, each against two floors: the same
+// text loaded as plain text into a QTextDocument, and the same text and formats inserted directly
+// with a QTextCursor, which any RTF reader into a QTextDocument must pay.
 
 namespace {
 
@@ -37,6 +40,47 @@ QByteArray song(qsizetype size)
     for (int n = 1; rtf.size() < size - 2; ++n)
         rtf += verse(n);
     return rtf + "}\n";
+}
+
+// A document's text as runs of one character format each, paragraph separators included, and the
+// block formats of its paragraphs: what the reader makes, taken apart.
+struct Contents
+{
+    QList<std::pair<QString, QTextCharFormat>> runs;
+    QList<QTextBlockFormat> blocks;
+};
+
+Contents contents(const QTextDocument &doc)
+{
+    Contents c;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        c.blocks.append(b.blockFormat());
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!c.runs.isEmpty() && c.runs.back().second == f.charFormat())
+                c.runs.back().first += f.text();
+            else
+                c.runs.append({f.text(), f.charFormat()});
+        }
+        if (b.next().isValid())
+            c.runs.back().first += QChar::ParagraphSeparator;
+    }
+    return c;
+}
+
+// Inserts the contents as the reader does: one insertion per run, block formats once all exist.
+void insertDirectly(const Contents &c, QTextDocument *doc)
+{
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (const auto &[text, format] : c.runs)
+        cursor.insertText(text, format);
+    int number = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++number) {
+        if (c.blocks[number] != QTextBlockFormat())
+            QTextCursor(b).setBlockFormat(c.blocks[number]);
+    }
+    cursor.endEditBlock();
 }
 
 // The best of several rounds, each long enough to time, in microseconds per call.
@@ -71,6 +115,11 @@ void measure(const char *name, const QByteArray &rtf)
         QTextDocument d;
         d.setPlainText(plain);
     });
+    const Contents parts = contents(doc);
+    const double cursorFloor = time([&] {
+        QTextDocument d;
+        insertDirectly(parts, &d);
+    });
     const double read = time([&] {
         QTextDocument d;
         readRtf(rtf, &d);
@@ -80,6 +129,7 @@ void measure(const char *name, const QByteArray &rtf)
     std::printf("%s: %.1f KB of RTF, %.1f KB written, %lld characters\n", name, rtf.size() / 1024.0,
                 written.size() / 1024.0, static_cast<long long>(plain.size()));
     report("  read", read, floor);
+    report("  read against QTextCursor", read, cursorFloor);
     report("  write", write, floor);
     report("  read per KB", read / (rtf.size() / 1024.0), floor / (rtf.size() / 1024.0));
 }

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -188,6 +189,20 @@ QByteArray converterName(int codePage)
     if (codePage == 874)
         return "windows-874";
     return "IBM" + QByteArray::number(codePage);
+}
+
+// Printable ASCII other than RTF's own braces and backslash: text that stands for itself. A table,
+// for the reader asks it of nearly every byte of the words.
+constexpr std::array<bool, 256> plainTextBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b <= 0x7E; ++b)
+        plain[b] = b != '{' && b != '}' && b != '\\';
+    return plain;
+}();
+
+bool isPlainText(char c)
+{
+    return plainTextBytes[uchar(c)];
 }
 
 bool isLetter(char c)
@@ -413,15 +428,34 @@ constexpr Keyword keywords[] = {
 static_assert(std::is_sorted(std::begin(keywords), std::end(keywords),
                              [](const Keyword &a, const Keyword &b) { return a.name < b.name; }));
 
+// Where the words of each first letter begin in the table, and where the last letter's end: a
+// lookup looks only at its letter's words.
+constexpr std::array<int, 27> letterStarts = [] {
+    std::array<int, 27> starts{};
+    int k = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+        starts[letter] = k;
+        while (k < int(std::size(keywords)) && keywords[k].name[0] == 'a' + letter)
+            ++k;
+    }
+    starts[26] = k;
+    return starts;
+}();
+static_assert(letterStarts[26] == int(std::size(keywords)), "every word begins with a-z");
+
 Keyword lookup(QByteArrayView word)
 {
     const std::string_view name(word.data(), size_t(word.size()));
-    const auto it =
-        std::lower_bound(std::begin(keywords), std::end(keywords), name,
-                         [](const Keyword &k, std::string_view n) { return k.name < n; });
-    if (it != std::end(keywords) && it->name == name)
-        return *it;
-    return {name, Kind::Unknown};
+    if (name.empty() || name[0] < 'a' || name[0] > 'z')
+        return {name, Kind::Unknown};
+    const int letter = name[0] - 'a';
+    const Keyword *first = keywords + letterStarts[letter];
+    const Keyword *last = keywords + letterStarts[letter + 1];
+    // A letter has a few dozen words at most; most differ in length, which is cheaper to compare.
+    const Keyword *it = std::find_if(first, last, [name](const Keyword &k) {
+        return k.name.size() == name.size() && k.name == name;
+    });
+    return it != last ? *it : Keyword{name, Kind::Unknown};
 }
 
 class Reader
@@ -446,6 +480,9 @@ private:
     void put(QChar c);
     void putText(QStringView text);
     void append(QChar c);
+    bool canTakePlainText() const;
+    bool markupFollows(qsizetype at);
+    void appendPlain(QLatin1StringView text);
     void endParagraph();
     void applyParagraphs(const ParagraphState &last);
     void flushBytes();
@@ -465,7 +502,7 @@ private:
     bool m_ignorable = false;
     int m_fallbackLeft = 0;
     bool m_cellPending = false;
-    qsizetype m_lastMarkup = -1;
+    qsizetype m_nextMarkup = -1; // the first '{' or '\\' at or after the last place asked about
 
     int m_docCodePage = 1252;
     int m_defaultFont = -1;
@@ -520,7 +557,6 @@ void Reader::run(qsizetype start)
     m_cursor.beginEditBlock();
     m_stack.reserve(MaxDepth);
     m_stack.append(Group{});
-    m_lastMarkup = std::max(m_in.lastIndexOf('{'), m_in.lastIndexOf('\\'));
     const char *data = m_in.constData();
     const qsizetype n = m_in.size();
     qsizetype i = start;
@@ -534,7 +570,7 @@ void Reader::run(qsizetype start)
             closeGroup();
             // Text after the document's last brace is trailing junk; markup after it means an
             // unbalanced brace inside the document, so reading goes on.
-            if (m_stack.size() == 1 && m_overflow == 0 && i > m_lastMarkup)
+            if (m_stack.size() == 1 && m_overflow == 0 && !markupFollows(i))
                 break;
         } else if (c == '\\') {
             ++i;
@@ -601,6 +637,16 @@ void Reader::run(qsizetype start)
                 const qsizetype length = uchar(c) >= 0xF0 ? 4 : uchar(c) >= 0xE0 ? 3 : 2;
                 const qsizetype end = std::min(n, i + length);
                 textChar(QString::fromUtf8(data + i, end - i));
+                i = end;
+                continue;
+            }
+            if (isPlainText(c) && canTakePlainText()) {
+                // Words are most of a song: printable ASCII goes into the run in one go, as
+                // textByte, put and append would take it character by character.
+                qsizetype end = i + 1;
+                while (end < n && isPlainText(data[end]))
+                    ++end;
+                appendPlain(QLatin1StringView(data + i, end - i));
                 i = end;
                 continue;
             }
@@ -1044,6 +1090,36 @@ void Reader::append(QChar c)
             m_paragraphs.append({m_paragraphCount, top().para});
         ++m_paragraphCount;
     }
+}
+
+// Whether a brace or a backslash comes at or after the place. The answer is kept: closing braces
+// may come many times at the top of a broken document.
+bool Reader::markupFollows(qsizetype at)
+{
+    if (m_nextMarkup < at) {
+        const char *begin = m_in.constData();
+        const char *end = begin + m_in.size();
+        m_nextMarkup =
+            std::find_if(begin + at, end, [](char c) { return c == '{' || c == '\\'; }) - begin;
+    }
+    return m_nextMarkup < m_in.size();
+}
+
+// Whether text bytes now would go into the run unchanged, one character each.
+bool Reader::canTakePlainText() const
+{
+    const Group &g = m_stack.back();
+    return g.dest == Dest::Text && !g.chr.hidden && m_fallbackLeft == 0 && m_bytes.isEmpty() &&
+           !m_cellPending && !m_highSurrogate;
+}
+
+void Reader::appendPlain(QLatin1StringView text)
+{
+    const CharState &chr = top().chr;
+    if (!(chr == m_runFormat) && !m_run.isEmpty())
+        flushRun();
+    m_runFormat = chr;
+    m_run.append(text);
 }
 
 QTextBlockFormat blockFormat(const ParagraphState &para)
