@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run.sh [SECONDS]: builds the RTF reader's fuzz target into build-fuzz (clang, libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and runs it for SECONDS (default 600), seeded from
-# the test fixtures and, where present, the shared RTF corpus. Findings land in build-fuzz/findings.
+# the test fixtures and, where present, the shared RTF corpus. Any crash, leak or input slower than
+# 10 s stops it with a failure; findings land in build-fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,7 +18,8 @@ find tests/richtext/fixtures -type f -exec cp -t "$seeds" {} +
 if [ -d ../shared/rtf-corpus/files ]; then
   find ../shared/rtf-corpus/files -name '*.rtf' -size -200k -exec cp -t "$seeds" {} +
 fi
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 build-fuzz/bin/fuzz_rtf build-fuzz/queue "$seeds" -max_total_time="$seconds" -max_len=4096 \
   -timeout=10 -rss_limit_mb=2048 -dict=fuzz/rtf.dict -artifact_prefix=build-fuzz/findings/ \
