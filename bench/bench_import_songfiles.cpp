@@ -1,8 +1,9 @@
 // The import of 1,000 ChordPro files of about 1.5 KB each, as the File menu's preview and the
 // command line run it (read every file, then store each file's songs in a transaction of its own),
 // against its floor: the same files read whole and the same rows inserted by one prepared
-// statement in one transaction. Each run imports into a fresh copy of the template; each figure
-// is the median of several runs.
+// statement in one transaction; also against that floor with the search index filled from the
+// rows in the same transaction, as every song write keeps it. Each run imports into a fresh copy
+// of the template; each figure is the median of several runs.
 
 #include "BenchSupport.h"
 #include "SongDatabase.h"
@@ -44,8 +45,8 @@ QByteArray chordProFile(int n)
 }
 
 // The floor: every file read whole, then the rows the import makes (made beforehand) inserted in
-// one transaction.
-bool bareImport(const QStringList &paths, const QList<Song> &rows)
+// one transaction, with or without filling the search index from them.
+bool bareImport(const QStringList &paths, const QList<Song> &rows, SearchIndex index)
 {
     qint64 bytes = 0;
     for (const QString &path : paths) {
@@ -70,7 +71,7 @@ bool bareImport(const QStringList &paths, const QList<Song> &rows)
             return false;
     }
     insert.finish();
-    return db.commit();
+    return (index == SearchIndex::Without || fillSearchIndex(db)) && db.commit();
 }
 
 } // namespace
@@ -101,6 +102,7 @@ int main(int argc, char *argv[])
     const QString target = dir.filePath(QStringLiteral("library.mdb"));
     QList<double> importTimes;
     QList<double> floorTimes;
+    QList<double> indexedFloorTimes;
     QList<double> readTimes; // of the import: reading and parsing the files
     int failures = 0;
     QElapsedTimer timer;
@@ -119,16 +121,26 @@ int main(int argc, char *argv[])
         if (!openEmptyLibrary(target))
             ++failures;
         timer.start();
-        if (!bareImport(paths, rows))
+        if (!bareImport(paths, rows, SearchIndex::Without))
             ++failures;
         floorTimes.append(timer.nsecsElapsed() / 1e6);
+
+        if (!openEmptyLibrary(target))
+            ++failures;
+        timer.start();
+        if (!bareImport(paths, rows, SearchIndex::With))
+            ++failures;
+        indexedFloorTimes.append(timer.nsecsElapsed() / 1e6);
     }
     const double figure = medianMs(importTimes);
     const double base = medianMs(floorTimes);
+    const double indexedBase = medianMs(indexedFloorTimes);
     out << "Import of " << FileCount << " ChordPro files (" << totalBytes / FileCount
         << " bytes each): " << QString::number(figure, 'f', 1) << " ms (reading and parsing "
         << QString::number(medianMs(readTimes), 'f', 1) << " ms), floor "
         << QString::number(base, 'f', 1) << " ms, ratio " << QString::number(figure / base, 'f', 2)
-        << " (target: under 2 and under 500 ms)" << (failures ? " (FAILED)" : "") << '\n';
+        << "; floor with the search index " << QString::number(indexedBase, 'f', 1) << " ms, ratio "
+        << QString::number(figure / indexedBase, 'f', 2) << " (target: under 2 and under 500 ms)"
+        << (failures ? " (FAILED)" : "") << '\n';
     return failures ? 1 : 0;
 }

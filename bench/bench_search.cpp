@@ -68,15 +68,22 @@ bool fillDatabase(const QString &connection)
     return db.commit();
 }
 
-// The floor: the bare FTS5 query of the same rows, built and set into the view.
-void bareSearch(SongListView &view, const QString &word)
+// The floor: the bare FTS5 query of the same rows, in the list's order (by title), built and set
+// into the view. Unordered, the query stops at the first hits in id order: a lower bound that
+// shows other rows, also reported.
+void bareSearch(SongListView &view, const QString &word, bool byTitle)
 {
     QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, Songs.Notes"
-        " FROM SongSearch JOIN Songs ON Songs.SongID = SongSearch.rowid LEFT JOIN SongStyles ON"
-        " SongStyles.SongStyleID = Songs.SongStyleID WHERE SongSearch MATCH ? LIMIT ?"));
+    query.prepare(
+        QStringLiteral(
+            "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, "
+            "Songs.Notes"
+            " FROM SongSearch JOIN Songs ON Songs.SongID = SongSearch.rowid LEFT JOIN SongStyles ON"
+            " SongStyles.SongStyleID = Songs.SongStyleID WHERE SongSearch MATCH ?") +
+        (byTitle ? QStringLiteral(" ORDER BY Songs.SongTitle COLLATE NOCASE, Songs.SongID")
+                 : QString()) +
+        QStringLiteral(" LIMIT ?"));
     query.addBindValue(QLatin1Char('"') + word + QStringLiteral("\" *"));
     query.addBindValue(PageRows);
     query.exec();
@@ -94,6 +101,7 @@ void compare(QTextStream &out, SongListView &view, const QString &word)
 {
     QList<double> fillTimes;
     QList<double> floorTimes;
+    QList<double> unorderedTimes;
     QElapsedTimer timer;
     for (int i = 0; i < Runs; ++i) {
         timer.start();
@@ -102,17 +110,23 @@ void compare(QTextStream &out, SongListView &view, const QString &word)
         fillTimes.append(timer.nsecsElapsed() / 1e6);
         const int rows = view.rowCount();
         timer.start();
-        bareSearch(view, word);
+        bareSearch(view, word, true);
         view.viewport()->repaint();
         floorTimes.append(timer.nsecsElapsed() / 1e6);
         if (i == 0 && rows != view.rowCount())
             out << "  rows differ: " << rows << " against " << view.rowCount() << '\n';
+        timer.start();
+        bareSearch(view, word, false);
+        view.viewport()->repaint();
+        unorderedTimes.append(timer.nsecsElapsed() / 1e6);
     }
     const double figure = medianMs(fillTimes);
     const double base = medianMs(floorTimes);
+    const double unordered = medianMs(unorderedTimes);
     out << "search \"" << word << "\": " << QString::number(figure, 'f', 2) << " ms, floor "
         << QString::number(base, 'f', 2) << " ms, ratio " << QString::number(figure / base, 'f', 2)
-        << '\n';
+        << "; unordered floor " << QString::number(unordered, 'f', 2) << " ms, ratio "
+        << QString::number(figure / unordered, 'f', 2) << '\n';
 }
 
 } // namespace

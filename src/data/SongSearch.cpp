@@ -389,6 +389,20 @@ QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
                                  : insert.lastError();
 }
 
+NewSongIndexer::NewSongIndexer(const QSqlDatabase &db) : m_insert(db)
+{
+    if (!prepareInsert(m_insert))
+        m_prepareError = m_insert.lastError();
+}
+
+QSqlError NewSongIndexer::add(qint64 songId, const QString &title, const QString &words,
+                              const QString &notes)
+{
+    if (m_prepareError.isValid())
+        return m_prepareError;
+    return runInsert(m_insert, songId, title, words, notes);
+}
+
 QSqlError unindexSong(const QSqlDatabase &db, qint64 songId)
 {
     QSqlQuery remove(db);

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 // The statements that create the index and the titles' order the search reads pages in; part of
 // every new database's schema.
@@ -23,5 +24,19 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
 QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
                     const QString &words, const QString &notes);
 QSqlError unindexSong(const QSqlDatabase &db, qint64 songId);
+
+// Writes the entries of songs new to db, many in one transaction: the statement is prepared once,
+// and nothing is removed first (a new song id has no entry).
+class NewSongIndexer
+{
+public:
+    explicit NewSongIndexer(const QSqlDatabase &db);
+    // An invalid error on success.
+    QSqlError add(qint64 songId, const QString &title, const QString &words, const QString &notes);
+
+private:
+    QSqlQuery m_insert;
+    QSqlError m_prepareError;
+};
 // What the index of the database being opened reports while it is built.
 const ProgressReport &indexProgress();

@@ -59,18 +59,56 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 
 QStringList AddSongGroups(const QList<QList<Song>> &groups)
 {
-    QStringList reasons;
+    // The library seldom refuses a song, so all groups go in at once with their statements
+    // prepared once. Only when a song is refused does it all run again with a savepoint per group:
+    // a savepoint makes the search index write out what it holds, which costs more than the song.
+    QStringList reasons(groups.size());
+    bool refused = false;
+    const bool added = runInTransaction([&] {
+        QSqlQuery insert(mainDatabase());
+        if (!insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
+                                           " SongStyleID) VALUES (?, ?, ?, ?, ?)"))) {
+            setErrorRecord(insert.lastError());
+            return false;
+        }
+        const bool hasIndex = hasSearchIndex(mainDatabase());
+        NewSongIndexer indexer(mainDatabase());
+        for (const QList<Song> &group : groups) {
+            for (const Song &song : group) {
+                for (const QString &value : {song.SongTitle, song.SongKey, song.Words, song.Notes})
+                    insert.addBindValue(textValue(value));
+                insert.addBindValue(song.SongStyleID);
+                if (!insert.exec()) {
+                    refused = true;
+                    setErrorRecord(insert.lastError());
+                    return false;
+                }
+                if (hasIndex && !indexed(indexer.add(insert.lastInsertId().toLongLong(),
+                                                     song.SongTitle, song.Words, song.Notes))) {
+                    refused = true;
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
+    if (added || !refused) {
+        if (!added)
+            reasons.fill(LastErrorText());
+        return reasons;
+    }
+    reasons.clear();
     const bool committed = runInTransaction([&] {
         for (const QList<Song> &group : groups) {
             if (!runStatement(QStringLiteral("SAVEPOINT songgroup")))
                 return false;
-            const bool added = std::all_of(group.cbegin(), group.cend(), [](const Song &song) {
+            const bool groupAdded = std::all_of(group.cbegin(), group.cend(), [](const Song &song) {
                 return saveSongRow({textValue(song.SongTitle), textValue(song.SongKey),
                                     textValue(song.Words), textValue(song.Notes), song.SongStyleID},
                                    0);
             });
-            reasons.append(added ? QString() : LastErrorText());
-            if (!added && !runStatement(QStringLiteral("ROLLBACK TO songgroup")))
+            reasons.append(groupAdded ? QString() : LastErrorText());
+            if (!groupAdded && !runStatement(QStringLiteral("ROLLBACK TO songgroup")))
                 return false;
             if (!runStatement(QStringLiteral("RELEASE songgroup")))
                 return false;

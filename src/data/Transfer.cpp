@@ -73,6 +73,7 @@ bool insertSongs(const QList<int> &songIds, int *exported)
     // Styles are not copied: every exported song has no style.
     insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, "
                                   "SongStyleID) VALUES (?, ?, ?, ?, 0)"));
+    NewSongIndexer indexer(transfer);
     const auto abandon = [&] {
         insert.finish();
         transfer.rollback();
@@ -95,8 +96,8 @@ bool insertSongs(const QList<int> &songIds, int *exported)
         if (!insert.exec())
             error = insert.lastError();
         else
-            error = indexSong(transfer, insert.lastInsertId().toLongLong(), song.SongTitle,
-                              song.Words, song.Notes);
+            error = indexer.add(insert.lastInsertId().toLongLong(), song.SongTitle, song.Words,
+                                song.Notes);
         if (error.isValid()) {
             setErrorRecordOf(error, QStringLiteral("Could not add the song '") + song.SongTitle +
                                         QStringLiteral("': "));
@@ -244,6 +245,7 @@ private:
         QSqlError fault;
         QList<RefusedSong> refused;
         const bool indexed = hasSearchIndex(m_to);
+        NewSongIndexer indexer(m_to);
         int stored = 0;
         for (const SourceSong &song : batch) {
             if (!m_progress(*done, total)) {
@@ -255,9 +257,9 @@ private:
                 insert.addBindValue(value);
             if (insert.exec()) {
                 if (indexed) {
-                    fault = indexSong(m_to, insert.lastInsertId().toLongLong(),
-                                      song.values.at(0).toString(), song.values.at(2).toString(),
-                                      song.values.at(3).toString());
+                    fault = indexer.add(insert.lastInsertId().toLongLong(),
+                                        song.values.at(0).toString(), song.values.at(2).toString(),
+                                        song.values.at(3).toString());
                     if (fault.isValid()) {
                         result = StepResult::Failed;
                         break;
