@@ -159,10 +159,19 @@ public:
                 closeGroup();
             } else if (c == u'\\') {
                 i = controlAt(i + 1);
-            } else {
+            } else if (c == u'\n' || c == u'\r') {
                 ++i;
-                if (c != u'\n' && c != u'\r')
-                    put(c);
+            } else if (m_fallbackLeft > 0) {
+                ++i;
+                put(c);
+            } else {
+                // Text up to the next markup or line end goes out in one piece.
+                qsizetype end = i + 1;
+                while (end < n && !isMarkupOrLineEnd(m_in.at(end)))
+                    ++end;
+                if (shown())
+                    m_out.append(QStringView(m_in).sliced(i, end - i));
+                i = end;
             }
         }
         return m_out;
@@ -214,7 +223,11 @@ private:
         const qsizetype start = i;
         while (i < n && isAsciiLetter(m_in.at(i)))
             ++i;
-        const QByteArray word = m_in.mid(start, std::min<qsizetype>(i - start, 32)).toLatin1();
+        // Control words are ASCII letters, at most 32 of them count; no allocation per word.
+        char word[32];
+        const qsizetype length = std::min<qsizetype>(i - start, 32);
+        for (qsizetype k = 0; k < length; ++k)
+            word[k] = char(m_in.at(start + k).unicode());
         bool negative = false;
         if (i + 1 < n && m_in.at(i) == u'-' && isAsciiDigit(m_in.at(i + 1))) {
             negative = true;
@@ -233,7 +246,7 @@ private:
             ++i;
         value = std::min<qint64>(value, std::numeric_limits<int>::max());
         const int param = int(negative ? -value : value);
-        const std::string_view name(word.constData(), size_t(word.size()));
+        const std::string_view name(word, size_t(length));
         if (name == "bin") {
             m_fallbackLeft = 0;
             return i + std::min<qsizetype>(hasParam && param > 0 ? param : 0, n - i);
@@ -314,14 +327,24 @@ private:
         }
     }
 
+    static bool isMarkupOrLineEnd(QChar c)
+    {
+        return c == u'{' || c == u'}' || c == u'\\' || c == u'\n' || c == u'\r';
+    }
+
+    bool shown() const
+    {
+        const Group &g = m_stack.back();
+        return m_overflow == 0 && !g.skip && !g.hidden;
+    }
+
     void put(QChar c)
     {
         if (m_fallbackLeft > 0) {
             --m_fallbackLeft;
             return;
         }
-        const Group &g = m_stack.back();
-        if (m_overflow == 0 && !g.skip && !g.hidden)
+        if (shown())
             m_out.append(c);
     }
 

@@ -26,8 +26,11 @@ bool readNote(QStringView text, qsizetype &pos)
 template <std::size_t N>
 bool readOneOf(QStringView text, qsizetype &pos, const std::array<QStringView, N> &words)
 {
+    if (pos >= text.size())
+        return false;
+    // Most words differ in their first character, which is cheap to compare.
     for (const QStringView word : words) {
-        if (text.sliced(pos).startsWith(word)) {
+        if (text[pos] == word.front() && text.sliced(pos).startsWith(word)) {
             pos += word.size();
             return true;
         }
@@ -141,6 +144,8 @@ bool isBarMark(QStringView token)
 
 QString expandTabs(QStringView line)
 {
+    if (!line.contains(u'\t'))
+        return line.toString();
     QString out;
     out.reserve(line.size());
     for (const QChar c : line) {

@@ -35,6 +35,8 @@ QString sectionLabel(QStringView line)
 SongLine inlineChordLine(QStringView line, int lineNumber, QStringList *problems)
 {
     SongLine result;
+    result.words.reserve(line.size());
+    result.chords.reserve(line.count(u'['));
     int freeColumn = 0; // the first column the next chord may take
     qsizetype pos = 0;
     while (pos < line.size()) {

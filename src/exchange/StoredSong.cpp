@@ -59,20 +59,30 @@ public:
     {
         if (text.isEmpty())
             return;
-        const QByteArray style = QByteArray(bold ? "\\b" : "\\b0") + (chord ? "\\cf2" : "\\cf1");
+        const int style = (bold ? 2 : 0) + (chord ? 1 : 0);
         if (style != m_style) {
-            m_out += style + ' ';
+            static const char *const styles[] = {"\\b0\\cf1 ", "\\b0\\cf2 ", "\\b\\cf1 ",
+                                                 "\\b\\cf2 "};
+            m_out += styles[style];
             m_style = style;
         }
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
+        qsizetype i = 0;
+        while (i < text.size()) {
+            // Words are mostly printable ASCII: it goes out a piece at a time, not a byte.
+            char piece[128];
+            int length = 0;
+            while (i < text.size() && length < int(sizeof piece) && isPlainRtf(text[i]))
+                piece[length++] = char(text[i++].unicode());
+            if (length > 0) {
+                m_out.append(piece, length);
+                continue;
+            }
+            const char16_t u = text[i++].unicode();
             if (u == '\\' || u == '{' || u == '}') {
                 m_out += '\\';
                 m_out += char(u);
             } else if (u == '\t') {
                 m_out += "\\tab ";
-            } else if (u >= 0x20 && u < 0x7f) {
-                m_out += char(u);
             } else if (u >= 0x7f) {
                 m_out += "\\u" + QByteArray::number(qint16(u)) + '?';
             }
@@ -88,8 +98,14 @@ private:
                QByteArray::number((colour >> 16) & 0xFF) + ';';
     }
 
+    static bool isPlainRtf(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7f && u != '\\' && u != '{' && u != '}';
+    }
+
     QByteArray m_out;
-    QByteArray m_style;
+    int m_style = -1; // bold * 2 + chord
     int m_paragraphs = 0;
 };
 
