@@ -86,9 +86,10 @@ QString listText(const QString &text, bool *elided)
 
 QString songRowSelect()
 {
+    const QString separator = QStringLiteral(", ");
     return QStringLiteral("SELECT Songs.SongID, ") + listColumn(QStringLiteral("Songs.SongTitle")) +
-           u", " + listColumn(QStringLiteral("Songs.SongKey")) + u", " +
-           listColumn(QStringLiteral("SongStyles.Description")) + u", " +
+           separator + listColumn(QStringLiteral("Songs.SongKey")) + separator +
+           listColumn(QStringLiteral("SongStyles.Description")) + separator +
            listColumn(QStringLiteral("Songs.Notes")) +
            QStringLiteral(" FROM Songs LEFT JOIN SongStyles"
                           " ON SongStyles.SongStyleID = Songs.SongStyleID");

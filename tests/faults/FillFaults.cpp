@@ -1,7 +1,6 @@
 #include "FillFaults.h"
 
 #include "ComboBox.h"
-#include "MainWindowFixture.h"
 #include "ScriptedPrompter.h"
 #include "SearchField.h"
 #include "SongDatabase.h"

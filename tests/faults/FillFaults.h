@@ -1,10 +1,10 @@
 #pragma once
 
+#include "MainWindowFixture.h"
+
 #include <QObject>
 #include <QStringList>
 #include <memory>
-
-class MainWindowFixture;
 
 // Fills of the lists while another program holds the library locked: each failure is told with
 // the engine's reason, and a set list whose load failed is never saved over its stored list.

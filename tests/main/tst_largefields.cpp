@@ -43,7 +43,7 @@ bool shownCut(const QString &shown, const QString &whole)
 
 void TestLargeFields::init()
 {
-    m_huge = QString(10 * 1024 * 1024, u'x') + u"END"_s;
+    m_huge = QString(10 * 1024 * 1024, u'X') + u"END"_s;
     m_fixture = std::make_unique<MainWindowFixture>();
     QVERIFY(m_fixture->makeDatabase({u"STYLE "_s + m_huge},
                                     {{0, u"TITLE "_s + m_huge, u"G"_s, {}, u"NOTES "_s + m_huge, 1},
