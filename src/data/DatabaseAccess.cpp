@@ -68,11 +68,31 @@ QString likePrefix(const QString &prefix)
     return escaped + QLatin1Char('%');
 }
 
+QString listColumn(const QString &column)
+{
+    // One character more than is shown tells that the field goes on.
+    return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(ListTextLimit + 1);
+}
+
+QString listText(const QString &text, bool *elided)
+{
+    *elided = text.size() > ListTextLimit;
+    if (!*elided)
+        return text;
+    const qsizetype cut =
+        text.at(ListTextLimit - 1).isHighSurrogate() ? ListTextLimit - 1 : ListTextLimit;
+    return text.left(cut) + QChar(0x2026);
+}
+
 QString songRowSelect()
 {
-    return QStringLiteral(
-        "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, Songs.Notes"
-        " FROM Songs LEFT JOIN SongStyles ON SongStyles.SongStyleID = Songs.SongStyleID");
+    const QString separator = QStringLiteral(", ");
+    return QStringLiteral("SELECT Songs.SongID, ") + listColumn(QStringLiteral("Songs.SongTitle")) +
+           separator + listColumn(QStringLiteral("Songs.SongKey")) + separator +
+           listColumn(QStringLiteral("SongStyles.Description")) + separator +
+           listColumn(QStringLiteral("Songs.Notes")) +
+           QStringLiteral(" FROM Songs LEFT JOIN SongStyles"
+                          " ON SongStyles.SongStyleID = Songs.SongStyleID");
 }
 
 QList<SongRow> readSongRows(QSqlQuery &query)
@@ -80,9 +100,18 @@ QList<SongRow> readSongRows(QSqlQuery &query)
     const QString noStyle = QStringLiteral("< None >");
     QList<SongRow> rows;
     while (query.next()) {
-        const QVariant style = query.value(3);
-        rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                     style.isNull() ? noStyle : style.toString(), query.value(4).toString(), 0});
+        SongRow row;
+        row.tag = query.value(0).toInt();
+        QString *const fields[] = {&row.text, &row.sub1, &row.sub2, &row.sub3};
+        for (int column = 0; column < 4; ++column) {
+            const QVariant value = query.value(column + 1);
+            bool elided = false;
+            *fields[column] =
+                column == 2 && value.isNull() ? noStyle : listText(value.toString(), &elided);
+            if (elided)
+                row.elided |= 1 << column;
+        }
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -93,7 +122,10 @@ std::optional<QList<Entry>> entries(const QString &sql)
     if (!runQuery(query, sql))
         return std::nullopt;
     QList<Entry> result;
-    while (query.next())
-        result.append({query.value(0).toInt(), query.value(1).toString()});
+    while (query.next()) {
+        Entry entry{query.value(0).toInt(), {}, false};
+        entry.text = listText(query.value(1).toString(), &entry.elided);
+        result.append(std::move(entry));
+    }
     return result;
 }

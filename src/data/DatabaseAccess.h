@@ -36,7 +36,10 @@ bool runInTransaction(const std::function<bool()> &steps);
 // A text column value that is never NULL, also for a null QString.
 QVariant textValue(const QString &text);
 
-// The id/text rows of sql (two columns), in the order the database yields them.
+// "substr(column, 1, ...)": as much of a field as listText() needs.
+QString listColumn(const QString &column);
+// The id/text rows of sql (two columns, the text read through listColumn()), in the order the
+// database yields them.
 std::optional<QList<Entry>> entries(const QString &sql);
 
 // A pattern for LIKE ... ESCAPE '\' matching the titles that begin with prefix, its

@@ -30,13 +30,23 @@ struct SongRow
     // the words around the first match.
     int rank = 0;
     QString found = {};
+    // One bit per column (1 << 0 text ... 1 << 3 sub-item 3): the field was longer than
+    // ListTextLimit and shows only its beginning; songRowFullText() reads the whole of it.
+    int elided = 0;
 };
+
+// The lists show at most this many characters of a field, ending in "…"; the queries read no
+// more than that of it (a field of megabytes would otherwise freeze the lists).
+constexpr int ListTextLimit = 300;
+// A field as the lists show it: cut to ListTextLimit with "…" when longer.
+QString listText(const QString &text, bool *elided);
 
 // A style or a stored song list: its id and description.
 struct Entry
 {
     int id = 0;
-    QString text;
+    QString text; // as the lists show it (listText)
+    bool elided = false;
 };
 
 // Connection. The file must exist and hold the four tables with the columns the program reads;
@@ -120,6 +130,9 @@ int FindSong(int songId, Song &song);
 // database yields them. The library's songs: styleId 0 is every style; a prefix ("-": none)
 // selects the titles that begin with it, ignoring ASCII case; % and _ in it are plain characters.
 std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix);
+// The whole of one column of a song's row (0 title, 1 key, 2 style description, 3 notes), for a
+// field the lists show cut; "" when the song or its style is gone, no value on failure.
+std::optional<QString> songRowFullText(int songId, int column);
 
 // Search. The library's songs (styleId and prefix as songRows) whose title, words (the plain
 // text of both panes) or notes hold every word the user typed: a bare word is found at the start
@@ -166,6 +179,8 @@ int AddSongList(const QString &description);
 bool UpdateSongList(int songListId, const QString &description);
 bool DeleteSongList(int songListId);
 std::optional<QList<Entry>> songListEntries();
+// The whole name of a list; "" when no list has that id, no value on failure.
+std::optional<QString> songListDescription(int songListId);
 // The number of songs stored in the list; -1 on failure (error record set).
 int CountSongListItems(int songListId);
 // Replaces the list's items by these songs, in this order.

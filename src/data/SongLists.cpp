@@ -38,7 +38,17 @@ bool DeleteSongList(int songListId)
 
 std::optional<QList<Entry>> songListEntries()
 {
-    return entries(QStringLiteral("SELECT SongListID, Description FROM SongLists"));
+    return entries(QStringLiteral("SELECT SongListID, ") +
+                   listColumn(QStringLiteral("Description")) + QStringLiteral(" FROM SongLists"));
+}
+
+std::optional<QString> songListDescription(int songListId)
+{
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, QStringLiteral("SELECT Description FROM SongLists WHERE SongListID = ?"),
+                  {songListId}))
+        return std::nullopt;
+    return query.next() ? query.value(0).toString() : QString();
 }
 
 bool saveSongListItems(int songListId, const QList<int> &songIds)

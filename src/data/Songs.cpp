@@ -166,3 +166,17 @@ std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix)
         return std::nullopt;
     return readSongRows(query);
 }
+
+std::optional<QString> songRowFullText(int songId, int column)
+{
+    static const QString sql[] = {
+        QStringLiteral("SELECT SongTitle FROM Songs WHERE SongID = ?"),
+        QStringLiteral("SELECT SongKey FROM Songs WHERE SongID = ?"),
+        QStringLiteral("SELECT SongStyles.Description FROM Songs JOIN SongStyles"
+                       " ON SongStyles.SongStyleID = Songs.SongStyleID WHERE Songs.SongID = ?"),
+        QStringLiteral("SELECT Notes FROM Songs WHERE SongID = ?")};
+    QSqlQuery query(mainDatabase());
+    if (column < 0 || column > 3 || !runQuery(query, sql[column], {songId}))
+        return std::nullopt;
+    return query.next() ? query.value(0).toString() : QString();
+}

@@ -21,7 +21,8 @@ bool DeleteStyle(int styleId)
 
 std::optional<QList<Entry>> styleEntries()
 {
-    return entries(QStringLiteral("SELECT SongStyleID, Description FROM SongStyles"));
+    return entries(QStringLiteral("SELECT SongStyleID, ") +
+                   listColumn(QStringLiteral("Description")) + QStringLiteral(" FROM SongStyles"));
 }
 
 std::optional<QString> styleDescription(int styleId)

@@ -91,7 +91,10 @@ void frmSongStyles::cmdEdit_Click()
     if (row < 0)
         return;
     const QListWidgetItem *item = m_lstSongStyles->item(row);
-    const QString description = askDescription(QStringLiteral(" Edit Song Style"), item->text());
+    // The list may show the name cut: accepting the default must keep all of it.
+    const QString description =
+        askDescription(QStringLiteral(" Edit Song Style"),
+                       item->toolTip().isEmpty() ? item->text() : item->toolTip());
     if (description.isEmpty())
         return;
     afterChange(UpdateStyle(item->data(Qt::UserRole).toInt(), description));

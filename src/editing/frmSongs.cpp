@@ -143,9 +143,9 @@ void frmSongs::tbButtons_ButtonClick(const QString &key)
 void frmSongs::fillSongs(int styleId)
 {
     if (!FillSongSearch(m_lvwSongs, styleId, QStringLiteral("-"), m_txtSearch->text()))
-        Prompter::current().message(
-            QStringLiteral("The song library could not be read! Error: ") + LastErrorText(),
-            QMessageBox::Ok, Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+        TellFillFailed(QStringLiteral("The songs of the library could not be read, so the list "
+                                      "shows none of them."),
+                       QStringLiteral("Song Library Not Read"));
 }
 
 void frmSongs::cboSongStyles_Click()
@@ -165,7 +165,8 @@ void frmSongs::showAllSongs()
 
 void frmSongs::rebuildStyleFilter(int selectId, const QString &selectText)
 {
-    FillStyleCombo(m_cboSongStyles, selectId, selectText, true);
+    if (!FillStyleCombo(m_cboSongStyles, selectId, selectText, true))
+        TellStylesNotRead();
 }
 
 int frmSongs::selectedRow() const

@@ -15,11 +15,11 @@ LibraryBrowser::LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar 
     : m_library(library), m_styles(styles), m_tabs(tabs), m_search(search), m_setList(setList)
 {}
 
-void LibraryBrowser::reportReadFailure(const QString &what)
+void LibraryBrowser::tellLibraryNotRead()
 {
-    Prompter::tell(QStringLiteral("The ") + what + QStringLiteral(" could not be read! Error: ") +
-                       LastErrorText(),
-                   Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+    TellFillFailed(QStringLiteral("The songs of the library could not be read, so the library "
+                                  "list shows none of them."),
+                   QStringLiteral("Song Library Not Read"));
 }
 
 void LibraryBrowser::refill()
@@ -28,22 +28,20 @@ void LibraryBrowser::refill()
     const int styleId = style >= 0 ? m_styles->entryData(style) : 0;
     if (!FillSongSearch(m_library, styleId, m_tabs->tabText(m_tabs->currentIndex()),
                         m_search->text()))
-        reportReadFailure(QStringLiteral("song library"));
+        tellLibraryNotRead();
     ShowMarks(m_library);
 }
 
-bool LibraryBrowser::fillQuietly()
+void LibraryBrowser::fillAtStart()
 {
     {
         const QSignalBlocker blocker(m_styles);
         if (!FillStyleCombo(m_styles, 0, {}, true))
-            return false;
+            TellStylesNotRead();
     }
-    if (!FillSongSearch(m_library, m_styles->entryData(m_styles->currentIndex()),
-                        m_tabs->tabText(m_tabs->currentIndex()), m_search->text()))
-        return false;
+    if (!FillSongSearch(m_library, 0, m_tabs->tabText(m_tabs->currentIndex()), m_search->text()))
+        tellLibraryNotRead();
     ShowMarks(m_library);
-    return true;
 }
 
 void LibraryBrowser::showAll()
@@ -53,14 +51,14 @@ void LibraryBrowser::showAll()
         m_search->clear();
     }
     if (!FillSongSearch(m_library, 0, QStringLiteral("-"), {}))
-        reportReadFailure(QStringLiteral("song library"));
+        tellLibraryNotRead();
     ShowMarks(m_library);
 }
 
 void LibraryBrowser::refillStyles(int selectId, const QString &selectText)
 {
     if (!FillStyleCombo(m_styles, selectId, selectText, true))
-        reportReadFailure(QStringLiteral("song styles"));
+        TellStylesNotRead();
 }
 
 int LibraryBrowser::currentSongId() const

@@ -18,9 +18,9 @@ public:
 
     // The songs of the chosen style and tab that hold the searched words.
     void refill();
-    // The style filter with "< ALL >" chosen, then the list by the chosen tab, without a
-    // message: false when a read failed (error record set).
-    bool fillQuietly();
+    // The style filter with "< ALL >" chosen, then the list by the chosen tab; a read that
+    // fails is told.
+    void fillAtStart();
     // Every song, whatever the style and tab show; the search field is emptied.
     void showAll();
     // The style filter anew: selectId 0 "< ALL >", -1 the style named selectText; choosing one
@@ -35,7 +35,7 @@ public:
     int currentSongId() const;
 
 private:
-    void reportReadFailure(const QString &what);
+    static void tellLibraryNotRead();
 
     SongListView *m_library;
     ComboBox *m_styles;

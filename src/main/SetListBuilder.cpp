@@ -13,10 +13,15 @@ SetListBuilder::SetListBuilder(SongListView *library, SongListView *setList)
 
 void SetListBuilder::append(int libraryRow)
 {
-    const int songId = m_library->tag(libraryRow);
-    m_setList->addRow(songId, m_library->text(libraryRow), {},
-                      m_library->subItem(libraryRow, SongListView::StyleSubItem), {});
-    MarkSelected(songId);
+    const SongRow &from = m_library->songModel()->songRow(libraryRow - 1);
+    SongRow row;
+    row.tag = from.tag;
+    row.text = from.text;
+    row.sub2 = from.sub2;
+    // Title and style keep telling that they were cut, so their tooltips read them whole.
+    row.elided = from.elided & (1 << 0 | 1 << 2);
+    m_setList->songModel()->appendRow(std::move(row));
+    MarkSelected(from.tag);
 }
 
 void SetListBuilder::addSelected()

@@ -29,10 +29,27 @@ SongListCommands::SongListCommands(ComboBox *cboSongList, SongListView *setList)
 void SongListCommands::loadChosen()
 {
     const int entry = m_lists->currentIndex();
-    if (entry >= 1 && !FillSongListItems(m_setList, m_lists->entryData(entry)))
-        Prompter::tell(QStringLiteral("The songs of the Song List could not be read! Error: ") +
-                           LastErrorText(),
-                       Prompter::Icon::Exclamation, QStringLiteral("Database Error"));
+    if (entry < 1)
+        return;
+    const int songListId = m_lists->entryData(entry);
+    if (FillSongListItems(m_setList, songListId)) {
+        m_notLoadedId = 0;
+        return;
+    }
+    m_notLoadedId = songListId;
+    TellFillFailed(QStringLiteral("The songs of the Song List ") + m_lists->itemText(entry) +
+                       QStringLiteral(" could not be read, so the set list is empty. Save List "
+                                      "will not store into this list until it has been loaded."),
+                   QStringLiteral("Song List Not Loaded"));
+}
+
+void SongListCommands::fillLists(int selectId)
+{
+    const QSignalBlocker blocker(m_lists);
+    if (!FillSongListCombo(m_lists, selectId, {}))
+        TellFillFailed(QStringLiteral("The stored song lists could not be read, so the Song List "
+                                      "drop-down offers none of them."),
+                       QStringLiteral("Song Lists Not Read"));
 }
 
 void SongListCommands::save()
@@ -41,6 +58,17 @@ void SongListCommands::save()
     if (entry >= 1) {
         const QString name = m_lists->itemText(entry);
         const int songListId = m_lists->entryData(entry);
+        // The set list does not hold the stored songs: saving would replace them unseen.
+        if (songListId == m_notLoadedId) {
+            Prompter::tell(QStringLiteral("The Song List ") + name +
+                               QStringLiteral(" was not saved: its songs could not be loaded, so "
+                                              "saving now would replace them with the set list. "
+                                              "Choose the list again to load it, or choose "
+                                              "\"< None >\" and Save List to store the set list "
+                                              "under a new name."),
+                           Prompter::Icon::Exclamation, QStringLiteral("Song List Not Saved"));
+            return;
+        }
         const QString question =
             m_setList->rowCount() == 0 && CountSongListItems(songListId) != 0
                 ? QStringLiteral("The set list is empty. Saving it removes every song from the "
@@ -69,8 +97,9 @@ void SongListCommands::save()
 
 void SongListCommands::choose(int songListId)
 {
-    const QSignalBlocker blocker(m_lists);
-    FillSongListCombo(m_lists, songListId, {});
+    if (songListId != m_notLoadedId)
+        m_notLoadedId = 0;
+    fillLists(songListId);
 }
 
 int SongListCommands::addAndChoose(const QString &name)
@@ -98,12 +127,13 @@ void SongListCommands::rename()
     const int entry = m_lists->currentIndex();
     if (m_lists->count() == 0 || entry < 1)
         return;
-    const QString name = normaliseSongListName(
-        Prompter::current().input(QStringLiteral("Song List Description"),
-                                  QStringLiteral("Edit Song List"), m_lists->itemText(entry)));
+    const int songListId = m_lists->entryData(entry);
+    // The drop-down may show the name cut: accepting the default must keep all of it.
+    const QString name = normaliseSongListName(Prompter::current().input(
+        QStringLiteral("Song List Description"), QStringLiteral("Edit Song List"),
+        songListDescription(songListId).value_or(m_lists->itemText(entry))));
     if (name.isEmpty())
         return;
-    const int songListId = m_lists->entryData(entry);
     if (!UpdateSongList(songListId, name)) {
         Prompter::tell(QStringLiteral("Could not edit Song List! Error: ") + LastErrorText(),
                        Prompter::Icon::None, QStringLiteral("Melvane"));
@@ -126,5 +156,5 @@ void SongListCommands::remove()
                        Prompter::Icon::None, QStringLiteral("Melvane"));
         return;
     }
-    FillSongListCombo(m_lists, 0, {});
+    fillLists(0);
 }

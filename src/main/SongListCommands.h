@@ -23,9 +23,14 @@ public:
     void choose(int songListId);
 
 private:
+    // Refills the drop-down choosing songListId, without loading; a failure is told.
+    void fillLists(int selectId);
     // Adds a stored list and chooses it; its id, or 0 after telling the user adding failed.
     int addAndChoose(const QString &name);
 
     ComboBox *m_lists;
     SongListView *m_setList;
+    // The stored list whose songs could not be loaded into the set list (0: none): saving into it
+    // is refused until a load succeeds.
+    int m_notLoadedId = 0;
 };

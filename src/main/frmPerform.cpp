@@ -456,8 +456,10 @@ bool frmPerform::openLibrary(const QString &path)
         return false;
     programValues().DatabasePath = path;
     setCaption(path);
-    const QSignalBlocker blocker(m_cboSongList);
-    return m_library->fillQuietly() && FillSongListCombo(m_cboSongList, 0, {});
+    // Lists that cannot be read are told and shown empty: the library itself is open.
+    m_library->fillAtStart();
+    m_songListCommands->choose(0);
+    return true;
 }
 
 void frmPerform::setCaption(const QString &path)

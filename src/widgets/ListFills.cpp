@@ -2,6 +2,7 @@
 
 #include "ComboBox.h"
 #include "Marks.h"
+#include "Prompter.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "Twips.h"
@@ -15,15 +16,22 @@ namespace {
 constexpr int SearchPageSize = 100;
 constexpr int FoundWidthTwips = 4000;
 
+// The whole text of an entry shown cut, for its tooltip.
+using FullText = std::optional<QString> (*)(int id);
+
 bool fillCombo(ComboBox *combo, const QString &placeholder,
-               const std::optional<QList<Entry>> &entries, int selectId, const QString &selectText)
+               const std::optional<QList<Entry>> &entries, FullText fullText, int selectId,
+               const QString &selectText)
 {
     combo->clearEntries();
     combo->addFixedEntry(placeholder, 0);
     if (!entries)
         return false;
-    for (const Entry &entry : *entries)
-        combo->addEntry(entry.text, entry.id);
+    for (const Entry &entry : *entries) {
+        const int at = combo->addEntry(entry.text, entry.id);
+        if (entry.elided)
+            combo->setItemData(at, fullText(entry.id).value_or(entry.text), Qt::ToolTipRole);
+    }
     const int index = selectId == -1
                           ? combo->findText(selectText, Qt::MatchExactly | Qt::MatchCaseSensitive)
                           : combo->findEntryData(selectId);
@@ -105,7 +113,7 @@ void SelectComboEntry(ComboBox *combo, const QString &text, int itemData)
 bool FillStyleCombo(ComboBox *combo, int selectId, const QString &selectText, bool showAll)
 {
     return fillCombo(combo, showAll ? QStringLiteral("< ALL >") : QStringLiteral("< NONE >"),
-                     styleEntries(), selectId, selectText);
+                     styleEntries(), styleDescription, selectId, selectText);
 }
 
 bool FillStyleList(QListWidget *list)
@@ -117,13 +125,16 @@ bool FillStyleList(QListWidget *list)
     for (const Entry &style : *styles) {
         auto *item = new QListWidgetItem(style.text, list);
         item->setData(Qt::UserRole, style.id);
+        if (style.elided)
+            item->setToolTip(styleDescription(style.id).value_or(style.text));
     }
     return true;
 }
 
 bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText)
 {
-    return fillCombo(combo, QStringLiteral("< None >"), songListEntries(), selectId, selectText);
+    return fillCombo(combo, QStringLiteral("< None >"), songListEntries(), songListDescription,
+                     selectId, selectText);
 }
 
 bool SaveSongListItems(const SongListView *view, int songListId)
@@ -147,4 +158,17 @@ void ShowMarks(SongListView *view)
     for (int row = 1; row <= view->rowCount(); ++row)
         songIds.append(view->tag(row));
     view->setRowColours(markColours(songIds));
+}
+
+void TellFillFailed(const QString &text, const QString &title)
+{
+    Prompter::tell(text + QStringLiteral("\n\nError: ") + LastErrorText(),
+                   Prompter::Icon::Exclamation, title);
+}
+
+void TellStylesNotRead()
+{
+    TellFillFailed(QStringLiteral("The song styles could not be read, so the Song Style list "
+                                  "offers none of them."),
+                   QStringLiteral("Song Styles Not Read"));
 }

@@ -7,7 +7,8 @@ class QListWidget;
 class SongListView;
 
 // The lists and drop-downs filled from the song database. A fill that fails (error record set)
-// leaves the list empty and returns false. Drop-downs get their placeholder first (item data 0),
+// leaves the list empty and returns false. Texts longer than ListTextLimit show cut, with the
+// whole text as the tooltip. Drop-downs get their placeholder first (item data 0),
 // then select: selectId -1 the first entry whose text is selectText, 0 the placeholder, otherwise
 // the first entry with that item data; a selection raises the drop-down's click, no match
 // selects nothing.
@@ -36,3 +37,10 @@ bool FillSongListItems(SongListView *view, int songListId);
 
 // Colours every row by the program's used and selected marks.
 void ShowMarks(SongListView *view);
+
+// Tells the user that a fill failed: text says what could not be read and what the list shows
+// instead; the engine's reason from the error record follows it. An empty list must never pass
+// for an empty library or song list.
+void TellFillFailed(const QString &text, const QString &title);
+// The same for a style filter (main window and library window).
+void TellStylesNotRead();

@@ -43,7 +43,11 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     const SongRow &r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        return columnText(r, index.column());
     case Qt::ToolTipRole:
+        // A field shown cut is read whole only when its tooltip is asked for.
+        if (index.column() < FoundColumn && (r.elided & (1 << index.column())))
+            return songRowFullText(r.tag, index.column()).value_or(columnText(r, index.column()));
         return columnText(r, index.column());
     case Qt::ForegroundRole:
         return fromWinColour(r.colour);

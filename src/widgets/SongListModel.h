@@ -8,8 +8,10 @@
 #include <functional>
 
 // The rows behind a SongListView: four columns and a search's "Found" snippet, the tag under
-// Qt::UserRole, the row colour as the foreground of every column. Rows here count from 0; the
-// view numbers them from 1. A search's rows stand by rank first, whatever the sort column.
+// Qt::UserRole, the row colour as the foreground of every column. A field the fill cut (see
+// ListTextLimit) has its whole text, read then from the database, as its tooltip. Rows here count
+// from 0; the view numbers them from 1. A search's rows stand by rank first, whatever the sort
+// column.
 class SongListModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -1,0 +1,343 @@
+// The program on a library of 100,000 songs with about 3 KB of words each: start-up, the library
+// list's fills (all, by style, by tab, by search), saving and loading a 200-song set list, and the
+// memory the filled list holds. Each figure stands beside its floor (the bare query and the bare
+// fill of the same rows; for memory a bare model of the same rows) and their ratio. The library
+// is made once per run, with one prepared insert in one transaction, and opened by the program,
+// which builds its search index then.
+
+#include "BenchSupport.h"
+#include "ListFills.h"
+#include "Settings.h"
+#include "SongDatabase.h"
+#include "SongListView.h"
+#include "frmPerform.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeView>
+#include <array>
+#include <functional>
+
+namespace {
+
+constexpr int SongCount = 100000;
+constexpr int StyleCount = 20;
+constexpr int SetListSize = 200;
+constexpr int Runs = 5;
+
+bool makeLibrary(const QString &path)
+{
+    if (!QFile::copy(ensureTemplate(), path))
+        return false;
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+    bool made = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        made = db.open() && db.transaction();
+        q.prepare(QStringLiteral("INSERT INTO SongStyles (Description) VALUES (?)"));
+        for (int i = 1; made && i <= StyleCount; ++i) {
+            q.addBindValue(QStringLiteral("STYLE %1").arg(i));
+            made = q.exec();
+        }
+        // The index is built by the program when it opens the library.
+        made = made && q.exec(QStringLiteral("DROP TABLE IF EXISTS SongSearch"));
+        q.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, SongStyleID)"
+                                 " VALUES (?, ?, ?, ?, ?)"));
+        const QString line = QStringLiteral(
+            "{\\cf1\\b G        C        D}\\par Words of a line of the song %1\\par ");
+        const QString head =
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 "
+                           "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ");
+        for (int i = 0; made && i < SongCount; ++i) {
+            QString words = head;
+            while (words.size() < 3000)
+                words += line.arg(i);
+            if (i % 1000 == 0)
+                words += QStringLiteral(" amazing grace ");
+            q.addBindValue(
+                QStringLiteral("%1 SONG NUMBER %2").arg(QChar(QLatin1Char('A' + i % 26))).arg(i));
+            q.addBindValue(QStringLiteral("G"));
+            q.addBindValue(words + QLatin1Char('}'));
+            q.addBindValue(QStringLiteral("Notes %1").arg(i));
+            q.addBindValue(i % (StyleCount + 1));
+            made = q.exec();
+        }
+        made = made && db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    return made;
+}
+
+// The least a list of rows needs: four texts a row in one array.
+class BareModel : public QAbstractTableModel
+{
+public:
+    QList<std::array<QString, 4>> rows;
+    int rowCount(const QModelIndex & = {}) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex & = {}) const override { return 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? rows[index.row()][index.column()] : QVariant();
+    }
+};
+
+const QString BareSelect = QStringLiteral(
+    "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, Songs.Notes"
+    " FROM Songs LEFT JOIN SongStyles ON SongStyles.SongStyleID = Songs.SongStyleID");
+
+// The floor of a fill: one bare query, its rows set into the view.
+int bareFill(SongListView &view, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    query.exec();
+    QList<SongRow> rows;
+    while (query.next()) {
+        SongRow row;
+        row.tag = query.value(0).toInt();
+        row.text = query.value(1).toString();
+        row.sub1 = query.value(2).toString();
+        row.sub2 = query.value(3).isNull() ? QStringLiteral("< None >") : query.value(3).toString();
+        row.sub3 = query.value(4).toString();
+        rows.append(std::move(row));
+    }
+    const int n = int(rows.size());
+    view.setRows(std::move(rows));
+    return n;
+}
+
+void report(QTextStream &out, const QString &name, double figure, double floor, const QString &unit)
+{
+    out << name << ": " << QString::number(figure, 'f', 1) << ' ' << unit << ", floor "
+        << QString::number(floor, 'f', 1) << ' ' << unit << ", ratio "
+        << QString::number(figure / floor, 'f', 2) << '\n';
+    out.flush();
+}
+
+void compare(QTextStream &out, const QString &name, SongListView &view,
+             const std::function<void()> &step, const std::function<void()> &floor)
+{
+    step();
+    floor();
+    QList<double> steps, floors;
+    QElapsedTimer timer;
+    for (int i = 0; i < Runs; ++i) {
+        timer.start();
+        step();
+        view.viewport()->repaint();
+        steps.append(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        floor();
+        view.viewport()->repaint();
+        floors.append(timer.nsecsElapsed() / 1e6);
+    }
+    report(out, name + QStringLiteral(" (%1 rows)").arg(view.rowCount()), medianMs(steps),
+           medianMs(floors), QStringLiteral("ms"));
+}
+
+double programStartUp()
+{
+    QElapsedTimer timer;
+    timer.start();
+    frmPerform window;
+    window.load(frmPerform::AboutBox::Skip);
+    window.showMaximized();
+    QApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    window.unload();
+    return ms;
+}
+
+double bareStartUp(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    double ms = 0;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        db.setDatabaseName(path);
+        db.open();
+        QMainWindow window;
+        auto *view = new QTreeView(&window);
+        auto *model = new BareModel;
+        model->setParent(view);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT SongTitle, SongKey, SongStyleID, Notes FROM Songs"));
+        while (q.next())
+            model->rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString()});
+        view->setModel(model);
+        window.setCentralWidget(view);
+        window.showMaximized();
+        QApplication::processEvents();
+        ms = timer.nsecsElapsed() / 1e6;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    return ms;
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// Run in a child of its own: the resident memory the whole library list adds, filled by the
+// program ("program") or as a bare model of the same rows ("bare").
+int memoryChild(const QString &kind, const QString &path)
+{
+    if (!OpenDatabase(path))
+        return 1;
+    const long before = residentKb();
+    if (kind == u"program") {
+        SongListView view;
+        FillSongView(&view, 0, QStringLiteral("-"));
+        QTextStream(stdout) << residentKb() - before << '\n';
+        return 0;
+    }
+    BareModel model;
+    QSqlQuery q(QSqlDatabase::database(mainConnectionName()));
+    q.setForwardOnly(true);
+    q.exec(BareSelect);
+    while (q.next())
+        model.rows.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                           q.value(4).toString()});
+    QTreeView view;
+    view.setModel(&model);
+    QTextStream(stdout) << residentKb() - before << '\n';
+    return 0;
+}
+
+double childMemory(const QString &kind, const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), kind, path});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir dir;
+    useOwnFolders(dir);
+    QApplication app(argc, argv);
+    BenchPrompter prompter;
+    QTextStream out(stdout);
+    if (argc == 4 && qstrcmp(argv[1], "--memory") == 0)
+        return memoryChild(app.arguments().at(2), app.arguments().at(3));
+
+    const QString path = dir.filePath(QStringLiteral("library100k.mdb"));
+    QElapsedTimer making;
+    making.start();
+    // Opening it the first time builds the search index, once for every case below.
+    if (!makeLibrary(path) || !OpenDatabase(path) || songCount() != SongCount) {
+        out << "could not make the library: " << LastErrorText() << '\n';
+        return 1;
+    }
+    out << "library of " << SongCount << " songs made and indexed in "
+        << QString::number(making.elapsed() / 1000.0, 'f', 1) << " s\n";
+    out.flush();
+    writeSetting(QStringLiteral("Database"), path);
+
+    programStartUp();
+    bareStartUp(path);
+    QList<double> program, bare;
+    for (int i = 0; i < Runs; ++i) {
+        program << programStartUp();
+        bare << bareStartUp(path);
+    }
+    report(out, QStringLiteral("start-up"), medianMs(program), medianMs(bare),
+           QStringLiteral("ms"));
+    if (!OpenDatabase(path))
+        return 1;
+
+    SongListView view;
+    view.resize(800, 600);
+    view.show();
+    compare(
+        out, QStringLiteral("fill, no filter"), view,
+        [&] { FillSongView(&view, 0, QStringLiteral("-")); }, [&] { bareFill(view, BareSelect); });
+    compare(
+        out, QStringLiteral("fill, style 3"), view,
+        [&] { FillSongView(&view, 3, QStringLiteral("-")); },
+        [&] { bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongStyleID = 3")); });
+    compare(
+        out, QStringLiteral("fill, tab D"), view,
+        [&] { FillSongView(&view, 0, QStringLiteral("D")); },
+        [&] { bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongTitle LIKE 'D%'")); });
+    compare(
+        out, QStringLiteral("fill, search \"grace\" (first page)"), view,
+        [&] { FillSongSearch(&view, 0, QStringLiteral("-"), QStringLiteral("grace")); },
+        [&] {
+            bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongID IN (SELECT rowid FROM"
+                                                       " SongSearch WHERE SongSearch MATCH 'grace')"
+                                                       " ORDER BY Songs.SongTitle LIMIT 100"));
+        });
+
+    // A 200-song set list: saved over the stored list, then loaded back.
+    const int listId = AddSongList(QStringLiteral("BENCH"));
+    QList<int> songIds;
+    for (int i = 0; i < SetListSize; ++i)
+        songIds.append(1 + i * (SongCount / SetListSize));
+    SongListView setList;
+    bareFill(setList, BareSelect + QStringLiteral(" WHERE Songs.SongID % %1 = 1 LIMIT %2")
+                                       .arg(SongCount / SetListSize)
+                                       .arg(SetListSize));
+    compare(
+        out, QStringLiteral("save a 200-song set list"), setList,
+        [&] { SaveSongListItems(&setList, listId); },
+        [&] {
+            QSqlDatabase db = QSqlDatabase::database(mainConnectionName());
+            db.transaction();
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"));
+            q.addBindValue(listId);
+            q.exec();
+            q.prepare(
+                QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (?, ?)"));
+            for (int row = 1; row <= setList.rowCount(); ++row) {
+                q.addBindValue(listId);
+                q.addBindValue(setList.tag(row));
+                q.exec();
+            }
+            db.commit();
+        });
+    compare(
+        out, QStringLiteral("load a 200-song set list"), setList,
+        [&] { FillSongListItems(&setList, listId); },
+        [&] {
+            bareFill(setList,
+                     BareSelect + QStringLiteral(" JOIN SongListItems ON SongListItems.SongID ="
+                                                 " Songs.SongID WHERE SongListItems.SongListID = ?"
+                                                 " ORDER BY SongListItems.rowid"),
+                     {listId});
+        });
+
+    report(out, QStringLiteral("resident memory of the filled library list"),
+           childMemory(QStringLiteral("program"), path), childMemory(QStringLiteral("bare"), path),
+           QStringLiteral("MB"));
+    return prompter.failures;
+}
