@@ -1,0 +1,27 @@
+#include "FirstStartFaults.h"
+
+#include <QApplication>
+#include <QTest>
+
+// Faults made real: each test class runs in turn; a second process is this program started again
+// with "--child ROLE ...", and each class's file answers its own roles.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--child")) {
+        const QStringList role = arguments.mid(2);
+        for (const auto &child : {runFirstStartChild}) {
+            const int status = child(role);
+            if (status != -1)
+                return status;
+        }
+        return 125;
+    }
+    int failures = 0;
+    {
+        FirstStartFaults firstStart;
+        failures += QTest::qExec(&firstStart, argc, argv);
+    }
+    return failures;
+}
