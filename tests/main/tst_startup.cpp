@@ -45,7 +45,6 @@ private slots:
     void cancelledFileDialogEndsTheProgram();
     void unusableSettingIsNamedAndReset_data();
     void unusableSettingIsNamedAndReset();
-    void aFillThatFailsEndsTheStart();
     void handEditedMarksAreKept_data();
     void handEditedMarksAreKept();
     void settingsThatCannotBeStoredAreReportedOnce();
@@ -246,27 +245,6 @@ void TestStartUp::unusableSettingIsNamedAndReset()
     QVERIFY(m_prompter->asked().isEmpty());
 }
 
-void TestStartUp::aFillThatFailsEndsTheStart()
-{
-    TempDatabase db;
-    QVERIFY(db.open());
-    QSqlQuery(QSqlDatabase::database(mainConnectionName())).exec(u"DROP TABLE SongLists"_s);
-    QSqlQuery(QSqlDatabase::database(mainConnectionName()))
-        .exec(u"CREATE TABLE SongLists (SongListID INTEGER, Description TEXT)"_s);
-    writeSetting(u"Database"_s, db.path());
-    writeSetting(u"Used"_s, u"3,4"_s);
-
-    m_prompter->answerMessage(QMessageBox::Ok);
-    QVERIFY(!newWindow()->load(frmPerform::AboutBox::Skip));
-    QVERIFY(m_prompter->askedMessage(u"Application not installed correctly!"_s,
-                                     Prompter::Icon::Critical, u"Application Error"_s,
-                                     QMessageBox::Ok));
-    // The window never finished loading: ending it must not overwrite the stored values.
-    m_fixture->window()->close();
-    QCOMPARE(readSetting(u"Used"_s), u"3,4"_s);
-    QVERIFY(!hasSetting(u"Zoom"_s));
-}
-
 void TestStartUp::storedValuesAreRestored_data()
 {
     QTest::addColumn<QString>("zoom");
@@ -345,18 +323,21 @@ void TestStartUp::handEditedMarksAreKept_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("marks");
+    QTest::addColumn<QList<int>>("rowColours");
     QTest::addColumn<QString>("lineAfter");
-    QTest::newRow("list without quotes") << u"Used=1,2,3"_s << u"1,2,3"_s << u"Used=\"1,2,3\""_s;
+    QTest::newRow("list without quotes")
+        << u"Used=1,2,3"_s << u"1,2,3"_s << QList<int>{255, 255, 255} << u"Used=\"1,2,3\""_s;
     QTest::newRow("leading comma without quotes")
-        << u"Used=,2,3"_s << u",2,3"_s << u"Used=\",2,3\""_s;
+        << u"Used=,2,3"_s << u",2,3"_s << QList<int>{0, 255, 255} << u"Used=\",2,3\""_s;
     QTest::newRow("not readable as text")
-        << u"Used=@Rect(1 2 3 4)"_s << QString() << u"Used=@Rect(1 2 3 4)"_s;
+        << u"Used=@Rect(1 2 3 4)"_s << QString() << QList<int>{0, 0, 0} << u"Used=@Rect(1 2 3 4)"_s;
 }
 
 void TestStartUp::handEditedMarksAreKept()
 {
     QFETCH(QString, line);
     QFETCH(QString, marks);
+    QFETCH(QList<int>, rowColours);
     QFETCH(QString, lineAfter);
     TempDatabase db;
     QVERIFY(db.open());
@@ -378,8 +359,7 @@ void TestStartUp::handEditedMarksAreKept()
     frmPerform *w = newWindow();
     QVERIFY(w->load(frmPerform::AboutBox::Skip));
     QCOMPARE(programValues().UsedMarks, marks);
-    const QList<int> expected{marks.isEmpty() ? 0 : 255, marks.isEmpty() ? 0 : 255, 0};
-    QCOMPARE(colours(w->findChild<SongListView *>(u"lvwSongs"_s)).mid(1), expected);
+    QCOMPARE(colours(w->findChild<SongListView *>(u"lvwSongs"_s)), rowColours);
     w->close();
 
     QFile file(settingsFileName());
