@@ -1,5 +1,6 @@
 #include "CommandLineImport.h"
 #include "ComponentLoader.h"
+#include "InstanceGate.h"
 #include "MainStartUp.h"
 #include "Tarnwick.h"
 #include "Version.h"
@@ -47,6 +48,24 @@ void answerAboutBox(QObject *window)
     });
 }
 
+// The running copy's windows come to the front when a later copy hands over to it: the main or
+// library window, and over it whatever modal window is open.
+void bringToFront()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible() || window->windowType() != Qt::Window)
+            continue;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->raise();
+        window->activateWindow();
+    }
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,6 +93,10 @@ int main(int argc, char *argv[])
         QStringLiteral("Import the song files named after the options (ChordPro, chords over "
                        "words, OpenLyrics) into the song database, without a window."));
     parser.addOption(import);
+    const QCommandLineOption newInstance(
+        QStringLiteral("new-instance"),
+        QStringLiteral("Open a window of its own even when Melvane is already running."));
+    parser.addOption(newInstance);
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("With --import: the song files."),
                                  QStringLiteral("[FILE...]"));
@@ -94,7 +117,7 @@ int main(int argc, char *argv[])
                                   : QStringLiteral("Unexpected argument '%1'.")
                                         .arg(parser.positionalArguments().constFirst());
         std::fprintf(stderr,
-                     "melvane: %s\nUsage: melvane [--database FILE] [Qt options]\n"
+                     "melvane: %s\nUsage: melvane [--database FILE] [--new-instance] [Qt options]\n"
                      "       melvane --import FILE... [--database FILE]\n"
                      "Try 'melvane --help' for more information.\n",
                      qPrintable(error));
@@ -104,6 +127,14 @@ int main(int argc, char *argv[])
     parser.process(app);
     if (parser.isSet(database))
         setCommandLineDatabase(QFileInfo(parser.value(database)).absoluteFilePath());
+
+    InstanceGate gate;
+    if (!parser.isSet(newInstance)) {
+        if (InstanceGate::handOver())
+            return 0;
+        gate.listen();
+        QObject::connect(&gate, &InstanceGate::forwardRequested, &bringToFront);
+    }
 
     ComponentLoader::registerIfMissing(QString::fromLatin1(Tarnwick::ClassId));
 

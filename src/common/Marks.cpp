@@ -2,7 +2,6 @@
 
 #include "ProgramSettings.h"
 #include "ProgramValues.h"
-#include "Settings.h"
 #include "UsageHistory.h"
 
 #include <QSet>
@@ -58,7 +57,7 @@ void MarkUsed(int songId, UsageMarking how)
 {
     ProgramValues &values = programValues();
     values.UsedMarks = addMark(values.UsedMarks, songId);
-    writeSetting(SettingKey::Used, values.UsedMarks);
+    storeMarks(SettingKey::Used, values.UsedMarks);
     UsageHistory::current().songUsed(songId, how);
 }
 
@@ -66,16 +65,16 @@ void MarkSelected(int songId)
 {
     ProgramValues &values = programValues();
     values.SelectedMarks = addMark(values.SelectedMarks, songId);
-    writeSetting(SettingKey::Selected, values.SelectedMarks);
+    storeMarks(SettingKey::Selected, values.SelectedMarks);
 }
 
 void UnmarkSong(int songId)
 {
     ProgramValues &values = programValues();
     values.UsedMarks = removeMark(values.UsedMarks, songId);
-    writeSetting(SettingKey::Used, values.UsedMarks);
+    storeMarks(SettingKey::Used, values.UsedMarks);
     values.SelectedMarks = removeMark(values.SelectedMarks, songId);
-    writeSetting(SettingKey::Selected, values.SelectedMarks);
+    storeMarks(SettingKey::Selected, values.SelectedMarks);
 }
 
 void MarkUnused(int songId)
@@ -89,8 +88,8 @@ void ClearMarks()
     ProgramValues &values = programValues();
     values.UsedMarks.clear();
     values.SelectedMarks.clear();
-    writeSetting(SettingKey::Used, values.UsedMarks);
-    writeSetting(SettingKey::Selected, values.SelectedMarks);
+    storeMarks(SettingKey::Used, values.UsedMarks);
+    storeMarks(SettingKey::Selected, values.SelectedMarks);
 }
 
 QList<int> markColours(const QList<int> &songIds)

@@ -2,13 +2,21 @@
 
 #include "Settings.h"
 
+#include <limits>
+
 namespace {
 
-bool readNumber(const QString &key, int defaultValue, int &value)
+// Reads a number that must lie in min .. max; anything else leaves value at its default and is
+// listed in read.
+void readNumber(ProgramSettingsRead &read, const QString &key, int &value, int min, int max)
 {
+    const QString stored = readSetting(key, QString::number(value));
     bool ok = false;
-    value = readSetting(key, QString::number(defaultValue)).trimmed().toInt(&ok);
-    return ok;
+    const int number = stored.trimmed().toInt(&ok);
+    if (ok && number >= min && number <= max)
+        value = number;
+    else
+        read.resets.append({key, stored, QString::number(value)});
 }
 
 } // namespace
@@ -18,18 +26,14 @@ ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoom
     ProgramSettingsRead read;
     ProgramSettings &v = read.values;
     v.Database = readSetting(SettingKey::Database, defaultDatabase);
+    constexpr int IntMin = std::numeric_limits<int>::min();
+    constexpr int IntMax = std::numeric_limits<int>::max();
+    readNumber(read, SettingKey::ChordCol, v.ChordCol, IntMin, IntMax);
+    readNumber(read, SettingKey::BackCol, v.BackCol, IntMin, IntMax);
+    readNumber(read, SettingKey::TextCol, v.TextCol, IntMin, IntMax);
+    readNumber(read, SettingKey::Zoom, v.Zoom, -1, zoomEntries - 1);
     int autoUsed = 1;
-    const ProgramSettings defaults;
-    if (!readNumber(SettingKey::ChordCol, defaults.ChordCol, v.ChordCol))
-        read.failedKey = SettingKey::ChordCol;
-    else if (!readNumber(SettingKey::BackCol, defaults.BackCol, v.BackCol))
-        read.failedKey = SettingKey::BackCol;
-    else if (!readNumber(SettingKey::TextCol, defaults.TextCol, v.TextCol))
-        read.failedKey = SettingKey::TextCol;
-    else if (!readNumber(SettingKey::Zoom, 0, v.Zoom) || v.Zoom < -1 || v.Zoom >= zoomEntries)
-        read.failedKey = SettingKey::Zoom;
-    else if (!readNumber(SettingKey::AutoUsed, 1, autoUsed) || (autoUsed != 0 && autoUsed != 1))
-        read.failedKey = SettingKey::AutoUsed;
+    readNumber(read, SettingKey::AutoUsed, autoUsed, 0, 1);
     v.AutoUsed = autoUsed == 1;
     v.Used = readSetting(SettingKey::Used);
     v.Selected = readSetting(SettingKey::Selected);
@@ -39,10 +43,17 @@ ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoom
 bool writeShutdownSettings(const ProgramSettings &values)
 {
     // Every key is tried, so one that fails does not keep the others from being stored.
-    bool written = writeSetting(SettingKey::Zoom, QString::number(values.Zoom));
-    written &= writeSetting(SettingKey::Used, values.Used);
-    written &= writeSetting(SettingKey::Selected, values.Selected);
-    written &= writeSetting(SettingKey::AutoUsed,
+    bool written = storeSetting(SettingKey::Zoom, QString::number(values.Zoom));
+    written &= storeMarks(SettingKey::Used, values.Used);
+    written &= storeMarks(SettingKey::Selected, values.Selected);
+    written &= storeSetting(SettingKey::AutoUsed,
                             values.AutoUsed ? QStringLiteral("1") : QStringLiteral("0"));
     return written;
+}
+
+bool storeMarks(const QString &key, const QString &marks)
+{
+    if (marks.isEmpty() && isUnreadableSetting(key))
+        return true;
+    return storeSetting(key, marks);
 }

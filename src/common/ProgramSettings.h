@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The keys of the settings store and the values the main window reads at every start-up and
@@ -36,11 +37,20 @@ struct ProgramSettings
     bool AutoUsed = true;
 };
 
+// A stored value the program cannot use, and the default that takes its place.
+struct SettingReset
+{
+    QString key;
+    QString stored;
+    QString defaultValue;
+};
+
 struct ProgramSettingsRead
 {
     ProgramSettings values;
-    // The first key whose stored text is not a number, or not one in range; empty when all read.
-    QString failedKey;
+    // The keys whose stored text is not a number, or not one in range, in the order of the table
+    // of keys; values holds their defaults.
+    QList<SettingReset> resets;
 };
 
 // Reads every key; defaultDatabase is the library used when none is stored. Zoom must lie in
@@ -48,5 +58,9 @@ struct ProgramSettingsRead
 ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoomEntries);
 
 // Writes what shutdown stores: zoom, marks and the automatic-marking switch. False when the store
-// could not be written.
+// could not be written (reported as storeSetting does).
 bool writeShutdownSettings(const ProgramSettings &values);
+// Stores a marks text under its key (Used or Selected) as storeSetting does; an empty text is not
+// written over a stored value that could not be read, so that marks the program could not
+// understand stay in the store for the user to mend.
+bool storeMarks(const QString &key, const QString &marks);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QSqlError>
 #include <QUrl>
 
@@ -30,6 +31,9 @@ constexpr int SqliteNotADatabase = 26;
 const QString MainConnection = QStringLiteral("MainConnection");
 const QString TransferConnection = QStringLiteral("TransferConnection");
 const QString TemplateConnection = QStringLiteral("TemplateConnection");
+
+// How long a start waits for another copy that is making the template.
+constexpr int LockWait = 60000;
 
 // The schema of every song database. Text columns are never NULL; an empty text is stored as "".
 // The list fills read SongsForLists, a covering index in SongID order, and never the pages that
@@ -214,15 +218,49 @@ bool writeSchema(const QString &path)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), TemplateConnection);
     db.setDatabaseName(path);
-    if (!db.open() || !db.transaction())
+    if (!db.open() || !db.transaction()) {
+        setErrorRecord(db.lastError());
         return false;
+    }
     QSqlQuery query(db);
     for (const QString &statement : SchemaStatements + usageSchemaStatements()) {
-        if (!query.exec(statement))
+        if (!query.exec(statement)) {
+            setErrorRecord(query.lastError());
             return false;
+        }
     }
     query.finish();
-    return db.commit();
+    if (!db.commit()) {
+        setErrorRecord(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+// A template another copy left empty or half-written, or anything else in its place, is no
+// template: it opens and has the four tables, or it is written anew.
+bool isTemplate(const QString &path)
+{
+    bool whole = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), TemplateConnection);
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=ro"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        QStringList missing;
+        whole = db.open() && missingSchema(db, &missing) && missing.isEmpty();
+    }
+    closeConnection(TemplateConnection);
+    return whole;
+}
+
+QString templateFailed(const QString &reason, int number = SqliteCantOpen)
+{
+    setErrorRecord(number,
+                   QStringLiteral("The template blank.dat could not be written in the data folder "
+                                  "\"%1\": %2.")
+                       .arg(dataFolder(), reason));
+    return {};
 }
 
 } // namespace
@@ -321,14 +359,25 @@ QString LastErrorText()
 QString ensureTemplate()
 {
     const QString path = dataFolder() + QStringLiteral("/blank.dat");
-    if (QFileInfo::exists(path))
+    const QString fault = dataFolderFault();
+    if (!fault.isEmpty())
+        return templateFailed(fault);
+    // Another copy of the program may be making it at this moment.
+    QLockFile lock(lockName(path));
+    if (!lock.tryLock(LockWait))
+        return templateFailed(
+            QStringLiteral("another copy of Melvane holds %1").arg(lock.fileName()));
+    if (QFileInfo::exists(path) && isTemplate(path))
         return path;
-    // Written under another name first, so that a half-written template never stands in place.
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    bool written = writeSchema(partial);
+    removeLeftoverParts(path);
+    const QString partial = partialName(path);
+    const bool written = writeSchema(partial);
     closeConnection(TemplateConnection);
-    written = written && QFile::rename(partial, path);
-    QFile::remove(partial);
-    return written || QFileInfo::exists(path) ? path : QString();
+    QString reason;
+    if (!written || !renameIntoPlace(partial, path, &reason)) {
+        QFile::remove(partial);
+        return written ? templateFailed(reason)
+                       : templateFailed(LastErrorDescription(), LastErrorNumber());
+    }
+    return path;
 }

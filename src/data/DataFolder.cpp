@@ -1,14 +1,84 @@
 #include "DataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
-QString dataFolder()
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString PartSuffix = QStringLiteral(".part");
+
+QString folderPath()
 {
     QString folder = qEnvironmentVariable("MELVANE_HOME");
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                  QStringLiteral("/Melvane");
-    QDir().mkpath(folder);
     return QDir::cleanPath(folder);
+}
+
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+} // namespace
+
+QString dataFolder()
+{
+    const QString folder = folderPath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString dataFolderFault()
+{
+    const QByteArray folder = QFile::encodeName(dataFolder());
+    struct stat status = {};
+    // A folder that could not be made says why through a last try of its own.
+    if (::stat(folder.constData(), &status) != 0)
+        return systemError(::mkdir(folder.constData(), 0777) != 0 ? errno : ENOENT);
+    if (!S_ISDIR(status.st_mode))
+        return systemError(ENOTDIR);
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return systemError(errno);
+    return {};
+}
+
+QString lockName(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+QString partialName(const QString &path)
+{
+    return QStringLiteral("%1.%2%3")
+        .arg(path)
+        .arg(QCoreApplication::applicationPid())
+        .arg(PartSuffix);
+}
+
+void removeLeftoverParts(const QString &path)
+{
+    const QFileInfo file(path);
+    QDir folder = file.dir();
+    for (const QString &name :
+         folder.entryList({file.fileName() + QStringLiteral(".*") + PartSuffix}, QDir::Files))
+        folder.remove(name);
+}
+
+bool renameIntoPlace(const QString &partial, const QString &path, QString *reason)
+{
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) ==
+        0)
+        return true;
+    *reason = systemError(errno);
+    return false;
 }

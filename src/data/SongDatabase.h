@@ -77,7 +77,9 @@ void setErrorRecord(int number, const QString &text);
 bool RemoveJournalFiles(const QString &path);
 
 // The template "blank.dat" (an empty database of the schema) in the data folder, written from
-// the program's own copy when missing. Returns its path, or "" when it could not be written.
+// the program's own copy when missing or when what is there is no template (empty, half-written,
+// without the four tables). Returns its path, or "" with the error record naming the data folder
+// and the cause when it could not be written.
 QString ensureTemplate();
 
 // Builds a new song database at target holding these songs (without their styles), from the

@@ -189,7 +189,7 @@ bool DatabaseFiles::switchTo(const QString &path)
         return false;
     }
     programValues().DatabasePath = path;
-    writeSetting(SettingKey::Database, path);
+    storeSetting(SettingKey::Database, path);
     ClearMarks();
     return true;
 }

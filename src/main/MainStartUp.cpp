@@ -14,11 +14,34 @@ namespace {
 
 QString s_commandLineDatabase;
 
+// Why the first start could not make its library: said in place of the library's absence.
+struct FirstStartFault
+{
+    QString path;
+    QString reason;
+};
+FirstStartFault s_firstStartFault;
+
 bool reportInstallationFault()
 {
     Prompter::tell(QStringLiteral("Application not installed correctly!"), Prompter::Icon::Critical,
                    QStringLiteral("Application Error"));
     return false;
+}
+
+// A stored value the program cannot use is put back to its default, so that this start and the
+// next work, and the user is told what was there.
+void resetSettings(const QList<SettingReset> &resets)
+{
+    QString text;
+    for (const SettingReset &reset : resets) {
+        writeSetting(reset.key, reset.defaultValue);
+        text += QStringLiteral("The setting \"%1\" held \"%2\", which is not a value Melvane can "
+                               "use; it has been set back to \"%3\".\n")
+                    .arg(reset.key, reset.stored, reset.defaultValue);
+    }
+    Prompter::tell(text + QStringLiteral("\nSettings file: ") + settingsFileName(),
+                   Prompter::Icon::Exclamation, QStringLiteral("Settings Error"));
 }
 
 } // namespace
@@ -28,17 +51,17 @@ void setCommandLineDatabase(const QString &path)
     s_commandLineDatabase = path;
 }
 
-std::optional<ProgramSettings> readStartSettings(int zoomEntries)
+ProgramSettings readStartSettings(int zoomEntries)
 {
     const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
     // The very first start gets a library to begin with.
-    if (!hasSetting(SettingKey::Database) && !QFile::exists(defaultPath))
-        createSampleLibrary(defaultPath);
+    s_firstStartFault = {};
+    if (!hasSetting(SettingKey::Database) && !QFile::exists(defaultPath) &&
+        !createSampleLibrary(defaultPath))
+        s_firstStartFault = {defaultPath, LastErrorText()};
     const ProgramSettingsRead read = readProgramSettings(defaultPath, zoomEntries);
-    if (!read.failedKey.isEmpty()) {
-        reportInstallationFault();
-        return std::nullopt;
-    }
+    if (!read.resets.isEmpty())
+        resetSettings(read.resets);
     ProgramValues &values = programValues();
     values.ChordCol = read.values.ChordCol;
     values.BackCol = read.values.BackCol;
@@ -55,8 +78,10 @@ bool openStartLibrary(const QString &stored, const std::function<bool(const QStr
         // The file opened but its lists could not be read.
         if (isDatabaseOpen())
             return reportInstallationFault();
-        Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") +
-                           LastErrorText(),
+        const QString reason =
+            path == s_firstStartFault.path ? s_firstStartFault.reason : LastErrorText();
+        s_firstStartFault = {};
+        Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") + reason,
                        Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
         path =
             Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
@@ -65,7 +90,7 @@ bool openStartLibrary(const QString &stored, const std::function<bool(const QStr
             return false;
     }
     if (s_commandLineDatabase.isEmpty() && path != stored)
-        writeSetting(SettingKey::Database, path);
+        storeSetting(SettingKey::Database, path);
     return true;
 }
 
@@ -76,13 +101,7 @@ void storeShutdownSettings(int zoom, bool autoUsed)
     values.Used = programValues().UsedMarks;
     values.Selected = programValues().SelectedMarks;
     values.AutoUsed = autoUsed;
-    if (!writeShutdownSettings(values))
-        Prompter::tell(
-            QStringLiteral("The settings could not be stored: the used and selected marks, the "
-                           "zoom and the automatic marking will be as they were at the next "
-                           "start.\n\nSettings file: ") +
-                settingsFileName(),
-            Prompter::Icon::Exclamation, QStringLiteral("Settings Error"));
+    writeShutdownSettings(values);
 }
 
 frmPerform *openMainWindow()

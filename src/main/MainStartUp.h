@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 class frmPerform;
 
@@ -19,14 +18,15 @@ frmPerform *openMainWindow();
 void setCommandLineDatabase(const QString &path);
 
 // Reads the settings for a start, after making the sample library on the very first start, and
-// sets the program-wide colours and marks from them. A stored value that cannot be read is
-// reported ("Application not installed correctly!") and gives no value.
-std::optional<ProgramSettings> readStartSettings(int zoomEntries);
+// sets the program-wide colours and marks from them. A stored value that cannot be used is
+// reported with its key, its value and the settings file, and set back to its default.
+ProgramSettings readStartSettings(int zoomEntries);
 
 // Opens this start's library through open (the command line's, else stored): when a file does
 // not open it says so and asks for another, until one opens or the user cancels. A file that
-// opens but cannot be read is reported as an installation fault. A chosen file is stored unless
-// the command line named one. False when the program is to end.
+// opens but cannot be read is reported as an installation fault. When the first start could not
+// make its library, the message says why in place of the library's absence. A chosen file is stored
+// unless the command line named one. False when the program is to end.
 bool openStartLibrary(const QString &stored, const std::function<bool(const QString &)> &open);
 
 // Stores the zoom, the marks and the automatic-marking switch; a store that cannot be written is

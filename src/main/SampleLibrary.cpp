@@ -1,16 +1,24 @@
 #include "SampleLibrary.h"
 
+#include "DataFolder.h"
 #include "Rtf.h"
 #include "SongDatabase.h"
 #include "SongPanes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLockFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
+
+// How long a start waits for another copy that is making the first library.
+constexpr int LockWait = 60000;
+// The engine's code for a file that cannot be opened or made.
+constexpr int CantOpen = 14;
 
 // Public-domain hymns. A chord stands in brackets before the syllable it falls on; a line "|"
 // splits the song into its two panes.
@@ -147,28 +155,89 @@ QString paneRtf(const QString &text)
     return QString::fromLatin1(writeRtf(&doc));
 }
 
-} // namespace
-
-bool createSampleLibrary(const QString &path)
+// The songs and styles, into the library at path; it is left as the open database.
+bool fillSampleLibrary(const QString &path, QString *reason)
 {
-    const QString blank = ensureTemplate();
-    if (blank.isEmpty() || !QFile::copy(blank, path))
+    if (!OpenDatabase(path) || !AddStyle(QStringLiteral("HYMN")) ||
+        !AddStyle(QStringLiteral("TRADITIONAL"))) {
+        *reason = LastErrorDescription();
         return false;
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-    if (!OpenDatabase(path))
-        return false;
-    for (const char *style : {"HYMN", "TRADITIONAL"})
-        AddStyle(QLatin1String(style));
+    }
     QHash<QString, int> styleIds;
     for (const Entry &style : styleEntries().value_or(QList<Entry>{}))
         styleIds.insert(style.text, style.id);
 
-    for (const SampleSong &song : Songs) {
-        const QStringList panes = QString::fromUtf8(song.words).split(QStringLiteral("|\n"));
+    QList<Song> songs;
+    for (const SampleSong &sample : Songs) {
+        const QStringList panes = QString::fromUtf8(sample.words).split(QStringLiteral("|\n"));
         const QString left = paneRtf(panes.value(0).chopped(1));
         const QString right = panes.size() > 1 ? paneRtf(panes.at(1).chopped(1)) : QString();
-        SaveSong(QLatin1String(song.title), QLatin1String(song.key), joinSongWords(left, right),
-                 QLatin1String(song.notes), styleIds.value(QLatin1String(song.style)), 0);
+        Song song;
+        song.SongTitle = QLatin1String(sample.title);
+        song.SongKey = QLatin1String(sample.key);
+        song.Words = joinSongWords(left, right);
+        song.Notes = QLatin1String(sample.notes);
+        song.SongStyleID = styleIds.value(QLatin1String(sample.style));
+        songs.append(song);
+    }
+    // One group: all songs are stored in one transaction, or none.
+    const QStringList refused = AddSongGroups({songs});
+    if (refused.isEmpty() || !refused.constFirst().isEmpty()) {
+        *reason = refused.isEmpty() ? LastErrorDescription() : refused.constFirst();
+        return false;
+    }
+    return true;
+}
+
+bool copyFile(const QString &from, const QString &to, QString *reason)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *reason = source.errorString();
+        return false;
+    }
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        target.write(source.readAll()) != source.size() || !target.flush()) {
+        *reason = target.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool libraryFailed(const QString &folder, const QString &reason)
+{
+    setErrorRecord(CantOpen,
+                   QStringLiteral("The first song library could not be made in the data folder "
+                                  "\"%1\": %2.")
+                       .arg(folder, reason));
+    return false;
+}
+
+} // namespace
+
+bool createSampleLibrary(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QString fault = dataFolderFault();
+    if (!fault.isEmpty())
+        return libraryFailed(folder, fault);
+    // A second copy started at the same moment waits here and then finds the library made.
+    QLockFile lock(lockName(path));
+    if (!lock.tryLock(LockWait))
+        return libraryFailed(
+            folder, QStringLiteral("another copy of Melvane holds %1").arg(lock.fileName()));
+    if (QFileInfo::exists(path))
+        return true;
+    const QString blank = ensureTemplate();
+    if (blank.isEmpty())
+        return false;
+    removeLeftoverParts(path);
+    const QString partial = partialName(path);
+    if (!copyFile(blank, partial, &fault) || !fillSampleLibrary(partial, &fault) ||
+        !renameIntoPlace(partial, path, &fault)) {
+        QFile::remove(partial);
+        return libraryFailed(folder, fault);
     }
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// Creates the database a new user starts with at path, from the template: a few songs with
-// their chords, one of them in two panes, and two styles. Leaves it as the open database.
-// False when the file could not be made.
+// Creates the database a new user starts with at path, from the template, unless there is a file
+// at path: a few songs with their chords, one of them in two panes, and two styles. The library
+// appears at path whole or not at all, also when two copies of the program start at once or one is
+// killed on the way. False with the error record naming the folder and the cause when it could not
+// be made.
 bool createSampleLibrary(const QString &path);

@@ -431,17 +431,15 @@ bool frmPerform::load(AboutBox about)
 
 bool frmPerform::startUp(AboutBox about)
 {
-    const std::optional<ProgramSettings> stored = readStartSettings(m_cboFontZoom->count());
-    if (!stored)
-        return false;
+    const ProgramSettings stored = readStartSettings(m_cboFontZoom->count());
     // -1 chooses no entry, which falls back to the first.
-    m_cboFontZoom->setCurrentIndex(std::max(stored->Zoom, 0));
-    m_chkAutoUsed->setChecked(stored->AutoUsed);
+    m_cboFontZoom->setCurrentIndex(std::max(stored.Zoom, 0));
+    m_chkAutoUsed->setChecked(stored.AutoUsed);
     {
         const QSignalBlocker blocker(m_tabAlpha);
         m_tabAlpha->setCurrentIndex(0);
     }
-    if (!openStartLibrary(stored->Database,
+    if (!openStartLibrary(stored.Database,
                           [this](const QString &path) { return openLibrary(path); }))
         return false;
     m_lvwSongs->setFocus();

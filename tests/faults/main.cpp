@@ -1,19 +1,32 @@
 #include "FillFaults.h"
+#include "FirstStartFaults.h"
 
 #include <QApplication>
 #include <QTest>
 
-// One program for every fault test. Started again with "--child ROLE ..." it plays the second
-// process a test needs; each topic's child function returns -1 for a role that is not its own.
-int main(int argc, char **argv)
+// Faults made real: each test class runs in turn; a second process is this program started again
+// with "--child ROLE ...", and each class's file answers its own roles (-1 for another's).
+int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        const QStringList args = app.arguments().mid(2);
-        return runFillChild(args);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--child")) {
+        const QStringList role = arguments.mid(2);
+        for (const auto &child : {runFirstStartChild, runFillChild}) {
+            const int status = child(role);
+            if (status != -1)
+                return status;
+        }
+        return 125;
     }
     int failures = 0;
-    FillFaults fill;
-    failures += QTest::qExec(&fill, argc, argv);
+    {
+        FirstStartFaults firstStart;
+        failures += QTest::qExec(&firstStart, argc, argv);
+    }
+    {
+        FillFaults fill;
+        failures += QTest::qExec(&fill, argc, argv);
+    }
     return failures;
 }

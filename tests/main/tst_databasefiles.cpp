@@ -89,6 +89,7 @@ private slots:
     void unusableFilesChangeNothing_data();
     void unusableFilesChangeNothing();
     void missingTemplateChangesNothing();
+    void openReportsASettingsStoreItCannotWriteOnce();
     void importIntoItselfDoublesEverySong();
     void importKeepsValuesAndStyleIds();
     void importFailures_data();
@@ -333,6 +334,24 @@ void TestDatabaseFiles::missingTemplateChangesNothing()
                  u"The new Song Database could not be created! Error: "_s),
              qPrintable(m_prompter->describe()));
     verifyUnchanged(before);
+}
+
+void TestDatabaseFiles::openReportsASettingsStoreItCannotWriteOnce()
+{
+    // A folder where the store's file should be: neither the library's path nor the cleared
+    // marks can be stored.
+    const QString file = settingsFileName();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    TempDatabase other(u"other.mdb"_s);
+    m_prompter->answerOpenFile(other.path());
+    m_prompter->answerMessage(QMessageBox::Ok);
+    TRIGGER(window(), "mnFileOpen");
+    QCOMPARE(m_prompter->asked().size(), 2);
+    QVERIFY(m_prompter->asked()[1].text.startsWith(u"The settings could not be stored"_s));
+    QVERIFY(m_prompter->asked()[1].text.endsWith(file));
+    QCOMPARE(programValues().DatabasePath, other.path());
+    QVERIFY(QDir(file).removeRecursively());
 }
 
 void TestDatabaseFiles::importIntoItselfDoublesEverySong()

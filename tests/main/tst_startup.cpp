@@ -2,8 +2,10 @@
 #include "DataFolder.h"
 #include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
+#include "Marks.h"
 #include "ModalDriver.h"
 #include "ProgramValues.h"
+#include "ReadOnlyPlace.h"
 #include "Rtf.h"
 #include "ScriptedPrompter.h"
 #include "Settings.h"
@@ -24,7 +26,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,12 +43,16 @@ private slots:
     void firstStartMakesTheSampleLibrary();
     void missingDatabaseAsksForAFileAndKeepsIt();
     void cancelledFileDialogEndsTheProgram();
-    void failurePath_data();
-    void failurePath();
+    void unusableSettingIsNamedAndReset_data();
+    void unusableSettingIsNamedAndReset();
+    void handEditedMarksAreKept_data();
+    void handEditedMarksAreKept();
+    void settingsThatCannotBeStoredAreReportedOnce();
+    void dataFolderFaultIsNamed_data();
+    void dataFolderFaultIsNamed();
     void storedValuesAreRestored_data();
     void storedValuesAreRestored();
     void shutdownStoresItsValues();
-    void shutdownReportsASettingsStoreItCannotWrite();
     void secondFileThatIsNoLibraryAsksAgain();
     void exitAsksFirst();
     void aboutBoxIsAnsweredInItsLoop();
@@ -194,41 +203,46 @@ void TestStartUp::cancelledFileDialogEndsTheProgram()
     QCOMPARE(m_prompter->asked().size(), 2);
 }
 
-void TestStartUp::failurePath_data()
+void TestStartUp::unusableSettingIsNamedAndReset_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("chord colour not a number") << u"ChordCol"_s << u"red"_s;
-    QTest::newRow("background colour not a number") << u"BackCol"_s << u"12x"_s;
-    QTest::newRow("text colour empty") << u"TextCol"_s << QString();
-    QTest::newRow("zoom beyond the last entry") << u"Zoom"_s << u"11"_s;
-    QTest::newRow("zoom not a number") << u"Zoom"_s << u"big"_s;
-    QTest::newRow("automatic marking not 0 or 1") << u"AutoUsed"_s << u"yes"_s;
+    QTest::addColumn<QString>("defaultValue");
+    QTest::newRow("chord colour not a number") << u"ChordCol"_s << u"red"_s << u"255"_s;
+    QTest::newRow("background colour not a number") << u"BackCol"_s << u"12x"_s << u"16777215"_s;
+    QTest::newRow("text colour empty") << u"TextCol"_s << QString() << u"0"_s;
+    QTest::newRow("zoom beyond the last entry") << u"Zoom"_s << u"99"_s << u"0"_s;
+    QTest::newRow("zoom not a number") << u"Zoom"_s << u"big"_s << u"0"_s;
+    QTest::newRow("automatic marking not 0 or 1") << u"AutoUsed"_s << u"yes"_s << u"1"_s;
 }
 
-void TestStartUp::failurePath()
+void TestStartUp::unusableSettingIsNamedAndReset()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
+    QFETCH(QString, defaultValue);
     TempDatabase db;
     writeSetting(u"Database"_s, db.path());
     writeSetting(u"Used"_s, u"3,4"_s);
-    writeSetting(u"Zoom"_s, u"2"_s);
     writeSetting(key, value);
 
     m_prompter->answerMessage(QMessageBox::Ok);
-    QVERIFY(!newWindow()->load(frmPerform::AboutBox::Skip));
+    QVERIFY(newWindow()->load(frmPerform::AboutBox::Skip));
     QCOMPARE(m_prompter->asked().size(), 1);
-    QVERIFY(m_prompter->askedMessage(u"Application not installed correctly!"_s,
-                                     Prompter::Icon::Critical, u"Application Error"_s,
-                                     QMessageBox::Ok));
+    const ScriptedPrompter::Question &message = m_prompter->asked()[0];
+    QVERIFY2(message.text.contains(u'"' + key + u"\" held \""_s + value + u'"') &&
+                 message.text.contains(u'"' + defaultValue + u'"') &&
+                 message.text.endsWith(u"Settings file: "_s + settingsFileName()),
+             qPrintable(message.text));
+    QCOMPARE(message.icon, Prompter::Icon::Exclamation);
 
-    // The window never finished loading: ending it must not overwrite the stored values.
+    // The default is in place for this start and the next; the other values are untouched.
+    QCOMPARE(readSetting(key), defaultValue);
+    QCOMPARE(programValues().UsedMarks, u"3,4"_s);
     m_fixture->window()->close();
-    QCOMPARE(readSetting(u"Used"_s), u"3,4"_s);
-    QCOMPARE(readSetting(u"Zoom"_s), key == u"Zoom"_s ? value : u"2"_s);
-    QCOMPARE(readSetting(key), value);
-    QCOMPARE(hasSetting(u"AutoUsed"_s), key == u"AutoUsed"_s);
+    m_prompter->reset();
+    QVERIFY(newWindow()->load(frmPerform::AboutBox::Skip));
+    QVERIFY(m_prompter->asked().isEmpty());
 }
 
 void TestStartUp::storedValuesAreRestored_data()
@@ -305,26 +319,127 @@ void TestStartUp::shutdownStoresItsValues()
     QCOMPARE(readSetting(u"AutoUsed"_s), u"1"_s);
 }
 
-void TestStartUp::shutdownReportsASettingsStoreItCannotWrite()
+void TestStartUp::handEditedMarksAreKept_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QList<int>>("rowColours");
+    QTest::addColumn<QString>("lineAfter");
+    QTest::newRow("list without quotes")
+        << u"Used=1,2,3"_s << u"1,2,3"_s << QList<int>{255, 255, 255} << u"Used=\"1,2,3\""_s;
+    QTest::newRow("leading comma without quotes")
+        << u"Used=,2,3"_s << u",2,3"_s << QList<int>{0, 255, 255} << u"Used=\",2,3\""_s;
+    QTest::newRow("not readable as text")
+        << u"Used=@Rect(1 2 3 4)"_s << QString() << QList<int>{0, 0, 0} << u"Used=@Rect(1 2 3 4)"_s;
+}
+
+void TestStartUp::handEditedMarksAreKept()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, marks);
+    QFETCH(QList<int>, rowColours);
+    QFETCH(QString, lineAfter);
+    TempDatabase db;
+    QVERIFY(db.open());
+    for (const char *title : {"ALPHA", "BETA", "GAMMA"})
+        QVERIFY(SaveSong(QLatin1String(title), u"C Major"_s, {}, {}, 0, 0));
+    writeSetting(u"Database"_s, db.path());
+    const auto rewrite = [](const QString &from, const QString &to) {
+        QFile file(settingsFileName());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QString text = QString::fromUtf8(file.readAll()).replace(from, to);
+        file.close();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(text.toUtf8()) > 0;
+    };
+    QVERIFY(writeSetting(u"Used"_s, u"placeholder"_s));
+    QVERIFY(rewrite(u"Used=placeholder"_s, line));
+
+    frmPerform *w = newWindow();
+    QVERIFY(w->load(frmPerform::AboutBox::Skip));
+    QCOMPARE(programValues().UsedMarks, marks);
+    QCOMPARE(colours(w->findChild<SongListView *>(u"lvwSongs"_s)), rowColours);
+    w->close();
+
+    QFile file(settingsFileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(QString::fromUtf8(file.readAll()).split(u'\n').contains(lineAfter),
+             qPrintable(lineAfter));
+}
+
+void TestStartUp::settingsThatCannotBeStoredAreReportedOnce()
 {
     TempDatabase db;
     QVERIFY(db.open());
+    QVERIFY(SaveSong(u"ONE"_s, u"C Major"_s, {}, {}, 0, 0));
     writeSetting(u"Database"_s, db.path());
     frmPerform *w = newWindow();
     QVERIFY(w->load(frmPerform::AboutBox::Skip));
 
     // A folder where the store's file should be: no write can succeed.
     const QString file = settingsFileName();
-    QVERIFY(QFile::remove(file));
-    QVERIFY(QDir().mkpath(file));
-    programValues().UsedMarks = u"1"_s;
+    const auto breakStore = [&file] { return QFile::remove(file) && QDir().mkpath(file); };
+    QVERIFY(breakStore());
     m_prompter->answerMessage(QMessageBox::Ok);
+    MarkUsed(1, UsageMarking::ByHand);
+    MarkSelected(1);
+    UnmarkSong(1);
+    MarkSelected(1);
     w->close();
     QCOMPARE(m_prompter->asked().size(), 1);
-    QVERIFY(m_prompter->asked()[0].text.startsWith(u"The settings could not be stored"_s));
-    QVERIFY(m_prompter->asked()[0].text.endsWith(file));
-    QCOMPARE(m_prompter->asked()[0].icon, Prompter::Icon::Exclamation);
+    const ScriptedPrompter::Question &message = m_prompter->asked()[0];
+    QVERIFY(message.text.startsWith(u"The settings could not be stored"_s));
+    QVERIFY(message.text.endsWith(file));
+    QCOMPARE(message.icon, Prompter::Icon::Exclamation);
+
+    // Once a write goes through again, the next failure is said again.
     QVERIFY(QDir(file).removeRecursively());
+    MarkUsed(1, UsageMarking::ByHand);
+    QCOMPARE(readSetting(u"Used"_s), u"1"_s);
+    QVERIFY(breakStore());
+    m_prompter->answerMessage(QMessageBox::Ok);
+    ClearMarks();
+    QCOMPARE(m_prompter->asked().size(), 2);
+    QVERIFY(QDir(file).removeRecursively());
+}
+
+void TestStartUp::dataFolderFaultIsNamed_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a file") << u"file"_s << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTest::newRow("read-only") << u"read-only"_s << QString();
+}
+
+void TestStartUp::dataFolderFaultIsNamed()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    const QString folder = dataFolder();
+    QVERIFY(QDir(folder).removeRecursively());
+    std::unique_ptr<ReadOnlyPlace> readOnly;
+    if (fault == u"file"_s) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        readOnly = std::make_unique<ReadOnlyPlace>(folder);
+        if (!readOnly->holds())
+            QSKIP("Neither permissions nor a read-only bind mount stop this user from writing");
+        cause = QString::fromLocal8Bit(
+            std::strerror(::access(QFile::encodeName(folder), W_OK) == 0 ? 0 : errno));
+    }
+
+    m_prompter->answerMessage(QMessageBox::Ok);
+    m_prompter->answerOpenFile({});
+    QVERIFY(!newWindow()->load(frmPerform::AboutBox::Skip));
+    const QString text = m_prompter->asked().value(0).text;
+    QVERIFY2(text.startsWith(u"Database could not be opened! Error Number: "_s) &&
+                 text.contains(u'"' + folder + u'"') && text.contains(cause),
+             qPrintable(text));
+    readOnly.reset();
+    QFile::remove(folder);
 }
 
 void TestStartUp::secondFileThatIsNoLibraryAsksAgain()
