@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +219,7 @@ void DataFaults::readOnlyPlaceShowsInCaptionAndRefusesWrites()
              qPrintable(fixture.window()->windowTitle()));
 
     fixture.prompter().answerInput(u"SUNDAY"_s);
+    fixture.prompter().answerMessage(QMessageBox::Ok);
     fixture.window()->findChild<QAction *>(u"mnListAdd"_s)->trigger();
     QVERIFY2(messagesWith(fixture.prompter(), u"is read-only here"_s).size() == 1,
              qPrintable(fixture.prompter().describe()));
