@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSqlError>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,7 +25,11 @@ QString errorDescription;
 // SQLite result codes the data layer gives for failures found before the engine is asked, or
 // reads in the engine's.
 constexpr int SqliteError = 1;
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoError = 10;
+constexpr int SqliteFull = 13;
 constexpr int SqliteCantOpen = 14;
 constexpr int SqliteNotADatabase = 26;
 
@@ -71,13 +76,62 @@ const QList<QPair<QString, QStringList>> RequiredColumns = {
 const QStringList JournalSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
                                      QStringLiteral("-journal")};
 
-// The connections opened read-only, by name, with their file; a write refused on the main
-// connection says why.
-QHash<QString, QString> readOnlyFiles;
+// A connection that refuses writes: its file and why, for the message of a refused write.
+struct ReadOnlyFile
+{
+    QString path;
+    QString why;
+};
+
+// The connections that refuse writes, by name.
+QHash<QString, ReadOnlyFile> readOnlyFiles;
+
+// The main connection's file while it is opened or open: where to look for room on the disk.
+QString mainFile;
+
+// Less room than this left beside a file whose write failed means the disk is full.
+constexpr qint64 NearlyFullBytes = 1 << 20;
+
+bool diskFullAt(const QString &file)
+{
+    if (file.isEmpty())
+        return false;
+    QStorageInfo storage(QFileInfo(file).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() < NearlyFullBytes;
+}
+
+// The engine's text with the cause in words where the text alone misleads or says too little.
+QString withCause(int number, const QString &text)
+{
+    switch (number & 0xFF) {
+    case SqliteBusy:
+    case SqliteLocked:
+        return text + QStringLiteral(": another program is using the song database; try again "
+                                     "when it has finished.");
+    case SqliteIoError:
+        if (!diskFullAt(mainFile))
+            return text;
+        [[fallthrough]];
+    case SqliteFull:
+        return text + QStringLiteral(": The disk is full. Make room on it and try again.");
+    case SqliteReadOnly: {
+        const auto readOnly = readOnlyFiles.constFind(MainConnection);
+        if (readOnly == readOnlyFiles.constEnd())
+            return text;
+        return text + QStringLiteral(": the song database \"%1\" is read-only here (%2), so "
+                                     "changes cannot be saved.")
+                          .arg(readOnly->path, readOnly->why);
+    }
+    default:
+        return text;
+    }
+}
 
 void closeConnection(const QString &name)
 {
     readOnlyFiles.remove(name);
+    if (name == MainConnection)
+        mainFile.clear();
     if (!QSqlDatabase::contains(name))
         return;
     QSqlDatabase::database(name, false).close();
@@ -189,6 +243,8 @@ bool openConnection(const QString &name, const QString &path)
         return false;
     }
     const bool readOnly = mustOpenReadOnly(file);
+    if (name == MainConnection)
+        mainFile = file.absoluteFilePath();
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -198,11 +254,22 @@ bool openConnection(const QString &name, const QString &path)
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(name);
+        // Set by the failure for the main connection only; the file beside which to look for
+        // room is this one either way.
+        if ((LastErrorNumber() & 0xFF) == SqliteIoError && name != MainConnection &&
+            diskFullAt(file.absoluteFilePath()))
+            setErrorRecord(
+                LastErrorNumber(),
+                LastErrorDescription() +
+                    QStringLiteral(": The disk is full. Make room on it and try again."));
+        if (name == MainConnection)
+            mainFile.clear();
         if (LastErrorNumber() == SqliteNotADatabase)
             setErrorRecord(SqliteNotADatabase, LastErrorDescription() + QStringLiteral(": ") +
                                                    notADatabaseReason(path));
     } else if (readOnly) {
-        readOnlyFiles.insert(name, file.absoluteFilePath());
+        readOnlyFiles.insert(name, {file.absoluteFilePath(),
+                                    QStringLiteral("the file or its folder cannot be written")});
     } else if (name == MainConnection) {
         // A file made by an earlier version, or elsewhere, gets its search index now; without
         // it the search scans.
@@ -280,18 +347,25 @@ void setErrorRecord(const QSqlError &error)
 {
     bool isNumber = false;
     const int number = error.nativeErrorCode().toInt(&isNumber);
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    const auto readOnly = readOnlyFiles.constFind(MainConnection);
-    if (isNumber && (number & 0xFF) == SqliteReadOnly && readOnly != readOnlyFiles.constEnd())
-        text += QStringLiteral(": the song database \"%1\" is read-only here (the file or its "
-                               "folder cannot be written), so changes cannot be saved.")
-                    .arg(*readOnly);
-    setErrorRecord(isNumber ? number : -1, text);
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    setErrorRecord(isNumber ? number : -1, isNumber ? withCause(number, text) : text);
 }
 
-bool mainDatabaseReadOnly()
+bool isDatabaseReadOnly()
 {
     return readOnlyFiles.contains(MainConnection);
+}
+
+void MarkDatabaseDamaged()
+{
+    QSqlDatabase db = mainDatabase();
+    if (!db.isOpen())
+        return;
+    // The engine itself then refuses every write on this connection.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = ON"));
+    readOnlyFiles.insert(MainConnection,
+                         {mainFile, QStringLiteral("it is damaged; File > Save a Repaired Copy... "
+                                                   "saves what can still be read")});
 }
 
 bool OpenDatabase(const QString &path)

@@ -2,6 +2,36 @@
 
 #include <QSqlError>
 
+namespace {
+
+std::function<void(bool)> writeWaitHook;
+int writesUnderWay = 0;
+
+// Tells the hook once around the outermost write, however the writes nest.
+class WriteWait
+{
+public:
+    WriteWait()
+    {
+        if (writesUnderWay++ == 0 && writeWaitHook)
+            writeWaitHook(true);
+    }
+    ~WriteWait()
+    {
+        if (--writesUnderWay == 0 && writeWaitHook)
+            writeWaitHook(false);
+    }
+    WriteWait(const WriteWait &) = delete;
+    WriteWait &operator=(const WriteWait &) = delete;
+};
+
+} // namespace
+
+void setWriteWaitHook(const std::function<void(bool waiting)> &hook)
+{
+    writeWaitHook = hook;
+}
+
 bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     if (!mainDatabase().isOpen()) {
@@ -24,6 +54,7 @@ bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
 
 bool runStatement(const QString &sql, const QVariantList &values)
 {
+    const WriteWait wait;
     QSqlQuery query(mainDatabase());
     return runQuery(query, sql, values);
 }
@@ -35,20 +66,28 @@ bool runInTransaction(const std::function<bool()> &steps)
         setErrorRecord(-1, QStringLiteral("No song database is open."));
         return false;
     }
-    if (!db.transaction()) {
-        setErrorRecord(db.lastError());
+    const WriteWait wait;
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN"))) {
+        setErrorRecord(begin.lastError());
         return false;
     }
     if (!steps()) {
-        db.rollback();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return false;
     }
-    if (!db.commit()) {
-        setErrorRecord(db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return commitTransaction(db);
+}
+
+bool commitTransaction(const QSqlDatabase &db)
+{
+    const WriteWait wait;
+    QSqlQuery commit(db);
+    if (commit.exec(QStringLiteral("COMMIT")))
+        return true;
+    setErrorRecord(commit.lastError());
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 QVariant textValue(const QString &text)

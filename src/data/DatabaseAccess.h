@@ -16,8 +16,6 @@ QSqlDatabase mainDatabase();
 // Makes the per-song stage table of a library just opened, and forgets the last one's values.
 void prepareSongStage();
 void setErrorRecord(const QSqlError &error);
-// The main database was opened read-only (the file or its folder cannot be written).
-bool mainDatabaseReadOnly();
 
 // The usage history's table and index, for the template and for files that lack them.
 QStringList usageSchemaStatements();
@@ -32,6 +30,9 @@ bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values =
 bool runStatement(const QString &sql, const QVariantList &values = {});
 // Runs steps in one transaction on the main connection; rolls back when a step fails.
 bool runInTransaction(const std::function<bool()> &steps);
+// Commits db's transaction, or rolls it back with the error record set: the engine's own code,
+// which QSqlDatabase::commit() does not give.
+bool commitTransaction(const QSqlDatabase &db);
 
 // A text column value that is never NULL, also for a null QString.
 QVariant textValue(const QString &text);

@@ -58,6 +58,15 @@ bool OpenDatabase(const QString &path);
 bool OpenTransferDatabase(const QString &path);
 void CloseTransferDatabase();
 bool isDatabaseOpen();
+// True when the open database refuses writes: its file or folder cannot be written, or it was
+// found damaged. A refused write's error record says which.
+bool isDatabaseReadOnly();
+// The open database was found damaged: from now on it refuses every write, until another file is
+// opened.
+void MarkDatabaseDamaged();
+// Called with true before a write on the open database, which may wait up to 5 s for another
+// program's lock, and with false when it is over; nested writes call it once.
+void setWriteWaitHook(const std::function<void(bool waiting)> &hook);
 // The Qt SQL connection names, for the few places that run their own statements.
 QString mainConnectionName();
 QString transferConnectionName();
@@ -87,6 +96,22 @@ QString ensureTemplate();
 // is in. exported counts the songs written. False with the error record set (naming the song
 // that failed); target is then as it was.
 bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *exported);
+// What a repaired copy holds, and what of the open database could not be read for it: "the song
+// 'TITLE'" (or "the song number N" when not even its title could be read), "the song list
+// 'NAME' (in part)", "some song styles", "some song lists".
+struct RepairReport
+{
+    int songs = 0;
+    int styles = 0;
+    int lists = 0;
+    QStringList unreadable;
+};
+
+// Writes every song, style and song list of the open database that can be read (their ids
+// kept, so styles and lists still point at their songs) into a new database at target made from
+// the template, under a temporary name renamed over target at the end. False with the error
+// record set when the copy could not be written; target is then as it was.
+bool SaveRepairedCopy(const QString &target, RepairReport *report);
 // The open song database's file, canonical; "" when none is open.
 QString openDatabaseFile();
 

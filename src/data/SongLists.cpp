@@ -3,11 +3,16 @@
 
 int AddSongList(const QString &description)
 {
-    QSqlQuery query(mainDatabase());
-    if (!runQuery(query, QStringLiteral("INSERT INTO SongLists (Description) VALUES (?)"),
-                  {textValue(description)}))
-        return 0;
-    return query.lastInsertId().toInt();
+    int id = 0;
+    const bool added = runInTransaction([&] {
+        QSqlQuery query(mainDatabase());
+        if (!runQuery(query, QStringLiteral("INSERT INTO SongLists (Description) VALUES (?)"),
+                      {textValue(description)}))
+            return false;
+        id = query.lastInsertId().toInt();
+        return true;
+    });
+    return added ? id : 0;
 }
 
 int CountSongListItems(int songListId)

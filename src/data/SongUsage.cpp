@@ -61,17 +61,12 @@ bool ensureUsageTable(QSqlDatabase &db)
         }
     }
     query.finish();
-    if (!db.commit()) {
-        setErrorRecord(db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return commitTransaction(db);
 }
 
 bool isUsageReadOnly()
 {
-    return mainDatabaseReadOnly();
+    return isDatabaseReadOnly();
 }
 
 bool addSongUsage(int songId, const QDateTime &when, UsageMarking how)

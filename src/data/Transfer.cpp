@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -25,8 +26,8 @@ void setSystemError(const QString &path)
 
 void setErrorRecordOf(const QSqlError &error, const QString &prefix = {})
 {
-    setErrorRecord(error.nativeErrorCode().toInt(),
-                   prefix + (error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+    setErrorRecord(error);
+    setErrorRecord(LastErrorNumber(), prefix + LastErrorDescription());
 }
 
 // Copies the template to path, writable whatever the template's permissions.
@@ -56,6 +57,149 @@ void removeBuilt(const QString &path)
     RemoveJournalFiles(path);
     QFile::remove(path);
     setErrorRecord(number, description);
+}
+
+// Closes the transfer database built and renames it over target; on failure removes it.
+bool putInPlace(const QString &built, const QString &target)
+{
+    CloseTransferDatabase();
+    // A journal left beside the old file would be replayed into the new one.
+    bool replaced = RemoveJournalFiles(target);
+    if (replaced && std::rename(QFile::encodeName(built).constData(),
+                                QFile::encodeName(target).constData()) != 0) {
+        setSystemError(target);
+        replaced = false;
+    }
+    if (!replaced)
+        removeBuilt(built);
+    return replaced;
+}
+
+// Runs sql on the main connection and hands each row to row, up to the end or the first row
+// that cannot be read. False when it stopped early.
+bool readWhatCan(const QString &sql, const QVariantList &values,
+                 const std::function<void(const QSqlQuery &)> &row)
+{
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return false;
+    while (query.next())
+        row(query);
+    return !query.lastError().isValid();
+}
+
+// Copies what can be read of the open database into the transfer database, in one transaction.
+// A damaged page may hide a row from one way of reading it but not from another: the songs are
+// looked up one by one, from the ids of the table and of the list index together.
+bool copyReadable(RepairReport *report)
+{
+    QSqlDatabase transfer = QSqlDatabase::database(transferConnectionName());
+    if (!hasSearchIndex(transfer) && buildSearchIndex(transfer, {}) != StepResult::Done)
+        return false;
+    QSqlQuery begin(transfer);
+    if (!begin.exec(QStringLiteral("BEGIN"))) {
+        setErrorRecordOf(begin.lastError());
+        return false;
+    }
+    QSqlQuery insert(transfer);
+    const auto write = [&](const QString &sql, const QVariantList &values) {
+        insert.prepare(sql);
+        for (const QVariant &value : values)
+            insert.addBindValue(value);
+        if (insert.exec())
+            return true;
+        setErrorRecordOf(insert.lastError(), QStringLiteral("Could not write the copy: "));
+        insert.finish();
+        transfer.rollback();
+        return false;
+    };
+
+    QList<std::pair<int, QString>> styles;
+    if (!readWhatCan(QStringLiteral("SELECT SongStyleID, Description FROM SongStyles NOT INDEXED"),
+                     {}, [&](const QSqlQuery &q) {
+                         styles.append({q.value(0).toInt(), q.value(1).toString()});
+                     }))
+        report->unreadable.append(QStringLiteral("some song styles"));
+    for (const auto &[id, description] : styles) {
+        if (!write(
+                QStringLiteral("INSERT INTO SongStyles (SongStyleID, Description) VALUES (?, ?)"),
+                {id, textValue(description)}))
+            return false;
+        ++report->styles;
+    }
+
+    std::map<int, QString> titles;
+    readWhatCan(QStringLiteral("SELECT SongID, SongTitle FROM Songs INDEXED BY SongsForLists"), {},
+                [&](const QSqlQuery &q) { titles[q.value(0).toInt()] = q.value(1).toString(); });
+    readWhatCan(QStringLiteral("SELECT SongID FROM Songs NOT INDEXED"), {},
+                [&](const QSqlQuery &q) { titles.try_emplace(q.value(0).toInt()); });
+    for (const auto &[id, title] : titles) {
+        Song song;
+        bool found = false;
+        const bool read = readWhatCan(
+            QStringLiteral("SELECT SongTitle, SongKey, Words, Notes, SongStyleID FROM Songs"
+                           " NOT INDEXED WHERE SongID = ?"),
+            {id}, [&](const QSqlQuery &q) {
+                song = {id,
+                        q.value(0).toString(),
+                        q.value(1).toString(),
+                        q.value(2).toString(),
+                        q.value(3).toString(),
+                        q.value(4).toInt()};
+                found = true;
+            });
+        if (!read || !found) {
+            report->unreadable.append(title.isEmpty() ? QStringLiteral("the song number %1").arg(id)
+                                                      : QStringLiteral("the song '%1'").arg(title));
+            continue;
+        }
+        if (!write(QStringLiteral("INSERT INTO Songs (SongID, SongTitle, SongKey, Words, Notes,"
+                                  " SongStyleID) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {id, textValue(song.SongTitle), textValue(song.SongKey), textValue(song.Words),
+                    textValue(song.Notes), song.SongStyleID}))
+            return false;
+        const QSqlError error = indexSong(transfer, id, song.SongTitle, song.Words, song.Notes);
+        if (error.isValid()) {
+            setErrorRecordOf(error, QStringLiteral("Could not write the copy: "));
+            insert.finish();
+            transfer.rollback();
+            return false;
+        }
+        ++report->songs;
+    }
+
+    QList<std::pair<int, QString>> lists;
+    if (!readWhatCan(QStringLiteral("SELECT SongListID, Description FROM SongLists NOT INDEXED"),
+                     {}, [&](const QSqlQuery &q) {
+                         lists.append({q.value(0).toInt(), q.value(1).toString()});
+                     }))
+        report->unreadable.append(QStringLiteral("some song lists"));
+    for (const auto &[id, description] : lists) {
+        QList<int> songIds;
+        // The items read before a damaged page are kept, in their order.
+        if (!readWhatCan(QStringLiteral("SELECT SongID FROM SongListItems NOT INDEXED"
+                                        " WHERE SongListID = ? ORDER BY rowid"),
+                         {id}, [&](const QSqlQuery &q) { songIds.append(q.value(0).toInt()); }))
+            report->unreadable.append(
+                QStringLiteral("the song list '%1' (in part)").arg(description));
+        if (!write(QStringLiteral("INSERT INTO SongLists (SongListID, Description) VALUES (?, ?)"),
+                   {id, textValue(description)}))
+            return false;
+        for (const int songId : songIds) {
+            if (!write(
+                    QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (?, ?)"),
+                    {id, songId}))
+                return false;
+        }
+        ++report->lists;
+    }
+    insert.finish();
+    return commitTransaction(transfer);
 }
 
 // Inserts the songs into the transfer database in one transaction.
@@ -106,12 +250,7 @@ bool insertSongs(const QList<int> &songIds, int *exported)
         ++*exported;
     }
     insert.finish();
-    if (!transfer.commit()) {
-        setErrorRecordOf(transfer.lastError());
-        transfer.rollback();
-        return false;
-    }
-    return true;
+    return commitTransaction(transfer);
 }
 
 // SQLite result codes (primary, the low byte) of an insert refused for its own values: a
@@ -278,19 +417,22 @@ private:
         }
         insert.finish();
         // What went in before a cancel or a fault stays.
-        if (!m_to.commit()) {
-            fault = m_to.lastError();
-            m_to.rollback();
+        if (!commitTransaction(m_to)) {
+            fault = {};
             result = StepResult::Failed;
             stored = 0;
         }
+        const int number = LastErrorNumber();
+        const QString description = LastErrorDescription();
         *m_imported += stored;
         for (const RefusedSong &song : refused) {
             setErrorRecord(song.number, song.description);
             m_songRefused(song.title);
         }
-        if (result == StepResult::Failed)
+        if (fault.isValid())
             setErrorRecordOf(fault);
+        else if (result == StepResult::Failed)
+            setErrorRecord(number, description);
         return result;
     }
 
@@ -314,19 +456,24 @@ bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *
         *exported = 0;
         return false;
     }
-    CloseTransferDatabase();
-    // A journal left beside the old file would be replayed into the new one.
-    bool replaced = RemoveJournalFiles(target);
-    if (replaced && std::rename(QFile::encodeName(built).constData(),
-                                QFile::encodeName(target).constData()) != 0) {
-        setSystemError(target);
-        replaced = false;
-    }
-    if (!replaced) {
-        removeBuilt(built);
+    if (!putInPlace(built, target)) {
         *exported = 0;
+        return false;
     }
-    return replaced;
+    return true;
+}
+
+bool SaveRepairedCopy(const QString &target, RepairReport *report)
+{
+    *report = {};
+    const QString built = target + QStringLiteral(".part");
+    RemoveJournalFiles(built);
+    QFile::remove(built);
+    if (!copyTemplate(built) || !OpenTransferDatabase(built) || !copyReadable(report)) {
+        removeBuilt(built);
+        return false;
+    }
+    return putInPlace(built, target);
 }
 
 QString openDatabaseFile()

@@ -55,6 +55,21 @@ ProgressReport dialogProgress(QWidget *parent, const QString &label)
     };
 }
 
+// The list of what a repaired copy lacks, at most this many lines.
+constexpr qsizetype MostUnreadableShown = 20;
+
+QString unreadableText(const QStringList &unreadable)
+{
+    if (unreadable.isEmpty())
+        return QStringLiteral("Everything could be read.");
+    QString text =
+        QStringLiteral("Could not be read:\n") +
+        unreadable.first(std::min(unreadable.size(), MostUnreadableShown)).join(QLatin1Char('\n'));
+    if (unreadable.size() > MostUnreadableShown)
+        text += QStringLiteral("\nand %1 more.").arg(unreadable.size() - MostUnreadableShown);
+    return text;
+}
+
 void reportSongNotImported(const QString &title)
 {
     Prompter::tell(QStringLiteral("The song '") + title +
@@ -167,6 +182,54 @@ bool DatabaseFiles::import()
         break;
     }
     return imported > 0;
+}
+
+QString DatabaseFiles::saveRepairedCopy()
+{
+    const QString damaged = openDatabaseFile();
+    const QFileInfo file(damaged);
+    const QString target = Prompter::current().saveFile(
+        QStringLiteral("Save a Repaired Copy"), DatabaseFilter, dataFolder(),
+        file.completeBaseName() + QStringLiteral(" repaired.mdb"));
+    if (target.isEmpty())
+        return {};
+    if (QFileInfo(target).canonicalFilePath() == damaged) {
+        Prompter::tell(QStringLiteral("The repaired copy cannot replace the open Song Database "
+                                      "itself; choose another name."),
+                       Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
+        return {};
+    }
+    RepairReport report;
+    if (!SaveRepairedCopy(target, &report)) {
+        Prompter::tell(QStringLiteral("The repaired copy could not be saved! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
+        return {};
+    }
+    const QString saved =
+        QStringLiteral("The repaired copy \"%1\" holds %2 songs, %3 song styles and %4 song "
+                       "lists.\n\n")
+            .arg(target)
+            .arg(report.songs)
+            .arg(report.styles)
+            .arg(report.lists) +
+        unreadableText(report.unreadable) + QStringLiteral("\n\nOpen the repaired copy now?");
+    if (!Prompter::ask(saved, QStringLiteral("Save a Repaired Copy")))
+        return {};
+    return switchTo(target) ? target : QString();
+}
+
+QString DatabaseFiles::reportDamage(const QString &path, const QStringList &problems)
+{
+    const QString text =
+        QStringLiteral("The Song Database \"%1\" is damaged:\n").arg(path) +
+        problems.join(QLatin1Char('\n')) +
+        QStringLiteral("\n\nIt is open read-only: changes cannot be saved. Save a Repaired "
+                       "Copy... (File menu) writes every song, style and list that can still be "
+                       "read into a new database.\n\nSave a repaired copy now?");
+    if (!Prompter::ask(text, QStringLiteral("Damaged Database")))
+        return {};
+    return saveRepairedCopy();
 }
 
 bool DatabaseFiles::switchTo(const QString &path)

@@ -36,6 +36,13 @@ public:
     // Asks for a file and adds its songs to the open database. True when any song was added (the
     // library must be refilled).
     bool import();
+    // Asks for a file and writes into it every song, style and list of the open database that
+    // can be read, then says what could not be read and offers to open the copy. Returns the
+    // copy's path when it was opened, else "".
+    QString saveRepairedCopy();
+    // Tells the user that the open database at path is damaged (problems as the check found
+    // them) and now read-only, and offers a repaired copy. Returns as saveRepairedCopy().
+    QString reportDamage(const QString &path, const QStringList &problems);
 
 private:
     // Opens path as the main database when it is a song database; else says why and keeps the

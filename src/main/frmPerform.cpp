@@ -4,6 +4,7 @@
 #include "ComboBox.h"
 #include "DataFolder.h"
 #include "DatabaseFiles.h"
+#include "IntegrityCheck.h"
 #include "LibraryBrowser.h"
 #include "ListFills.h"
 #include "MainCommands.h"
@@ -68,6 +69,15 @@ const struct
     {"mnOptionsCapoShowsSounding", SettingKey::CapoShowsSounding, "0"},
 };
 
+// A write may wait for another program's lock: the pointer shows that the program is busy.
+void showBusyCursorWhileWriting(bool waiting)
+{
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 } // namespace
 
 frmPerform::~frmPerform() = default;
@@ -87,6 +97,9 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
     m_songListCommands = std::make_unique<SongListCommands>(m_cboSongList, m_lvwSongList);
     m_databaseFiles = std::make_unique<DatabaseFiles>(this);
+    m_libraryCheck = new IntegrityCheck(this);
+    connect(m_libraryCheck, &IntegrityCheck::checked, this, &frmPerform::libraryChecked);
+    setWriteWaitHook(showBusyCursorWhileWriting);
     m_actions = std::make_unique<MainActions>(this);
     buildToolbar(inner);
     buildMenus();
@@ -454,6 +467,7 @@ bool frmPerform::openLibrary(const QString &path)
         return false;
     programValues().DatabasePath = path;
     setCaption(path);
+    m_libraryCheck->start(openDatabaseFile());
     // Lists that cannot be read are told and shown empty: the library itself is open.
     m_library->fillAtStart();
     m_songListCommands->choose(0);
@@ -463,7 +477,26 @@ bool frmPerform::openLibrary(const QString &path)
 void frmPerform::setCaption(const QString &path)
 {
     setWindowTitle(
-        QStringLiteral("Melvane %1 [%2]").arg(QLatin1String(MelvaneVersion::Text), path));
+        QStringLiteral("Melvane %1 [%2]").arg(QLatin1String(MelvaneVersion::Text), path) +
+        (isDatabaseReadOnly() ? QStringLiteral(" (read only)") : QString()));
+}
+
+void frmPerform::libraryChecked(const QString &path, const QStringList &problems)
+{
+    if (problems.isEmpty() || path != openDatabaseFile())
+        return;
+    MarkDatabaseDamaged();
+    setCaption(programValues().DatabasePath);
+    const QString repaired = m_databaseFiles->reportDamage(programValues().DatabasePath, problems);
+    if (!repaired.isEmpty())
+        showSwitchedLibrary(repaired);
+}
+
+void frmPerform::mnFileSaveRepairedCopy_Click()
+{
+    const QString repaired = m_databaseFiles->saveRepairedCopy();
+    if (!repaired.isEmpty())
+        showSwitchedLibrary(repaired);
 }
 
 void frmPerform::showAbout()
@@ -537,6 +570,7 @@ void frmPerform::importSongFiles(const QStringList &paths)
 void frmPerform::showSwitchedLibrary(const QString &path)
 {
     setCaption(path);
+    m_libraryCheck->start(openDatabaseFile());
     m_lvwSongList->clearRows();
     m_library->refillStyles();
     m_songListCommands->choose(0);

@@ -11,6 +11,7 @@
 class AlphaTabBar;
 class ComboBox;
 class DatabaseFiles;
+class IntegrityCheck;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -68,6 +69,8 @@ public:
     void mnFileNew_Click();
     void mnFileImport_Click();
     void mnFileImportSongFiles_Click();
+    // Writes what can be read of the open library into a new one (for a damaged library).
+    void mnFileSaveRepairedCopy_Click();
     // Previews the songs of these files and imports them when the user agrees; the library list
     // is refilled when any went in. Files dropped onto the library list come here too.
     void importSongFiles(const QStringList &paths);
@@ -111,6 +114,9 @@ private:
     // chosen and an empty set list, whose songs belonged to the library before.
     void showSwitchedLibrary(const QString &path);
     void cboSongList_Click();
+    // The check of the library at path found these problems (none: it is sound). A damaged
+    // library still open becomes read-only, and the user is told and offered a repaired copy.
+    void libraryChecked(const QString &path, const QStringList &problems);
     bool optionSwitch(const char *entry) const;
     // Stores every Options switch's state.
     void storeOptionSwitches();
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<SetListBuilder> m_setListBuilder;
     std::unique_ptr<SongListCommands> m_songListCommands;
     std::unique_ptr<DatabaseFiles> m_databaseFiles;
+    // Checks each library opened here for damage, while the window goes on.
+    IntegrityCheck *m_libraryCheck;
 
     MainLayout m_layout;
     bool m_loaded = false;

@@ -1,3 +1,4 @@
+#include "DataFaults.h"
 #include "FillFaults.h"
 #include "FirstStartFaults.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--child")) {
         const QStringList role = arguments.mid(2);
-        for (const auto &child : {runFirstStartChild, runFillChild}) {
+        for (const auto &child : {runFirstStartChild, runFillChild, runDataFaultsChild}) {
             const int status = child(role);
             if (status != -1)
                 return status;
@@ -27,6 +28,10 @@ int main(int argc, char *argv[])
     {
         FillFaults fill;
         failures += QTest::qExec(&fill, argc, argv);
+    }
+    {
+        DataFaults data;
+        failures += QTest::qExec(&data, argc, argv);
     }
     return failures;
 }

@@ -847,6 +847,7 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Import Songs..."_s,
                                  u"Import Song &Files..."_s,
                                  u"&Export Songs..."_s,
+                                 u"Save a &Repaired Copy..."_s,
                                  u"-"_s,
                                  u"Printer &Setup..."_s,
                                  u"&Print..."_s,

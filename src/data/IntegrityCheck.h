@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class QThread;
+
+// Checks a song database file for damage (SQLite's quick check) on a thread and a read-only
+// connection of its own, so that whoever opened the file goes on at once.
+class IntegrityCheck : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IntegrityCheck(QObject *parent = nullptr);
+    // Waits for a check under way; its result is not reported.
+    ~IntegrityCheck() override;
+
+    // Starts checking path; a check under way is finished first.
+    void start(const QString &path);
+
+signals:
+    // The damage found in path, as the engine describes it; empty when none was found, also
+    // when the file could not be checked (another program held it locked for long).
+    void checked(const QString &path, const QStringList &problems);
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};

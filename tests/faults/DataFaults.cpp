@@ -1,0 +1,303 @@
+#include "DataFaults.h"
+
+#include "MainWindowFixture.h"
+#include "ReadOnlyPlace.h"
+#include "SongDatabase.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int SongCount = 300;
+constexpr int LockWaitMs = 5000;
+
+QString songTitle(int number)
+{
+    return u"SONG %1"_s.arg(number, 3, 10, QLatin1Char('0'));
+}
+
+QString songWords(int number)
+{
+    return u"Words of song %1, line after line. "_s.arg(number).repeated(8);
+}
+
+// Runs sql on path through a connection of its own; the first column of every row.
+QStringList firstColumn(const QString &path, const QString &sql)
+{
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"peek"_s);
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(sql)) {
+            while (query.next())
+                values.append(query.value(0).toString());
+        }
+        if (query.lastError().isValid())
+            values.append(u"error: "_s + query.lastError().text());
+    }
+    QSqlDatabase::removeDatabase(u"peek"_s);
+    return values;
+}
+
+QStringList quickCheckOf(const QString &path)
+{
+    return firstColumn(path, u"PRAGMA quick_check"_s);
+}
+
+// Inverts 100 bytes at the start of a page that holds song rows, in the middle of the table.
+bool damageSongPage(const QString &path)
+{
+    const QStringList leaves =
+        firstColumn(path, u"SELECT pageno FROM dbstat WHERE name = 'Songs' AND pagetype = 'leaf'"
+                          " ORDER BY pageno"_s);
+    const QStringList pageSize = firstColumn(path, u"PRAGMA page_size"_s);
+    if (leaves.size() < 3 || pageSize.size() != 1)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 at = (leaves.at(leaves.size() / 2).toLongLong() - 1) * pageSize.first().toInt();
+    file.seek(at);
+    QByteArray bytes = file.read(100);
+    for (char &byte : bytes)
+        byte = char(~byte);
+    file.seek(at);
+    return file.write(bytes) == bytes.size();
+}
+
+// The texts of the messages shown so far that contain part.
+QStringList messagesWith(const ScriptedPrompter &prompter, const QString &part)
+{
+    QStringList texts;
+    for (const ScriptedPrompter::Question &question : prompter.asked()) {
+        if (question.kind == ScriptedPrompter::Kind::Message && question.text.contains(part))
+            texts.append(question.text);
+    }
+    return texts;
+}
+
+// Fills the file system holding folder up to free bytes left: the filler is written until the
+// system refuses more, then cut back.
+bool fillUpTo(const QString &folder, qint64 free)
+{
+    const QByteArray name = QFile::encodeName(folder + u"/filler"_s);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray chunk(1 << 16, 'x');
+    qint64 written = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, chunk.constData(), size_t(chunk.size()));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool cut = ::ftruncate(fd, std::max<qint64>(written - free, 0)) == 0;
+    ::close(fd);
+    return cut;
+}
+
+} // namespace
+
+int runDataFaultsChild(const QStringList &args)
+{
+    if (args.value(0) != u"hold-lock")
+        return -1;
+    // Holds the file locked against every other program until the parent closes our input.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
+        db.setDatabaseName(args.value(1));
+        QSqlQuery query(db);
+        if (!db.open() || !query.exec(u"BEGIN EXCLUSIVE"_s))
+            return 1;
+        std::fputs("locked\n", stdout);
+        std::fflush(stdout);
+        char line[16];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        query.exec(u"ROLLBACK"_s);
+    }
+    QSqlDatabase::removeDatabase(u"holder"_s);
+    return 0;
+}
+
+void DataFaults::cleanup()
+{
+    setWriteWaitHook({});
+    OpenDatabase(QString());
+}
+
+void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
+{
+    MainWindowFixture fixture;
+    QList<Song> songs;
+    for (int i = 1; i <= SongCount; ++i)
+        songs.append({0, songTitle(i), u"C"_s, songWords(i), {}, 1});
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, songs));
+    const int list = AddSongList(u"SUNDAY"_s);
+    QVERIFY(saveSongListItems(list, {1, 2, 3}));
+    const QString damaged = openDatabaseFile();
+    OpenDatabase(QString());
+    QVERIFY(damageSongPage(damaged));
+    QVERIFY(quickCheckOf(damaged) != QStringList{u"ok"_s});
+
+    fixture.prompter().answerMessage(QMessageBox::No);
+    QVERIFY(fixture.openWindow());
+    frmPerform *window = fixture.window();
+    QTRY_COMPARE(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1);
+    QVERIFY(messagesWith(fixture.prompter(), u"is damaged"_s).first().contains(damaged));
+    QVERIFY2(window->windowTitle().endsWith(u" (read only)"_s), qPrintable(window->windowTitle()));
+    const QList<std::function<bool()>> writes = {
+        [] { return SaveSong(u"NEW"_s, u"C"_s, {}, {}, 0, 0); },
+        [list] { return saveSongListItems(list, {4}); },
+        [] { return AddStyle(u"NEW"_s); },
+    };
+    for (const auto &write : writes) {
+        QVERIFY(!write());
+        QCOMPARE(LastErrorNumber() & 0xFF, 8); // SQLITE_READONLY
+        QVERIFY2(LastErrorDescription().contains(u"read-only here (it is damaged"_s),
+                 qPrintable(LastErrorDescription()));
+    }
+
+    const QString repaired = fixture.home() + u"/repaired.mdb"_s;
+    fixture.prompter().answerSaveFile(repaired);
+    fixture.prompter().answerMessage(QMessageBox::Yes);
+    window->findChild<QAction *>(u"mnFileSaveRepairedCopy"_s)->trigger();
+    const QStringList report = messagesWith(fixture.prompter(), u"The repaired copy"_s);
+    QCOMPARE(report.size(), 1);
+    QCOMPARE(quickCheckOf(repaired), QStringList{u"ok"_s});
+    QCOMPARE(openDatabaseFile(), QFileInfo(repaired).canonicalFilePath());
+    QVERIFY(!window->windowTitle().contains(u"read only"_s));
+
+    // Every song is either in the copy with its words or named as unreadable; some are each.
+    const QStringList kept = firstColumn(repaired, u"SELECT SongTitle FROM Songs"_s);
+    QVERIFY2(kept.size() > SongCount / 2 && kept.size() < SongCount, qPrintable(report.first()));
+    for (int i = 1; i <= SongCount; ++i) {
+        Song song;
+        if (kept.contains(songTitle(i))) {
+            QCOMPARE(FindSong(i, song), 1);
+            QCOMPARE(song.Words, songWords(i));
+        } else {
+            QVERIFY2(report.first().contains(u"the song '%1'"_s.arg(songTitle(i))),
+                     qPrintable(report.first()));
+        }
+    }
+    QCOMPARE(styleDescription(1), std::optional<QString>(u"HYMN"_s));
+    QCOMPARE(firstColumn(repaired, u"SELECT Description FROM SongLists"_s),
+             QStringList{u"SUNDAY"_s});
+    QCOMPARE(firstColumn(repaired, u"SELECT SongID FROM SongListItems ORDER BY rowid"_s),
+             (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QVERIFY(SaveSong(u"NEW"_s, u"C"_s, {}, {}, 0, 0));
+}
+
+void DataFaults::readOnlyPlaceShowsInCaptionAndRefusesWrites()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase({}, {{0, u"KEPT"_s, u"C"_s, {}, {}, 0}}));
+    const QString folder = QFileInfo(openDatabaseFile()).absolutePath();
+    OpenDatabase(QString());
+    ReadOnlyPlace readOnly(folder);
+    if (!readOnly.holds())
+        QSKIP("Neither permissions nor a read-only bind mount stop this user from writing.");
+    QVERIFY(fixture.openWindow());
+    QVERIFY2(fixture.window()->windowTitle().endsWith(u"] (read only)"_s),
+             qPrintable(fixture.window()->windowTitle()));
+
+    fixture.prompter().answerInput(u"SUNDAY"_s);
+    fixture.prompter().answerMessage(QMessageBox::Ok);
+    fixture.window()->findChild<QAction *>(u"mnListAdd"_s)->trigger();
+    QVERIFY2(messagesWith(fixture.prompter(), u"is read-only here"_s).size() == 1,
+             qPrintable(fixture.prompter().describe()));
+    fixture.deleteWindow();
+}
+
+void DataFaults::fullDiskSaysSoAndKeepsWhatWasStored_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<int>("keyBytes");
+    // No room even for the journal: the insert itself fails.
+    QTest::newRow("during the save") << qint64(0) << 10;
+    // Room for the journal of the few pages changed, not for the new pages written at the
+    // commit (fewer than the page cache holds, so none is written before it).
+    QTest::newRow("at the commit") << qint64(256 * 1024) << 600 * 1024;
+}
+
+void DataFaults::fullDiskSaysSoAndKeepsWhatWasStored()
+{
+    QFETCH(qint64, free);
+    QFETCH(int, keyBytes);
+    QTemporaryDir dir;
+    if (QProcess::execute(
+            u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=4m"_s, u"tmpfs"_s, dir.path()}) != 0)
+        QSKIP("This user may not mount a small file system, and no other makes a disk full.");
+    const auto unmount = qScopeGuard([&dir] {
+        OpenDatabase(QString());
+        QProcess::execute(u"umount"_s, {u"-l"_s, dir.path()});
+    });
+    const QString library = dir.filePath(u"library.mdb"_s);
+    QVERIFY(QFile::copy(ensureTemplate(), library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(OpenDatabase(library));
+    QVERIFY(SaveSong(u"KEPT"_s, u"C"_s, songWords(1), {}, 0, 0));
+
+    QVERIFY(fillUpTo(dir.path(), free));
+    QVERIFY(!SaveSong(u"LOST"_s, QString(keyBytes, u'k'), songWords(2), {}, 0, 0));
+    QCOMPARE(LastErrorNumber() & 0xFF, 13); // SQLITE_FULL
+    QVERIFY2(LastErrorDescription().contains(u"The disk is full"_s), qPrintable(LastErrorText()));
+    Song song;
+    QCOMPARE(FindSong(1, song), 1);
+
+    QVERIFY(QFile::remove(dir.filePath(u"filler"_s)));
+    OpenDatabase(QString());
+    QCOMPARE(quickCheckOf(library), QStringList{u"ok"_s});
+    QCOMPARE(firstColumn(library, u"SELECT SongTitle || Words FROM Songs"_s),
+             QStringList{u"KEPT"_s + songWords(1)});
+}
+
+void DataFaults::lockHeldElsewhereShowsBusyAndNamesTheOtherProgram()
+{
+    QTemporaryDir dir;
+    const QString library = dir.filePath(u"library.mdb"_s);
+    QVERIFY(QFile::copy(ensureTemplate(), library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(OpenDatabase(library));
+
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {u"--child"_s, u"hold-lock"_s, library});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+    // When the busy cursor went up and came down, in ms from the save's start.
+    QElapsedTimer clock;
+    QList<std::pair<bool, qint64>> calls;
+    setWriteWaitHook([&](bool waiting) { calls.append({waiting, clock.elapsed()}); });
+    clock.start();
+    QVERIFY(!SaveSong(u"WAITS"_s, u"C"_s, {}, {}, 0, 0));
+    const qint64 returned = clock.elapsed();
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+
+    QCOMPARE(LastErrorNumber() & 0xFF, 5); // SQLITE_BUSY
+    QVERIFY2(LastErrorDescription().contains(u"another program is using the song database"_s),
+             qPrintable(LastErrorText()));
+    QCOMPARE(calls.size(), 2);
+    QVERIFY(calls.at(0).first && !calls.at(1).first);
+    QVERIFY(returned >= LockWaitMs - 100);
+    QVERIFY(calls.at(1).second - calls.at(0).second >= LockWaitMs - 100);
+    QVERIFY(SaveSong(u"AFTER"_s, u"C"_s, {}, {}, 0, 0));
+}

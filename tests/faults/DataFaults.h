@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+// The library's own faults made real: a damaged file, a full file system, a read-only place and
+// another program holding the file locked.
+class DataFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void damagedLibraryGoesReadOnlyAndSavesARepairedCopy();
+    void readOnlyPlaceShowsInCaptionAndRefusesWrites();
+    void fullDiskSaysSoAndKeepsWhatWasStored_data();
+    void fullDiskSaysSoAndKeepsWhatWasStored();
+    void lockHeldElsewhereShowsBusyAndNamesTheOtherProgram();
+};
+
+// The child roles of these tests; -1 when args name another role.
+int runDataFaultsChild(const QStringList &args);
