@@ -37,10 +37,8 @@ void SetListBuilder::addSelected()
 
 void SetListBuilder::addAll()
 {
-    // A search shows its songs a page at a time; every one of them is meant.
-    SongListModel *model = m_library->songModel();
-    while (model->canFetchMore({}))
-        model->fetchMore({});
+    // Every song of a search is meant, also those of pages not yet shown.
+    m_library->fetchAllRows();
     for (int row = 1; row <= m_library->rowCount(); ++row) {
         if (FindSongRow(m_setList, m_library->tag(row), false) == 0) {
             append(row);

@@ -19,6 +19,18 @@ SongListView::SongListView(QWidget *parent) : QTreeView(parent), m_model(new Son
     setColumnHidden(SongListModel::FoundColumn, true);
 }
 
+void SongListView::fetchAllRows()
+{
+    while (m_model->canFetchMore({}))
+        m_model->fetchMore({});
+}
+
+void SongListView::selectAll()
+{
+    fetchAllRows();
+    QTreeView::selectAll();
+}
+
 void SongListView::clearRows()
 {
     m_model->setRows({});

@@ -55,6 +55,10 @@ public:
 
     // A width of 0 twips hides the column.
     void setHeadings(const QStringList &headings, const QList<int> &widthsTwips);
+    // A search shows its songs a page at a time; this reads the pages not yet shown.
+    void fetchAllRows();
+    // Selects every row, those of pages not yet shown too: all of them are meant.
+    void selectAll() override;
     SongListModel *songModel() const { return m_model; }
 
 private:

@@ -23,7 +23,7 @@ private slots:
     void typingFiltersWithStyleAndTab();
     void shortcutsFocusAndClear();
     void pagesFollowWhenScrolled();
-    void addAllTakesEveryMatch();
+    void selectAllAndAddAllTakeEveryMatch();
 
 private:
     QStringList titles() const;
@@ -106,12 +106,19 @@ void TestMainSearch::pagesFollowWhenScrolled()
     QCOMPARE(library()->text(250), u"Song 249"_s);
 }
 
-void TestMainSearch::addAllTakesEveryMatch()
+void TestMainSearch::selectAllAndAddAllTakeEveryMatch()
 {
     // The songs are stored without waiting for the disk each time.
     QSqlQuery(QSqlDatabase::database(mainConnectionName())).exec(u"PRAGMA synchronous = OFF"_s);
     for (int i = 0; i < 250; ++i)
         QVERIFY(SaveSong(u"Song %1"_s.arg(i, 3, 10, QLatin1Char('0')), {}, u"common"_s, {}, 0, 0));
+    field()->setText(u"common"_s);
+    QVERIFY(library()->rowCount() < 250);
+    // Select All takes the pages not yet shown too.
+    library()->setFocus();
+    QTest::keyClick(library(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(library()->selectedRows().size(), 250);
+    field()->setText({});
     field()->setText(u"common"_s);
     QVERIFY(library()->rowCount() < 250);
     window()->findChild<QPushButton *>(u"cmdAddAll"_s)->click();
