@@ -3,17 +3,23 @@
 #include "Prompter.h"
 #include "SongDatabase.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QMainWindow>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeView>
 #include <algorithm>
+#include <array>
 
-// What the benchmarks share: their own folders, the median of their runs and a prompter that
-// answers without a window.
+// What the benchmarks share: their own folders, the median of their runs, a prompter that
+// answers without a window, and the floor of start-up.
 
 // Keeps the benchmark's settings and data folder inside dir, away from the user's.
 inline void useOwnFolders(const QTemporaryDir &dir)
@@ -90,3 +96,53 @@ public:
     std::optional<int> colour(int) override { return {}; }
     bool printerSetup(QPrinter *) override { return false; }
 };
+
+// The least a list of rows needs: four texts a row in one array.
+class BareModel : public QAbstractTableModel
+{
+public:
+    QList<std::array<QString, 4>> rows;
+    int rowCount(const QModelIndex & = {}) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex & = {}) const override { return 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? rows[index.row()][index.column()] : QVariant();
+    }
+};
+
+// The rows the library list shows, by one bare statement: id, title, key, style and notes.
+inline const QString BareSelect = QStringLiteral(
+    "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, Songs.Notes"
+    " FROM Songs LEFT JOIN SongStyles ON SongStyles.SongStyleID = Songs.SongStyleID");
+
+// The floor of start-up: a bare main window showing the library's rows, read by one bare query
+// into the least model; in milliseconds.
+inline double bareStartUp(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    double ms = 0;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        db.setDatabaseName(path);
+        db.open();
+        QMainWindow window;
+        auto *view = new QTreeView(&window);
+        auto *model = new BareModel;
+        model->setParent(view);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(BareSelect);
+        while (q.next())
+            model->rows.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                q.value(4).toString()});
+        view->setModel(model);
+        window.setCentralWidget(view);
+        window.showMaximized();
+        QApplication::processEvents();
+        ms = timer.nsecsElapsed() / 1e6;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    return ms;
+}

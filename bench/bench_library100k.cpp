@@ -79,23 +79,6 @@ bool makeLibrary(const QString &path)
     return made;
 }
 
-// The least a list of rows needs: four texts a row in one array.
-class BareModel : public QAbstractTableModel
-{
-public:
-    QList<std::array<QString, 4>> rows;
-    int rowCount(const QModelIndex & = {}) const override { return int(rows.size()); }
-    int columnCount(const QModelIndex & = {}) const override { return 4; }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        return role == Qt::DisplayRole ? rows[index.row()][index.column()] : QVariant();
-    }
-};
-
-const QString BareSelect = QStringLiteral(
-    "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description, Songs.Notes"
-    " FROM Songs LEFT JOIN SongStyles ON SongStyles.SongStyleID = Songs.SongStyleID");
-
 // The floor of a fill: one bare query, its rows set into the view.
 int bareFill(SongListView &view, const QString &sql, const QVariantList &values = {})
 {
@@ -159,36 +142,6 @@ double programStartUp()
     QApplication::processEvents();
     const double ms = timer.nsecsElapsed() / 1e6;
     window.unload();
-    return ms;
-}
-
-double bareStartUp(const QString &path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    double ms = 0;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
-        db.setDatabaseName(path);
-        db.open();
-        QMainWindow window;
-        auto *view = new QTreeView(&window);
-        auto *model = new BareModel;
-        model->setParent(view);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT SongTitle, SongKey, SongStyleID, Notes FROM Songs"));
-        while (q.next())
-            model->rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                q.value(3).toString()});
-        view->setModel(model);
-        window.setCentralWidget(view);
-        window.showMaximized();
-        QApplication::processEvents();
-        ms = timer.nsecsElapsed() / 1e6;
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
     return ms;
 }
 

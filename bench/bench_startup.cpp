@@ -1,21 +1,17 @@
 // Start-up of the main window on a 10,000-song library, about box answered at once, against a
-// bare Qt main window showing the same rows, filled by one bare query into the least model.
+// bare Qt main window showing the same rows (styles by name), filled by one bare query into the
+// least model.
+#include "BenchSupport.h"
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "frmPerform.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <QTreeView>
-#include <algorithm>
 
 namespace {
 
@@ -83,57 +79,6 @@ double programStartUp()
     return ms;
 }
 
-// The least a list of rows needs: four texts a row in one array.
-class BareModel : public QAbstractTableModel
-{
-public:
-    QList<std::array<QString, 4>> rows;
-    int rowCount(const QModelIndex & = {}) const override { return int(rows.size()); }
-    int columnCount(const QModelIndex & = {}) const override { return 4; }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return rows[index.row()][index.column()];
-    }
-};
-
-double bareStartUp(const QString &path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    double ms = 0;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
-        db.setDatabaseName(path);
-        db.open();
-        QMainWindow window;
-        auto *view = new QTreeView(&window);
-        auto *model = new BareModel;
-        model->setParent(view);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT SongTitle, SongKey, SongStyleID, Notes FROM Songs"));
-        while (q.next())
-            model->rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                q.value(3).toString()});
-        view->setModel(model);
-        window.setCentralWidget(view);
-        window.showMaximized();
-        QApplication::processEvents();
-        ms = timer.nsecsElapsed() / 1e6;
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    return ms;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -154,8 +99,8 @@ int main(int argc, char *argv[])
         program << programStartUp();
         bare << bareStartUp(path);
     }
-    const double figure = median(program);
-    const double floor = median(bare);
+    const double figure = medianMs(program);
+    const double floor = medianMs(bare);
     QTextStream(stdout) << QStringLiteral("startup, %1 songs: %2 ms, floor %3 ms, ratio %4\n")
                                .arg(SongCount)
                                .arg(figure, 0, 'f', 1)

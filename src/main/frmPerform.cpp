@@ -47,9 +47,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
+
+// Long enough for the window to be up and filled before the damage check starts reading.
+constexpr int LibraryCheckDelayMs = 1000;
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption)
 {
@@ -99,6 +103,11 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     m_databaseFiles = std::make_unique<DatabaseFiles>(this);
     m_libraryCheck = new IntegrityCheck(this);
     connect(m_libraryCheck, &IntegrityCheck::checked, this, &frmPerform::libraryChecked);
+    m_libraryCheckDelay = new QTimer(this);
+    m_libraryCheckDelay->setSingleShot(true);
+    m_libraryCheckDelay->setInterval(LibraryCheckDelayMs);
+    connect(m_libraryCheckDelay, &QTimer::timeout, this,
+            [this] { m_libraryCheck->start(openDatabaseFile()); });
     setWriteWaitHook(showBusyCursorWhileWriting);
     m_actions = std::make_unique<MainActions>(this);
     buildToolbar(inner);
@@ -467,7 +476,7 @@ bool frmPerform::openLibrary(const QString &path)
         return false;
     programValues().DatabasePath = path;
     setCaption(path);
-    m_libraryCheck->start(openDatabaseFile());
+    m_libraryCheckDelay->start();
     // Lists that cannot be read are told and shown empty: the library itself is open.
     m_library->fillAtStart();
     m_songListCommands->choose(0);
@@ -570,7 +579,7 @@ void frmPerform::importSongFiles(const QStringList &paths)
 void frmPerform::showSwitchedLibrary(const QString &path)
 {
     setCaption(path);
-    m_libraryCheck->start(openDatabaseFile());
+    m_libraryCheckDelay->start();
     m_lvwSongList->clearRows();
     m_library->refillStyles();
     m_songListCommands->choose(0);

@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolBar;
 class SearchField;
 class LibraryBrowser;
@@ -151,8 +152,10 @@ private:
     std::unique_ptr<SetListBuilder> m_setListBuilder;
     std::unique_ptr<SongListCommands> m_songListCommands;
     std::unique_ptr<DatabaseFiles> m_databaseFiles;
-    // Checks each library opened here for damage, while the window goes on.
+    // Checks each library opened here for damage, while the window goes on; it starts once the
+    // window is up, so that the check's reading does not slow the start.
     IntegrityCheck *m_libraryCheck;
+    QTimer *m_libraryCheckDelay;
 
     MainLayout m_layout;
     bool m_loaded = false;
