@@ -31,7 +31,7 @@ namespace {
 constexpr int SongCount = 100000;
 constexpr int StyleCount = 20;
 constexpr int SetListSize = 200;
-constexpr int Runs = 5;
+constexpr int Runs = 11;
 
 bool makeLibrary(const QString &path)
 {

@@ -1,9 +1,10 @@
 #include "Collation.h"
 
-#include <QByteArray>
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,16 +38,16 @@ std::array<char, 128> asciiRanks(const QCollator &collator)
     return ranks;
 }
 
-template <typename Key>
-void sortByKeys(QList<int> &indexes, const QList<Key> &keys, Qt::SortOrder order)
+// Sorts indexes stably by their positions' order under less(position, position), then maps back.
+template <typename Less> void sortPositions(QList<int> &indexes, Less less, Qt::SortOrder order)
 {
-    // keys are in the order of indexes; sort positions, then map back.
     QList<int> positions(indexes.size());
     std::iota(positions.begin(), positions.end(), 0);
-    const bool ascending = order == Qt::AscendingOrder;
-    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        return ascending ? keys.at(a) < keys.at(b) : keys.at(b) < keys.at(a);
-    });
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(positions.begin(), positions.end(), less);
+    else
+        std::stable_sort(positions.begin(), positions.end(),
+                         [&](int a, int b) { return less(b, a); });
     QList<int> sorted;
     sorted.reserve(indexes.size());
     for (const int position : positions)
@@ -68,26 +69,33 @@ QCollator userCollator()
 void sortByCollation(QList<int> &indexes, const std::function<const QString &(int)> &text,
                      Qt::SortOrder order)
 {
-    const QCollator collator = userCollator();
     const bool allAscii = std::all_of(indexes.cbegin(), indexes.cend(),
                                       [&](int i) { return isPrintableAscii(text(i)); });
     if (allAscii) {
         static const std::array<char, 128> ranks = asciiRanks(userCollator());
-        QList<QByteArray> keys;
-        keys.reserve(indexes.size());
+        // Every key in one buffer: one allocation, and keys side by side for the comparisons.
+        std::string keys;
+        QList<qsizetype> starts;
+        starts.reserve(indexes.size() + 1);
         for (const int i : indexes) {
-            const QString &t = text(i);
-            QByteArray key(t.size(), Qt::Uninitialized);
-            for (qsizetype c = 0; c < t.size(); ++c)
-                key[c] = ranks[t.at(c).unicode()];
-            keys.append(key);
+            starts.append(qsizetype(keys.size()));
+            for (const QChar c : text(i))
+                keys.push_back(ranks[c.unicode()]);
         }
-        sortByKeys(indexes, keys, order);
+        starts.append(qsizetype(keys.size()));
+        const auto key = [&](int position) {
+            return std::string_view(keys.data() + starts.at(position),
+                                    starts.at(position + 1) - starts.at(position));
+        };
+        sortPositions(
+            indexes, [&](int a, int b) { return key(a) < key(b); }, order);
         return;
     }
+    const QCollator collator = userCollator();
     QList<QCollatorSortKey> keys;
     keys.reserve(indexes.size());
     for (const int i : indexes)
         keys.append(collator.sortKey(text(i)));
-    sortByKeys(indexes, keys, order);
+    sortPositions(
+        indexes, [&](int a, int b) { return keys.at(a) < keys.at(b); }, order);
 }

@@ -109,8 +109,11 @@ QString likePrefix(const QString &prefix)
 
 QString listColumn(const QString &column)
 {
-    // One character more than is shown tells that the field goes on.
-    return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(ListTextLimit + 1);
+    // One character more than is shown tells that the field goes on. Counting is cheaper than
+    // copying, and most fields are short.
+    return QStringLiteral("CASE WHEN length(%1) > %2 THEN substr(%1, 1, %2) ELSE %1 END")
+        .arg(column)
+        .arg(ListTextLimit + 1);
 }
 
 QString listText(const QString &text, bool *elided)
