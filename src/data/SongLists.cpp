@@ -1,6 +1,8 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
 
+#include <QSqlError>
+
 int AddSongList(const QString &description)
 {
     int id = 0;
@@ -62,12 +64,20 @@ bool saveSongListItems(int songListId, const QList<int> &songIds)
         if (!runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
                           {songListId}))
             return false;
+        // Prepared once: a long list costs its inserts only.
         QSqlQuery insert(mainDatabase());
-        const QString sql =
-            QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (?, ?)");
+        if (!insert.prepare(
+                QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (?, ?)"))) {
+            setErrorRecord(insert.lastError());
+            return false;
+        }
         for (const int songId : songIds) {
-            if (!runQuery(insert, sql, {songListId, songId}))
+            insert.addBindValue(songListId);
+            insert.addBindValue(songId);
+            if (!insert.exec()) {
+                setErrorRecord(insert.lastError());
                 return false;
+            }
         }
         return true;
     });

@@ -19,6 +19,10 @@ QString titleOrderSchema()
         "CREATE INDEX IF NOT EXISTS SongsByTitle ON Songs (SongTitle COLLATE NOCASE)");
 }
 
+// Below this many hits a search reads its songs by id and sorts them; from it on, walking the
+// titles in order and testing each costs less than reading every hit.
+constexpr int FewHits = 1000;
+
 enum Rank
 {
     TitleRank,
@@ -90,28 +94,56 @@ bool fieldsContainAll(const QList<QList<SearchToken>> &fields, const SearchTerms
     });
 }
 
+// What a rank's MATCH looks for: the terms in its field; for notes, anywhere (the earlier ranks
+// are left out by other conditions).
+QString rankMatch(Rank rank, const QString &expression)
+{
+    switch (rank) {
+    case TitleRank:
+        return QStringLiteral("{SongTitle} : (%1)").arg(expression);
+    case WordsRank:
+        return QStringLiteral("{Words} : (%1)").arg(expression);
+    case NotesRank:
+        break;
+    }
+    return expression;
+}
+
+// Whether the index holds fewer than FewHits songs for expression, counted no further.
+std::optional<bool> hasFewHits(const QString &expression)
+{
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query,
+                  QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM SongSearch"
+                                 " WHERE SongSearch MATCH ? LIMIT ?)"),
+                  {expression, FewHits}) ||
+        !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() < FewHits;
+}
+
 // The songs a search puts at rank, as SQL conditions on Songs with their values: every term in the
 // rank's field, and not at an earlier rank. earlier, when given, holds every song of the earlier
 // ranks that the filters let through, so that their MATCH need not run again.
-void addRankConditions(Rank rank, const QString &expression, const QList<SongRow> *earlier,
-                       QStringList *conditions, QVariantList *values)
+void addRankConditions(Rank rank, const QString &expression, bool fewHits,
+                       const QList<SongRow> *earlier, QStringList *conditions, QVariantList *values)
 {
     const QString in = QStringLiteral("Songs.SongID IN (SELECT rowid FROM SongSearch"
                                       " WHERE SongSearch MATCH ?)");
     const QString notIn = QStringLiteral("Songs.SongID NOT IN (SELECT rowid FROM SongSearch"
                                          " WHERE SongSearch MATCH ?)");
-    const QString title = QStringLiteral("{SongTitle} : (%1)").arg(expression);
-    const QString words = QStringLiteral("{Words} : (%1)").arg(expression);
+    const QString title = rankMatch(TitleRank, expression);
+    const QString words = rankMatch(WordsRank, expression);
     if (rank == TitleRank) {
         // Title matches are few: read them by id and sort them.
         conditions->append(in);
         values->append(title);
         return;
     }
-    // Matches here may be every song: the unary + keeps SQLite walking the titles in order
+    // Matches here may be every song: then the unary + keeps SQLite walking the titles in order
     // (SongsByTitle) and testing each, so that a page costs its rows, not all the hits.
-    conditions->append(u'+' + in);
-    values->append(rank == WordsRank ? words : expression);
+    conditions->append(fewHits ? in : u'+' + in);
+    values->append(rankMatch(rank, expression));
     if (earlier) {
         QStringList ids;
         for (const SongRow &row : *earlier)
@@ -133,9 +165,13 @@ std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &pr
                                        const QString &expression, const QList<SongRow> *earlier,
                                        int offset, int limit)
 {
+    const std::optional<bool> fewHits =
+        rank == TitleRank ? true : hasFewHits(rankMatch(rank, expression));
+    if (!fewHits)
+        return std::nullopt;
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, expression, earlier, &conditions, &values);
+    addRankConditions(rank, expression, *fewHits, earlier, &conditions, &values);
     addListFilters(styleId, prefix, &conditions, &values);
     values << limit << offset;
     QSqlQuery query(mainDatabase());
@@ -157,7 +193,7 @@ int rankCount(Rank rank, int styleId, const QString &prefix, const QString &expr
 {
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, expression, nullptr, &conditions, &values);
+    addRankConditions(rank, expression, false, nullptr, &conditions, &values);
     addListFilters(styleId, prefix, &conditions, &values);
     QSqlQuery query(mainDatabase());
     if (!runQuery(query,

@@ -96,6 +96,7 @@ private slots:
     void queries();
     void ranksAndSnippets();
     void filtersAndPages();
+    void manyHitsAgreeWithScan();
     void indexFollowsEveryWrite();
     void importAndExportAreIndexed();
     void missingIndexIsBuiltOnOpen();
@@ -236,6 +237,39 @@ void TestSearch::filtersAndPages()
         QCOMPARE(paged, searchTitles(grace));
         QCOMPARE(paged.size(), 5);
     }
+}
+
+// Past a thousand hits the index search walks the titles instead of reading the hits by id: both
+// ways give the scan's order, page by page.
+void TestSearch::manyHitsAgreeWithScan()
+{
+    QList<QList<Song>> groups;
+    for (int i = 0; i < 1200; ++i) {
+        Song song;
+        song.SongTitle = QStringLiteral("%1 Verse %2").arg(QChar(u'A' + i % 26)).arg(i);
+        song.Words = rtf(i % 3 ? "plenty of grace" : "plenty");
+        song.Notes = i % 3 ? QString() : QStringLiteral("plenty noted");
+        groups.append({song});
+    }
+    QCOMPARE(AddSongGroups(groups), QStringList(groups.size()));
+    const auto pages = [](const QString &text) {
+        QStringList titles;
+        for (int offset = 0;; offset += 100) {
+            const auto rows = searchSongRows(0, QStringLiteral("-"), text, offset, 100);
+            if (!rows)
+                return QStringList{QStringLiteral("<failed>")};
+            if (rows->isEmpty())
+                return titles;
+            titles += titlesOf(*rows);
+        }
+    };
+    const QStringList many = pages(QStringLiteral("plenty"));
+    const QStringList graces = pages(QStringLiteral("grace"));
+    QCOMPARE(many.size(), 1200);
+    QCOMPARE(graces.size(), 800 + 4);
+    dropIndex(mainConnectionName());
+    QCOMPARE(many, pages(QStringLiteral("plenty")));
+    QCOMPARE(graces, pages(QStringLiteral("grace")));
 }
 
 void TestSearch::indexFollowsEveryWrite()
