@@ -1,5 +1,6 @@
 #include "DataFaults.h"
 
+#include "LockHolder.h"
 #include "MainWindowFixture.h"
 #include "ReadOnlyPlace.h"
 #include "SongDatabase.h"
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -113,28 +113,6 @@ bool fillUpTo(const QString &folder, qint64 free)
 }
 
 } // namespace
-
-int runDataFaultsChild(const QStringList &args)
-{
-    if (args.value(0) != u"hold-lock")
-        return -1;
-    // Holds the file locked against every other program until the parent closes our input.
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
-        db.setDatabaseName(args.value(1));
-        QSqlQuery query(db);
-        if (!db.open() || !query.exec(u"BEGIN EXCLUSIVE"_s))
-            return 1;
-        std::fputs("locked\n", stdout);
-        std::fflush(stdout);
-        char line[16];
-        while (std::fgets(line, sizeof line, stdin)) {
-        }
-        query.exec(u"ROLLBACK"_s);
-    }
-    QSqlDatabase::removeDatabase(u"holder"_s);
-    return 0;
-}
 
 void DataFaults::cleanup()
 {
@@ -277,10 +255,8 @@ void DataFaults::lockHeldElsewhereShowsBusyAndNamesTheOtherProgram()
     QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(OpenDatabase(library));
 
-    QProcess holder;
-    holder.start(QCoreApplication::applicationFilePath(), {u"--child"_s, u"hold-lock"_s, library});
-    QVERIFY(holder.waitForReadyRead(10000));
-    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    LockHolder holder(library);
+    QVERIFY2(holder.holds(), "the second process could not lock the library");
 
     // When the busy cursor went up and came down, in ms from the save's start.
     QElapsedTimer clock;
@@ -289,8 +265,7 @@ void DataFaults::lockHeldElsewhereShowsBusyAndNamesTheOtherProgram()
     clock.start();
     QVERIFY(!SaveSong(u"WAITS"_s, u"C"_s, {}, {}, 0, 0));
     const qint64 returned = clock.elapsed();
-    holder.closeWriteChannel();
-    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(holder.release());
 
     QCOMPARE(LastErrorNumber() & 0xFF, 5); // SQLITE_BUSY
     QVERIFY2(LastErrorDescription().contains(u"another program is using the song database"_s),

@@ -16,6 +16,3 @@ private slots:
     void fullDiskSaysSoAndKeepsWhatWasStored();
     void lockHeldElsewhereShowsBusyAndNamesTheOtherProgram();
 };
-
-// The child roles of these tests; -1 when args name another role.
-int runDataFaultsChild(const QStringList &args);

@@ -1,6 +1,7 @@
 #include "FillFaults.h"
 
 #include "ComboBox.h"
+#include "LockHolder.h"
 #include "ScriptedPrompter.h"
 #include "SearchField.h"
 #include "SongDatabase.h"
@@ -8,16 +9,11 @@
 #include "frmPerform.h"
 #include "frmSongs.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
-#include <QThread>
-#include <csignal>
-#include <cstdio>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -25,38 +21,6 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(std::function<void(frmPerform *)>)
 
 namespace {
-
-// A second program holding the library locked, so that every read of it waits and then fails
-// with "database is locked". Killed (SIGKILL) when it goes.
-class LockHolder
-{
-public:
-    explicit LockHolder(const QString &path)
-    {
-        m_child.start(QCoreApplication::applicationFilePath(), {u"--child"_s, u"lock"_s, path});
-        while (m_child.waitForReadyRead(10000)) {
-            m_output += m_child.readAllStandardOutput();
-            if (m_output.contains("locked\n"))
-                return;
-        }
-    }
-    ~LockHolder() { release(); }
-    LockHolder(const LockHolder &) = delete;
-    LockHolder &operator=(const LockHolder &) = delete;
-
-    bool holds() const { return m_output.contains("locked\n"); }
-    void release()
-    {
-        if (m_child.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_child.processId()), SIGKILL);
-        m_child.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_child;
-    QByteArray m_output;
-};
 
 // The engine waits this long for a lock here; the product's own wait is kept where a test says so.
 void shortenBusyWait()
@@ -73,22 +37,6 @@ QList<int> storedSongs(int songListId)
 }
 
 } // namespace
-
-int runFillChild(const QStringList &args)
-{
-    if (args.value(0) != u"lock")
-        return -1;
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
-    db.setDatabaseName(args.value(1));
-    QSqlQuery query(db);
-    if (!db.open() || !query.exec(u"BEGIN EXCLUSIVE"_s))
-        return 2;
-    std::fputs("locked\n", stdout);
-    std::fflush(stdout);
-    // Held until killed; a child whose test died goes by itself.
-    QThread::sleep(120);
-    return 0;
-}
 
 void FillFaults::init()
 {

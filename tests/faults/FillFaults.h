@@ -22,7 +22,3 @@ private slots:
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
 };
-
-// The child roles of these tests: "lock PATH" holds an exclusive lock on the database at PATH
-// (after printing "locked") until it is killed.
-int runFillChild(const QStringList &args);

@@ -1,19 +1,20 @@
 #include "DataFaults.h"
 #include "FillFaults.h"
 #include "FirstStartFaults.h"
+#include "LockHolder.h"
 
 #include <QApplication>
 #include <QTest>
 
 // Faults made real: each test class runs in turn; a second process is this program started again
-// with "--child ROLE ...", and each class's file answers its own roles (-1 for another's).
+// with "--child ROLE ...", and each role's file answers its own (-1 for another's).
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--child")) {
         const QStringList role = arguments.mid(2);
-        for (const auto &child : {runFirstStartChild, runFillChild, runDataFaultsChild}) {
+        for (const auto &child : {runFirstStartChild, runLockHolderChild}) {
             const int status = child(role);
             if (status != -1)
                 return status;

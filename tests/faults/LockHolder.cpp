@@ -1,0 +1,54 @@
+#include "LockHolder.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+LockHolder::LockHolder(const QString &path)
+{
+    m_child.start(QCoreApplication::applicationFilePath(), {u"--child"_s, u"hold-lock"_s, path});
+    while (!holds() && m_child.waitForReadyRead(10000))
+        m_output += m_child.readAllStandardOutput();
+}
+
+LockHolder::~LockHolder()
+{
+    release();
+}
+
+bool LockHolder::holds() const
+{
+    return m_output.contains("locked\n");
+}
+
+bool LockHolder::release()
+{
+    if (m_child.state() == QProcess::NotRunning)
+        return true;
+    m_child.closeWriteChannel();
+    return m_child.waitForFinished(10000);
+}
+
+int runLockHolderChild(const QStringList &args)
+{
+    if (args.value(0) != u"hold-lock")
+        return -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
+        db.setDatabaseName(args.value(1));
+        QSqlQuery query(db);
+        if (!db.open() || !query.exec(u"BEGIN EXCLUSIVE"_s))
+            return 1;
+        std::fputs("locked\n", stdout);
+        std::fflush(stdout);
+        char line[16];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        query.exec(u"ROLLBACK"_s);
+    }
+    QSqlDatabase::removeDatabase(u"holder"_s);
+    return 0;
+}
