@@ -439,8 +439,7 @@ QString ensureTemplate()
     // Another copy of the program may be making it at this moment.
     QLockFile lock(lockName(path));
     if (!lock.tryLock(LockWait))
-        return templateFailed(
-            QStringLiteral("another copy of Melvane holds %1").arg(lock.fileName()));
+        return templateFailed(lockFault(lock));
     if (QFileInfo::exists(path) && isTemplate(path))
         return path;
     removeLeftoverParts(path);

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,8 @@
 namespace {
 
 const QString PartSuffix = QStringLiteral(".part");
+// Less room than this left on the folder's file system is taken as the cause of a failed write.
+constexpr qint64 NearlyFullBytes = 64 * 1024;
 
 QString folderPath()
 {
@@ -55,6 +59,25 @@ QString dataFolderFault()
 QString lockName(const QString &path)
 {
     return path + QStringLiteral(".lock");
+}
+
+QString lockFault(const QLockFile &lock)
+{
+    const QString file = lock.fileName();
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another copy of Melvane holds %1").arg(file);
+    case QLockFile::PermissionError:
+        return QStringLiteral("%1: %2").arg(systemError(EACCES), file);
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    // Qt reports a lock file it could not write, as on a full disk, without the system's reason.
+    const QStorageInfo storage(QFileInfo(file).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < NearlyFullBytes)
+        return QStringLiteral("%1: %2").arg(systemError(ENOSPC), file);
+    return QStringLiteral("the lock file %1 could not be written").arg(file);
 }
 
 QString partialName(const QString &path)

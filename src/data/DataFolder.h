@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLockFile;
+
 // The Melvane data folder, where the libraries, the template and default exports live:
 // $MELVANE_HOME, else the per-user application data folder. Created when missing.
 QString dataFolder();
@@ -15,6 +17,8 @@ QString dataFolderFault();
 // the lock on the file (a QLockFile at lockName), so that two copies started at once never leave
 // a half-written file.
 QString lockName(const QString &path);
+// Why lock (at lockName) could not be taken: another copy holds it, or the system's reason.
+QString lockFault(const QLockFile &lock);
 // A name beside path that no other copy of the program writes.
 QString partialName(const QString &path);
 // Removes the partial files a killed copy left beside path; only while holding the lock on path.

@@ -225,8 +225,7 @@ bool createSampleLibrary(const QString &path)
     // A second copy started at the same moment waits here and then finds the library made.
     QLockFile lock(lockName(path));
     if (!lock.tryLock(LockWait))
-        return libraryFailed(
-            folder, QStringLiteral("another copy of Melvane holds %1").arg(lock.fileName()));
+        return libraryFailed(folder, lockFault(lock));
     if (QFileInfo::exists(path))
         return true;
     const QString blank = ensureTemplate();

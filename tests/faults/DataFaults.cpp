@@ -1,5 +1,6 @@
 #include "DataFaults.h"
 
+#include "DataFolder.h"
 #include "LockHolder.h"
 #include "MainWindowFixture.h"
 #include "ReadOnlyPlace.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,6 +114,31 @@ bool fillUpTo(const QString &folder, qint64 free)
     ::close(fd);
     return cut;
 }
+
+// A size-limited file system on folder for the owner's life; not mounted where this user may not
+// mount.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const QString &folder, const QString &size) : m_folder(folder)
+    {
+        m_mounted = QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size,
+                                                   u"tmpfs"_s, folder}) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(u"umount"_s, {u"-l"_s, m_folder});
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -220,13 +248,10 @@ void DataFaults::fullDiskSaysSoAndKeepsWhatWasStored()
     QFETCH(qint64, free);
     QFETCH(int, keyBytes);
     QTemporaryDir dir;
-    if (QProcess::execute(
-            u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=4m"_s, u"tmpfs"_s, dir.path()}) != 0)
+    const SmallFileSystem small(dir.path(), u"4m"_s);
+    if (!small.mounted())
         QSKIP("This user may not mount a small file system, and no other makes a disk full.");
-    const auto unmount = qScopeGuard([&dir] {
-        OpenDatabase(QString());
-        QProcess::execute(u"umount"_s, {u"-l"_s, dir.path()});
-    });
+    const auto close = qScopeGuard([] { OpenDatabase(QString()); });
     const QString library = dir.filePath(u"library.mdb"_s);
     QVERIFY(QFile::copy(ensureTemplate(), library));
     QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
@@ -245,6 +270,36 @@ void DataFaults::fullDiskSaysSoAndKeepsWhatWasStored()
     QCOMPARE(quickCheckOf(library), QStringList{u"ok"_s});
     QCOMPARE(firstColumn(library, u"SELECT SongTitle || Words FROM Songs"_s),
              QStringList{u"KEPT"_s + songWords(1)});
+}
+
+void DataFaults::fullDataFolderIsNamedOnFirstStart_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("no room at all") << qint64(0);
+    QTest::newRow("room for the lock, not the library") << qint64(16 * 1024);
+}
+
+void DataFaults::fullDataFolderIsNamedOnFirstStart()
+{
+    QFETCH(qint64, free);
+    MainWindowFixture fixture;
+    const QString folder = dataFolder();
+    const SmallFileSystem small(folder, u"1m"_s);
+    if (!small.mounted())
+        QSKIP("This user may not mount a small file system, and no other makes a disk full.");
+    QVERIFY(fillUpTo(folder, free));
+
+    fixture.prompter().answerMessage(QMessageBox::Ok);
+    fixture.prompter().answerOpenFile({});
+    QVERIFY(!fixture.newWindow()->load(frmPerform::AboutBox::Skip));
+    fixture.deleteWindow();
+    const QString text = fixture.prompter().asked().value(0).text;
+    QVERIFY2(text.contains(u'"' + folder + u'"') &&
+                 (text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))) ||
+                  text.contains(u"disk is full"_s)),
+             qPrintable(text));
+    QVERIFY(!text.contains(u"another copy"_s));
+    QVERIFY(!QFile::exists(folder + u"/melvane.mdb"_s));
 }
 
 void DataFaults::lockHeldElsewhereShowsBusyAndNamesTheOtherProgram()

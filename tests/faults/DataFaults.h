@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
-// The library's own faults made real: a damaged file, a full file system, a read-only place and
-// another program holding the file locked.
+// The library's own faults made real: a damaged file, a full file system (under the library or the
+// data folder), a read-only place and another program holding the file locked.
 class DataFaults : public QObject
 {
     Q_OBJECT
@@ -14,5 +14,7 @@ private slots:
     void readOnlyPlaceShowsInCaptionAndRefusesWrites();
     void fullDiskSaysSoAndKeepsWhatWasStored_data();
     void fullDiskSaysSoAndKeepsWhatWasStored();
+    void fullDataFolderIsNamedOnFirstStart_data();
+    void fullDataFolderIsNamedOnFirstStart();
     void lockHeldElsewhereShowsBusyAndNamesTheOtherProgram();
 };
