@@ -1,11 +1,12 @@
 // The program on a library of 100,000 songs with about 3 KB of words each: start-up, the library
-// list's fills (all, by style, by tab, by search), saving and loading a 200-song set list, and the
-// memory the filled list holds. Each figure stands beside its floor (the bare query and the bare
-// fill of the same rows; for memory a bare model of the same rows) and their ratio. The library
-// is made once per run, with one prepared insert in one transaction, and opened by the program,
-// which builds its search index then.
+// list's fills (all, by style, by tab, by search), saving and loading a 200-song set list, the
+// damage check and stopping it, and the memory the filled list holds. Each figure but the check's
+// stands beside its floor (the bare query and the bare fill of the same rows; for memory a bare
+// model of the same rows) and their ratio. The library is made once per run, with one prepared
+// insert in one transaction, and opened by the program, which builds its search index then.
 
 #include "BenchSupport.h"
+#include "IntegrityCheck.h"
 #include "ListFills.h"
 #include "Settings.h"
 #include "SongDatabase.h"
@@ -15,6 +16,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
@@ -22,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTreeView>
 #include <array>
 #include <functional>
@@ -288,6 +291,27 @@ int main(int argc, char *argv[])
                                                  " ORDER BY SongListItems.rowid"),
                      {listId});
         });
+
+    // The damage check runs beside the window; closing or leaving the library must not wait for it.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        IntegrityCheck whole;
+        QEventLoop loop;
+        QObject::connect(&whole, &IntegrityCheck::checked, &loop, &QEventLoop::quit);
+        whole.start(path);
+        loop.exec();
+        const double checkMs = timer.nsecsElapsed() / 1e6;
+        auto halfway = std::make_unique<IntegrityCheck>();
+        halfway->start(path);
+        QThread::msleep(ulong(checkMs / 2));
+        timer.start();
+        halfway.reset();
+        out << "damage check of the library: " << QString::number(checkMs, 'f', 0)
+            << " ms beside the window; stopping it halfway: "
+            << QString::number(timer.nsecsElapsed() / 1e6, 'f', 1) << " ms\n";
+        out.flush();
+    }
 
     report(out, QStringLiteral("resident memory of the filled library list"),
            childMemory(QStringLiteral("program"), path), childMemory(QStringLiteral("bare"), path),

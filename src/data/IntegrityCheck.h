@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+class CheckInterrupt;
 class QThread;
 
 // Checks a song database file for damage (SQLite's quick check) on a thread and a read-only
@@ -13,10 +14,10 @@ class IntegrityCheck : public QObject
     Q_OBJECT
 public:
     explicit IntegrityCheck(QObject *parent = nullptr);
-    // Waits for a check under way; its result is not reported.
+    // Stops a check under way; its result is not reported.
     ~IntegrityCheck() override;
 
-    // Starts checking path; a check under way is finished first.
+    // Starts checking path; a check under way is stopped first, unreported.
     void start(const QString &path);
 
 signals:
@@ -25,5 +26,10 @@ signals:
     void checked(const QString &path, const QStringList &problems);
 
 private:
+    // Interrupts the engine where it is (checking a large library takes seconds) and waits for
+    // the thread to end.
+    void stop();
+
     std::unique_ptr<QThread> m_thread;
+    std::shared_ptr<CheckInterrupt> m_interrupt;
 };

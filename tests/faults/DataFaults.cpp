@@ -1,6 +1,7 @@
 #include "DataFaults.h"
 
 #include "DataFolder.h"
+#include "IntegrityCheck.h"
 #include "LockHolder.h"
 #include "MainWindowFixture.h"
 #include "ReadOnlyPlace.h"
@@ -209,6 +210,44 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
     QCOMPARE(firstColumn(repaired, u"SELECT SongID FROM SongListItems ORDER BY rowid"_s),
              (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     QVERIFY(SaveSong(u"NEW"_s, u"C"_s, {}, {}, 0, 0));
+}
+
+// A check stopped by the next one, or by its owner going, is never reported: a damage message
+// for a library that is no longer open would mislead.
+void DataFaults::stoppedCheckIsNeverReported()
+{
+    MainWindowFixture fixture;
+    QList<Song> songs;
+    for (int i = 1; i <= SongCount; ++i)
+        songs.append({0, songTitle(i), u"C"_s, songWords(i), {}, 1});
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, songs));
+    const QString damaged = openDatabaseFile();
+    OpenDatabase(QString());
+    const QString sound = fixture.home() + u"/sound.mdb"_s;
+    QVERIFY(QFile::copy(damaged, sound));
+    QVERIFY(damageSongPage(damaged));
+
+    using Report = std::pair<QString, QStringList>;
+    QList<Report> reports;
+    {
+        IntegrityCheck check;
+        connect(&check, &IntegrityCheck::checked, &check,
+                [&](const QString &path, const QStringList &problems) {
+                    reports.append({path, problems});
+                });
+        check.start(damaged);
+        QTRY_COMPARE(reports.size(), 1);
+        QCOMPARE(reports.at(0).first, damaged);
+        QVERIFY(!reports.at(0).second.isEmpty());
+
+        check.start(damaged);
+        check.start(sound);
+        QTRY_COMPARE(reports.size(), 2);
+        QCOMPARE(reports.at(1), Report(sound, {}));
+        check.start(damaged);
+    }
+    QTest::qWait(200);
+    QCOMPARE(reports.size(), 2);
 }
 
 void DataFaults::readOnlyPlaceShowsInCaptionAndRefusesWrites()
