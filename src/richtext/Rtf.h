@@ -28,8 +28,10 @@ inline constexpr int MaxTwips = 31680; // 22 inches, the most a word processor a
 // plain text: UTF-8, or else Windows-1252).
 bool readRtf(const QByteArray &rtf, QTextDocument *doc);
 // The same for RTF kept as text (the stored words): characters outside ASCII in it are taken as
-// themselves, where the bytes above would be read in the document's code page.
-bool readRtf(const QString &rtf, QTextDocument *doc);
+// themselves, where the bytes above would be read in the document's code page. pointsAdded is
+// added to every size read (the song view's zoom, without a second pass over the document); plain
+// text is read as it is.
+bool readRtf(const QString &rtf, QTextDocument *doc, int pointsAdded = 0);
 // Writes doc as RTF in 7-bit ASCII: every other character is escaped. Characters without a font
 // or size are written in the document's default font.
 QByteArray writeRtf(const QTextDocument *doc);

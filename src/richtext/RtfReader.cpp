@@ -462,8 +462,8 @@ class Reader
 {
 public:
     // rawUtf8: 8-bit text in rtf is UTF-8 (it was text before), not bytes of the code page.
-    Reader(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
-        : m_in(rtf), m_cursor(doc), m_rawUtf8(rawUtf8)
+    Reader(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8, int pointsAdded)
+        : m_in(rtf), m_cursor(doc), m_rawUtf8(rawUtf8), m_pointsAdded(pointsAdded)
     {}
     void run(qsizetype start);
 
@@ -497,6 +497,7 @@ private:
     const QByteArray &m_in;
     QTextCursor m_cursor;
     const bool m_rawUtf8;
+    const int m_pointsAdded;
     QList<Group> m_stack;
     int m_overflow = 0;
     bool m_ignorable = false;
@@ -1203,7 +1204,7 @@ const QTextCharFormat &Reader::charFormat(const CharState &chr)
     const auto font = m_fonts.constFind(chr.font);
     if (font != m_fonts.constEnd() && !font->name.isEmpty())
         f.setFontFamilies({font->name});
-    f.setFontPointSize(chr.halfPoints / 2.0);
+    f.setFontPointSize(chr.halfPoints / 2.0 + m_pointsAdded);
     f.setFontWeight(chr.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(chr.italic);
     f.setFontUnderline(chr.underline);
@@ -1278,7 +1279,7 @@ QString plainText(const QByteArray &bytes)
     return text;
 }
 
-bool read(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
+bool read(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8, int pointsAdded)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -1287,7 +1288,7 @@ bool read(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
     if (start < 0) {
         doc->setPlainText(plainText(rtf));
     } else {
-        Reader reader(rtf, doc, rawUtf8);
+        Reader reader(rtf, doc, rawUtf8, pointsAdded);
         reader.run(start);
     }
     doc->setUndoRedoEnabled(undo);
@@ -1298,10 +1299,10 @@ bool read(const QByteArray &rtf, QTextDocument *doc, bool rawUtf8)
 
 bool readRtf(const QByteArray &rtf, QTextDocument *doc)
 {
-    return read(rtf, doc, false);
+    return read(rtf, doc, false, 0);
 }
 
-bool readRtf(const QString &rtf, QTextDocument *doc)
+bool readRtf(const QString &rtf, QTextDocument *doc, int pointsAdded)
 {
-    return read(rtf.toUtf8(), doc, true);
+    return read(rtf.toUtf8(), doc, true, pointsAdded);
 }

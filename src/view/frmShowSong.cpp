@@ -71,8 +71,7 @@ void place(QWidget *widget, const QRectF &twips)
 
 void loadPane(RichTextBox *pane, const QString &rtf, int fontZoom)
 {
-    pane->setTextRTF(rtf);
-    if (fontZoom > 0)
+    if (!pane->setTextRTF(rtf, fontZoom) && fontZoom > 0)
         zoomDocument(pane->document(), fontZoom);
     // Opens at the top.
     pane->setSelStart(0);

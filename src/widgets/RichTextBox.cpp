@@ -48,21 +48,21 @@ QByteArray RichTextBox::TextRTF() const
 
 bool RichTextBox::setTextRTF(const QByteArray &rtf)
 {
-    return loadRtf(rtf);
+    return loadRtf([&] { return readRtf(rtf, document()); });
 }
 
-bool RichTextBox::setTextRTF(const QString &rtf)
+bool RichTextBox::setTextRTF(const QString &rtf, int pointsAdded)
 {
-    return loadRtf(rtf);
+    return loadRtf([&] { return readRtf(rtf, document(), pointsAdded); });
 }
 
-template <typename Rtf> bool RichTextBox::loadRtf(const Rtf &rtf)
+bool RichTextBox::loadRtf(const std::function<bool()> &read)
 {
     // One selection change for the load, after it: the caret's formats changed even when its
     // place did not.
     m_loading = true;
     m_plain.reset();
-    const bool ok = readRtf(rtf, document());
+    const bool ok = read();
     m_loading = false;
     m_breaksValid = false;
     m_lastAnchor = m_lastPosition = -1;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
     // Returns false when the bytes held no RTF at all; they are then shown as plain text.
     bool setTextRTF(const QByteArray &rtf);
     // The same for RTF kept as text (stored words): characters outside ASCII are taken as such.
-    bool setTextRTF(const QString &rtf);
+    // pointsAdded is added to every size the RTF gives (not to plain text).
+    bool setTextRTF(const QString &rtf, int pointsAdded = 0);
     QString Text() const;
 
     int SelStart() const;
@@ -94,7 +96,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    template <typename Rtf> bool loadRtf(const Rtf &rtf);
+    // Around a read into the document: the box's own state reset for the new text.
+    bool loadRtf(const std::function<bool()> &read);
 
     // A selection in plain positions, with the document's state it was set in.
     struct PlainSelection

@@ -1,3 +1,4 @@
+#include "Rtf.h"
 #include "SongWords.h"
 
 #include <QTest>
@@ -16,6 +17,7 @@ private slots:
     void zoomGrowsEmptyLines();
     void zoomZeroChangesNothing();
     void zoomLongSongByRuns();
+    void zoomWhileReadingMatchesZoomAfter();
 };
 
 void TestSongWords::split_data()
@@ -145,6 +147,34 @@ void TestSongWords::zoomLongSongByRuns()
     zoomDocument(&doc, 5);
     for (int i = 0; i < 2000; ++i)
         QCOMPARE(sizeAt(doc, i), 13.0 + i % 7);
+}
+
+// The song view zooms as it reads; the sizes must be those of the zoom pass it replaces, paragraph
+// marks (empty lines) included.
+void TestSongWords::zoomWhileReadingMatchesZoomAfter()
+{
+    const QString rtf = QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\f0\\fs20 {\\cf1\\b\\fs24 G  D}\\par Amazing {\\fs28 grace}\\par\\fs16\\par "
+        "{\\fs36 end}}");
+    const auto sizes = [](const QTextDocument &doc) {
+        QList<std::pair<int, qreal>> result;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            result.append({block.position(), block.charFormat().fontPointSize()});
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                result.append(
+                    {it.fragment().position(), it.fragment().charFormat().fontPointSize()});
+        }
+        return result;
+    };
+    QTextDocument whileReading;
+    QVERIFY(readRtf(rtf, &whileReading, 4));
+    QTextDocument after;
+    QVERIFY(readRtf(rtf, &after));
+    zoomDocument(&after, 4);
+    QCOMPARE(whileReading.toPlainText(), after.toPlainText());
+    QCOMPARE(sizes(whileReading), sizes(after));
+    QCOMPARE(sizes(whileReading).at(1).second, 16.0);
 }
 
 QTEST_MAIN(TestSongWords)
