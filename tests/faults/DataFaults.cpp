@@ -39,6 +39,15 @@ QString songWords(int number)
     return u"Words of song %1, line after line. "_s.arg(number).repeated(8);
 }
 
+// The songs of the library the damage tests spoil: SongCount songs of style 1.
+QList<Song> librarySongs()
+{
+    QList<Song> songs;
+    for (int i = 1; i <= SongCount; ++i)
+        songs.append({0, songTitle(i), u"C"_s, songWords(i), {}, 1});
+    return songs;
+}
+
 // Runs sql on path through a connection of its own; the first column of every row.
 QStringList firstColumn(const QString &path, const QString &sql)
 {
@@ -152,10 +161,7 @@ void DataFaults::cleanup()
 void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
 {
     MainWindowFixture fixture;
-    QList<Song> songs;
-    for (int i = 1; i <= SongCount; ++i)
-        songs.append({0, songTitle(i), u"C"_s, songWords(i), {}, 1});
-    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, songs));
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, librarySongs()));
     const int list = AddSongList(u"SUNDAY"_s);
     QVERIFY(saveSongListItems(list, {1, 2, 3}));
     const QString damaged = openDatabaseFile();
@@ -217,10 +223,7 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
 void DataFaults::stoppedCheckIsNeverReported()
 {
     MainWindowFixture fixture;
-    QList<Song> songs;
-    for (int i = 1; i <= SongCount; ++i)
-        songs.append({0, songTitle(i), u"C"_s, songWords(i), {}, 1});
-    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, songs));
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, librarySongs()));
     const QString damaged = openDatabaseFile();
     OpenDatabase(QString());
     const QString sound = fixture.home() + u"/sound.mdb"_s;
