@@ -467,6 +467,8 @@ bool frmPerform::startUp(AboutBox about)
     m_lvwSongs->setFocus();
     if (about == AboutBox::Show)
         showAbout();
+    // After the about box: a damage question behind it would take the Enter meant for it.
+    m_libraryCheckDelay->start();
     return true;
 }
 
@@ -476,7 +478,6 @@ bool frmPerform::openLibrary(const QString &path)
         return false;
     programValues().DatabasePath = path;
     setCaption(path);
-    m_libraryCheckDelay->start();
     // Lists that cannot be read are told and shown empty: the library itself is open.
     m_library->fillAtStart();
     m_songListCommands->choose(0);

@@ -8,6 +8,7 @@
 #include "SongDatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -216,6 +218,27 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
     QCOMPARE(firstColumn(repaired, u"SELECT SongID FROM SongListItems ORDER BY rowid"_s),
              (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     QVERIFY(SaveSong(u"NEW"_s, u"C"_s, {}, {}, 0, 0));
+}
+
+// The damage question waits for the about box: the Enter that closes the box must not answer it.
+void DataFaults::damageIsToldAfterTheAboutBox()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, librarySongs()));
+    const QString damaged = openDatabaseFile();
+    OpenDatabase(QString());
+    QVERIFY(damageSongPage(damaged));
+
+    qsizetype askedDuringAbout = -1;
+    QTimer::singleShot(1500, [&fixture, &askedDuringAbout] {
+        askedDuringAbout = fixture.prompter().asked().size();
+        if (QWidget *about = QApplication::activeModalWidget())
+            about->close();
+    });
+    fixture.prompter().answerMessage(QMessageBox::No);
+    QVERIFY(fixture.newWindow()->load(frmPerform::AboutBox::Show));
+    QCOMPARE(askedDuringAbout, 0);
+    QTRY_COMPARE(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1);
 }
 
 // A check stopped by the next one, or by its owner going, is never reported: a damage message

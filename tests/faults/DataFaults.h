@@ -11,6 +11,7 @@ class DataFaults : public QObject
 private slots:
     void cleanup();
     void damagedLibraryGoesReadOnlyAndSavesARepairedCopy();
+    void damageIsToldAfterTheAboutBox();
     void stoppedCheckIsNeverReported();
     void readOnlyPlaceShowsInCaptionAndRefusesWrites();
     void fullDiskSaysSoAndKeepsWhatWasStored_data();
