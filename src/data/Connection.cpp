@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSqlError>
-#include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -88,17 +87,6 @@ QHash<QString, ReadOnlyFile> readOnlyFiles;
 
 // The main connection's file while it is opened or open: where to look for room on the disk.
 QString mainFile;
-
-// Less room than this left beside a file whose write failed means the disk is full.
-constexpr qint64 NearlyFullBytes = 1 << 20;
-
-bool diskFullAt(const QString &file)
-{
-    if (file.isEmpty())
-        return false;
-    QStorageInfo storage(QFileInfo(file).absolutePath());
-    return storage.isValid() && storage.bytesAvailable() < NearlyFullBytes;
-}
 
 // The engine's text with the cause in words where the text alone misleads or says too little.
 QString withCause(int number, const QString &text)

@@ -16,8 +16,8 @@
 namespace {
 
 const QString PartSuffix = QStringLiteral(".part");
-// Less room than this left on the folder's file system is taken as the cause of a failed write.
-constexpr qint64 NearlyFullBytes = 64 * 1024;
+// Less room than this left beside a file whose write failed means the disk is full.
+constexpr qint64 NearlyFullBytes = 1 << 20;
 
 QString folderPath()
 {
@@ -61,6 +61,14 @@ QString lockName(const QString &path)
     return path + QStringLiteral(".lock");
 }
 
+bool diskFullAt(const QString &file)
+{
+    if (file.isEmpty())
+        return false;
+    const QStorageInfo storage(QFileInfo(file).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() < NearlyFullBytes;
+}
+
 QString lockFault(const QLockFile &lock)
 {
     const QString file = lock.fileName();
@@ -74,8 +82,7 @@ QString lockFault(const QLockFile &lock)
         break;
     }
     // Qt reports a lock file it could not write, as on a full disk, without the system's reason.
-    const QStorageInfo storage(QFileInfo(file).absolutePath());
-    if (storage.isValid() && storage.bytesAvailable() < NearlyFullBytes)
+    if (diskFullAt(file))
         return QStringLiteral("%1: %2").arg(systemError(ENOSPC), file);
     return QStringLiteral("the lock file %1 could not be written").arg(file);
 }

@@ -17,6 +17,9 @@ QString dataFolderFault();
 // the lock on the file (a QLockFile at lockName), so that two copies started at once never leave
 // a half-written file.
 QString lockName(const QString &path);
+// Whether the file system holding file has so little room left that a failed write there is
+// taken for a full disk.
+bool diskFullAt(const QString &file);
 // Why lock (at lockName) could not be taken: another copy holds it, or the system's reason.
 QString lockFault(const QLockFile &lock);
 // A name beside path that no other copy of the program writes.

@@ -106,8 +106,11 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     m_libraryCheckDelay = new QTimer(this);
     m_libraryCheckDelay->setSingleShot(true);
     m_libraryCheckDelay->setInterval(LibraryCheckDelayMs);
-    connect(m_libraryCheckDelay, &QTimer::timeout, this,
-            [this] { m_libraryCheck->start(openDatabaseFile()); });
+    connect(m_libraryCheckDelay, &QTimer::timeout, this, [this] {
+        // The window may have closed its library in the meantime.
+        if (!openDatabaseFile().isEmpty())
+            m_libraryCheck->start(openDatabaseFile());
+    });
     setWriteWaitHook(showBusyCursorWhileWriting);
     m_actions = std::make_unique<MainActions>(this);
     buildToolbar(inner);
