@@ -16,6 +16,8 @@ struct Song
     QString Words;
     QString Notes;
     int SongStyleID = 0;
+    // Counts the saves of the song; SaveSong compares it to tell a save made elsewhere since.
+    int Revision = 0;
 };
 
 // One row of a song list as the lists show it: the tag (SongID), the row text (title),
@@ -49,12 +51,31 @@ struct Entry
     bool elided = false;
 };
 
-// Connection. The file must exist and hold the four tables with the columns the program reads;
+// Error numbers of the data layer's own, beside the engine's result codes.
+// An update found no song with that id (another program may have deleted it).
+constexpr int SongNotFound = 12;
+// The server database holds no song library; CreateServerLibrary() makes one there.
+constexpr int NoLibraryOnServer = -2;
+// The server wants a password that was not given, or refused the one given.
+constexpr int ServerPasswordNeeded = -3;
+// SaveSong with a revision: the song was saved elsewhere since it was read.
+constexpr int SongChangedElsewhere = -4;
+
+// Connection. A location is a file path or a server address (ServerAddress.h). The file must exist and hold the four tables with the columns the program reads;
 // a missing file is never created. A file or folder that cannot be written is opened read-only:
 // reads work and every write fails with the error record saying so. A failed open leaves no
 // database open and sets the error record. The connection that was open before is released
 // either way.
-bool OpenDatabase(const QString &path);
+// A server library is opened with password when one is given, else as libpq finds one (~/.pgpass,
+// PGPASSWORD); the password is kept in memory only, for reconnecting. A server database without
+// the tables fails with NoLibraryOnServer. A server connection lost during work fails the statement
+// under way (its transaction is rolled back by the server) and is opened again by the next one.
+bool OpenDatabase(const QString &location, const QString &password = {});
+// Creates the song library's tables and indexes in one transaction in the server database at
+// address, which must hold none of them, then opens it as OpenDatabase() does.
+bool CreateServerLibrary(const QString &address, const QString &password = {});
+// True when the open library is on a server.
+bool isServerLibraryOpen();
 bool OpenTransferDatabase(const QString &path);
 void CloseTransferDatabase();
 bool isDatabaseOpen();
@@ -142,9 +163,13 @@ StepResult ImportSongs(const QString &source,
                        const ProgressReport &progress, int *imported);
 
 // Songs. SaveSong inserts when songId is 0, else updates that song; an id that no row has (another
-// program may have deleted the song) fails with the error record saying it was not found.
+// program may have deleted the song) fails with SongNotFound. Given the revision the song was read
+// with, the update is made only when the stored song still has it, else fails with
+// SongChangedElsewhere; AnyRevision overwrites whatever is stored. savedRevision, when given,
+// receives the song's revision after the save.
+constexpr int AnyRevision = -1;
 bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
-              int styleId, int songId);
+              int styleId, int songId, int revision = AnyRevision, int *savedRevision = nullptr);
 // Adds groups of songs as new songs (their SongID is not read) in one transaction, each group
 // whole or not at all (a savepoint each): a group the library refuses is left out and the others
 // go on. Returns for each group "" when it was added, else why not ("number - description"); when

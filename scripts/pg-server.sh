@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A throw-away PostgreSQL server for the tests and benchmarks, in a folder of its own:
+#   pg-server.sh start DIR [PORT]   initdb (trust, local only) and start it; prints the address of
+#                                   its "postgres" database, on a Unix socket in DIR and, with
+#                                   PORT, on 127.0.0.1:PORT too
+#   pg-server.sh stop DIR           stop it (the folder is left for the caller to remove)
+#   pg-server.sh restart DIR        stop it at once and start it again
+# The server refuses to run as root; root runs it as the "postgres" user the package makes.
+set -euo pipefail
+action=${1:?start, stop or restart}
+dir=$(realpath -m "${2:?folder}")
+bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+case "$action" in
+start)
+  port=${3:-}
+  mkdir -p "$dir"
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
+  as_owner "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
+  listen="''"
+  [ -n "$port" ] && listen=127.0.0.1
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-k $dir -c listen_addresses=$listen -p ${port:-5432} -c fsync=off" start >/dev/null
+  echo "${port:-5432}" >"$dir/port"
+  encoded=${dir//%/%25}
+  encoded=${encoded//\//%2F}
+  encoded=${encoded// /%20}
+  echo "postgresql://postgres@$encoded:${port:-5432}/postgres"
+  ;;
+stop)
+  as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+  ;;
+restart)
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m immediate -w restart >/dev/null
+  ;;
+*)
+  echo "usage: $0 start DIR [PORT] | stop DIR | restart DIR" >&2
+  exit 2
+  ;;
+esac
