@@ -253,14 +253,41 @@ bool insertSongs(const QList<int> &songIds, int *exported)
     return commitTransaction(transfer);
 }
 
-// SQLite result codes (primary, the low byte) of an insert refused for its own values: a
-// constraint (NOT NULL, a trigger's RAISE), a value too big, a type mismatch. Anything else is
-// a fault of the database, not of the song.
-bool refusesTheSong(const QSqlError &error)
+// An insert refused for its own values: a constraint (NOT NULL, a trigger's RAISE), a value too
+// big, a type mismatch; SQLite's result codes (primary, the low byte) on a file, the SQLSTATE
+// classes 22 and 23 and a raised exception on a server. Anything else is a fault of the database,
+// not of the song.
+bool refusesTheSong(const QSqlError &error, Engine engine)
 {
-    const int primary = error.nativeErrorCode().toInt() & 0xFF;
+    const QString code = error.nativeErrorCode();
+    if (engine == Engine::Server)
+        return code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23")) ||
+               code == QLatin1String("P0001");
+    const int primary = code.toInt() & 0xFF;
     return primary == 18 || primary == 19 || primary == 20;
 }
+
+// A savepoint around one song's statements, only where asked for; set() again after keep() or
+// undo().
+class SongSavepoint
+{
+public:
+    SongSavepoint(const QSqlDatabase &db, bool used) : m_query(db), m_used(used) {}
+    bool set() { return run(QStringLiteral("SAVEPOINT song")); }
+    void keep() { run(QStringLiteral("RELEASE song")); }
+    void undo()
+    {
+        if (run(QStringLiteral("ROLLBACK TO song")))
+            run(QStringLiteral("RELEASE song"));
+    }
+    QSqlError error() const { return m_query.lastError(); }
+
+private:
+    bool run(const QString &statement) { return !m_used || m_query.exec(statement); }
+
+    QSqlQuery m_query;
+    bool m_used;
+};
 
 // The rows read from the source per batch: bounds the memory whatever the library's size (some
 // 30 MB for songs of 3 KB) while keeping the commits, each a few disk syncs, few.
@@ -385,6 +412,10 @@ private:
         QList<RefusedSong> refused;
         const bool indexed = hasSearchIndex(m_to);
         NewSongIndexer indexer(m_to);
+        const Engine engine = engineOf(m_to);
+        // A server drops the whole transaction at a failed statement: there each song gets a
+        // savepoint, so that a refused song or a fault leaves the songs before it.
+        SongSavepoint savepoint(m_to, engine == Engine::Server);
         int stored = 0;
         for (const SourceSong &song : batch) {
             if (!m_progress(*done, total)) {
@@ -392,6 +423,11 @@ private:
                 break;
             }
             ++*done;
+            if (!savepoint.set()) {
+                fault = savepoint.error();
+                result = StepResult::Failed;
+                break;
+            }
             for (const QVariant &value : song.values)
                 insert.addBindValue(value);
             if (insert.exec()) {
@@ -400,17 +436,21 @@ private:
                                         song.values.at(0).toString(), song.values.at(2).toString(),
                                         song.values.at(3).toString());
                     if (fault.isValid()) {
+                        savepoint.undo();
                         result = StepResult::Failed;
                         break;
                     }
                 }
+                savepoint.keep();
                 ++stored;
-            } else if (refusesTheSong(insert.lastError())) {
+            } else if (refusesTheSong(insert.lastError(), engine)) {
                 const QSqlError error = insert.lastError();
+                savepoint.undo();
                 refused.append({song.values.at(0).toString(), error.nativeErrorCode().toInt(),
                                 error.databaseText()});
             } else {
                 fault = insert.lastError();
+                savepoint.undo();
                 result = StepResult::Failed;
                 break;
             }
@@ -465,6 +505,12 @@ bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *
 
 bool SaveRepairedCopy(const QString &target, RepairReport *report)
 {
+    // The repair reads around damaged pages of a file; a server keeps its own data whole.
+    if (mainEngine() == Engine::Server) {
+        setErrorRecord(-1, QStringLiteral("Only a library file can be repaired; a library on a "
+                                          "server is kept whole by the server."));
+        return false;
+    }
     *report = {};
     const QString built = target + QStringLiteral(".part");
     RemoveJournalFiles(built);

@@ -38,6 +38,7 @@ private slots:
     void findSongRow();
     void selectComboEntry_data();
     void selectComboEntry();
+    void importSkipsRefusedSongsOnly();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -269,6 +270,42 @@ void TestSongs::selectComboEntry()
     SelectComboEntry(&combo, text, itemData);
     QCOMPARE(combo.currentIndex(), selected);
     QCOMPARE(clicks.size(), clicked ? 1 : 0);
+}
+
+// A file made elsewhere whose second song has no words: the library refuses that one alone, and
+// the songs before and after it are imported whole.
+void TestSongs::importSkipsRefusedSongsOnly()
+{
+    const QString source = m_db->folder() + QStringLiteral("/elsewhere.mdb");
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        db.setDatabaseName(source);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char *statement :
+             {"CREATE TABLE Songs (SongID INTEGER PRIMARY KEY, SongTitle, SongKey, Words, Notes,"
+              " SongStyleID)",
+              "CREATE TABLE SongStyles (SongStyleID INTEGER PRIMARY KEY, Description)",
+              "CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY, Description)",
+              "CREATE TABLE SongListItems (SongListID, SongID)",
+              "INSERT INTO Songs VALUES (1, 'FIRST', 'C', 'w1', '', 0)",
+              "INSERT INTO Songs VALUES (2, 'NO WORDS', 'C', NULL, '', 0)",
+              "INSERT INTO Songs VALUES (3, 'THIRD', 'D', 'w3', 'n3', 0)"})
+            QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    QStringList refused;
+    int imported = 0;
+    QCOMPARE(ImportSongs(
+                 source, [&](const QString &title) { refused.append(title); },
+                 [](qint64, qint64) { return true; }, &imported),
+             StepResult::Done);
+    QCOMPARE(imported, 2);
+    QCOMPARE(refused, QStringList{QStringLiteral("NO WORDS")});
+    SongListView view;
+    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
+    QCOMPARE(titlesOf(view), (QStringList{QStringLiteral("FIRST"), QStringLiteral("THIRD")}));
 }
 
 QTEST_MAIN(TestSongs)
