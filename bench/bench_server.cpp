@@ -1,6 +1,7 @@
 // The library list filled from a library of 10,000 songs (about 3 KB of words each) on a
-// PostgreSQL server over loopback, beside the same songs in a file library. Each figure stands
-// beside its floor: the bare query and the bare fill of the same rows. The server is a throw-away
+// PostgreSQL server over loopback, beside the same songs in a file library. Each fill stands
+// beside its floor: the bare query and the bare fill of the same rows. The search's first page
+// follows, as it is. The server is a throw-away
 // one of scripts/pg-server.sh, started and stopped here.
 
 #include "BenchSupport.h"
@@ -69,13 +70,16 @@ bool fillLibrary(const QString &location)
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
             db.setDatabaseName(location);
         }
-        made = db.open() && addSongs(db);
+        // The program builds the search index when it opens the library.
+        made = db.open() && addSongs(db) &&
+               QSqlQuery(db).exec(QStringLiteral("DROP TABLE SongSearch"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return made;
 }
 
-void compareFills(QTextStream &out, const QString &library)
+// like is how the library's engine asks for titles ignoring case.
+void compareFills(QTextStream &out, const QString &library, const QString &like)
 {
     SongListView view;
     view.resize(800, 600);
@@ -90,7 +94,23 @@ void compareFills(QTextStream &out, const QString &library)
     compare(
         out, library + QStringLiteral(", fill, tab D"), view, Runs,
         [&] { FillSongView(&view, 0, QStringLiteral("D")); },
-        [&] { bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongTitle ILIKE 'D%'")); });
+        [&] {
+            bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongTitle %1 'D%'").arg(like));
+        });
+    // A search has no bare floor of its own here: its time per keystroke is told as it is.
+    for (const QString &text :
+         {QStringLiteral("song"), QStringLiteral("lin"), QStringLiteral("number 9999")}) {
+        QList<double> times;
+        QElapsedTimer timer;
+        for (int i = 0; i < Runs; ++i) {
+            timer.start();
+            FillSongSearch(&view, 0, QStringLiteral("-"), text);
+            view.viewport()->repaint();
+            times.append(timer.nsecsElapsed() / 1e6);
+        }
+        out << library << ", search \"" << text << "\" (" << view.rowCount()
+            << " rows shown): " << QString::number(medianMs(times), 'f', 1) << " ms\n";
+    }
 }
 
 int runOnServer(QTextStream &out, const QString &folder)
@@ -126,7 +146,7 @@ int runOnServer(QTextStream &out, const QString &folder)
         out << "could not make the server library: " << LastErrorText() << '\n';
         failed = 1;
     } else {
-        compareFills(out, QStringLiteral("server library"));
+        compareFills(out, QStringLiteral("server library"), QStringLiteral("ILIKE"));
     }
     OpenDatabase(QString());
     QProcess::execute(QStringLiteral("bash"),
@@ -151,7 +171,7 @@ int main(int argc, char *argv[])
         out << "could not make the file library: " << LastErrorText() << '\n';
         return 1;
     }
-    compareFills(out, QStringLiteral("file library"));
+    compareFills(out, QStringLiteral("file library"), QStringLiteral("LIKE"));
     // The server's folder must be open to the user it runs as.
     QTemporaryDir serverDir(QStringLiteral("/tmp/melvane-bench-XXXXXX"));
     QFile::setPermissions(serverDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

@@ -25,9 +25,13 @@ bool saveStage(int songId, const SongStageValues &values)
 void prepareSongStage()
 {
     sessionValues.clear();
-    // Fails on a read-only library: its values then last for the session.
-    QSqlQuery query(mainDatabase());
-    query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SongStage (SongID INTEGER PRIMARY KEY,"
+    // Fails on a read-only library: its values then last for the session. Asked first, as a
+    // server tells every "already exists" on the terminal.
+    const QSqlDatabase db = mainDatabase();
+    if (hasTable(db, QStringLiteral("SongStage")))
+        return;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("CREATE TABLE SongStage (SongID INTEGER PRIMARY KEY,"
                               " Duration INTEGER NOT NULL DEFAULT 180,"
                               " Capo INTEGER NOT NULL DEFAULT 0)"));
 }
