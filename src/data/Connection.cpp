@@ -2,6 +2,7 @@
 #include "SongDatabase.h"
 
 #include "DataFolder.h"
+#include "ServerAddress.h"
 #include "SongSearch.h"
 
 #include <QFile>
@@ -40,26 +41,34 @@ const QString TemplateConnection = QStringLiteral("TemplateConnection");
 constexpr int LockWait = 60000;
 
 // The schema of every song database. Text columns are never NULL; an empty text is stored as "".
-// The list fills read SongsForLists, a covering index in SongID order, and never the pages that
-// hold the words: ten thousand songs' words are some 30 MB.
-const QStringList SchemaStatements =
-    QStringList{
-        QStringLiteral("CREATE TABLE Songs (SongID INTEGER PRIMARY KEY AUTOINCREMENT,"
+// On a file the list fills read SongsForLists, a covering index in SongID order, and never the
+// pages that hold the words: ten thousand songs' words are some 30 MB. A server keeps long values
+// apart from their rows by itself, and its indexes refuse long texts, so it gets none on them.
+QStringList schemaStatements(Engine engine)
+{
+    const QString id = identityKey(engine);
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE Songs (SongID %1,"
                        " SongTitle TEXT NOT NULL DEFAULT '', SongKey TEXT NOT NULL DEFAULT '',"
                        " Notes TEXT NOT NULL DEFAULT '', SongStyleID INTEGER NOT NULL DEFAULT 0,"
-                       " Words TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral("CREATE TABLE SongStyles (SongStyleID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " Description TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral("CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " Description TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral(
-            "CREATE TABLE SongListItems (SongListItemID INTEGER PRIMARY KEY AUTOINCREMENT,"
-            " SongListID INTEGER NOT NULL, SongID INTEGER NOT NULL)"),
+                       " Words TEXT NOT NULL DEFAULT '', Revision INTEGER NOT NULL DEFAULT 0)")
+            .arg(id),
+        QStringLiteral("CREATE TABLE SongStyles (SongStyleID %1,"
+                       " Description TEXT NOT NULL DEFAULT '')")
+            .arg(id),
+        QStringLiteral("CREATE TABLE SongLists (SongListID %1,"
+                       " Description TEXT NOT NULL DEFAULT '')")
+            .arg(id),
+        QStringLiteral("CREATE TABLE SongListItems (SongListItemID %1,"
+                       " SongListID INTEGER NOT NULL, SongID INTEGER NOT NULL)")
+            .arg(id),
         QStringLiteral("CREATE INDEX SongListItemsByList ON SongListItems (SongListID)"),
-        QStringLiteral(
-            "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"),
-    } +
-    searchSchema();
+    };
+    if (engine == Engine::File)
+        statements.append(QStringLiteral(
+            "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"));
+    return statements + searchSchema(engine) + usageSchemaStatements(engine);
+}
 
 // The columns the program reads, table by table.
 const QList<QPair<QString, QStringList>> RequiredColumns = {
@@ -87,6 +96,39 @@ QHash<QString, ReadOnlyFile> readOnlyFiles;
 
 // The main connection's file while it is opened or open: where to look for room on the disk.
 QString mainFile;
+
+// Whether the open library's songs have their revision column.
+bool songsHaveRevisions = false;
+// The main connection is to a server that went away: the next statement outside a transaction
+// connects again.
+bool mainConnectionLost = false;
+
+// How libpq tells that the server wants a password it was not given, or refused the one given.
+bool wantsPassword(const QString &text)
+{
+    return text.contains(QLatin1String("no password supplied")) ||
+           text.contains(QLatin1String("password authentication failed"));
+}
+
+// A statement that failed because the connection did: no SQLSTATE (libpq's own failure), a
+// connection exception (08) or the server shutting down (57P).
+bool lostConnection(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    return state.isEmpty() || state.startsWith(QLatin1String("08")) ||
+           state.startsWith(QLatin1String("57P"));
+}
+
+// The first line of libpq's "ERROR:  message\nDETAIL: ...\n(SQLSTATE)": the message itself.
+QString serverMessage(const QString &text)
+{
+    QString message = text.section(u'\n', 0, 0).trimmed();
+    for (const QLatin1String severity : {QLatin1String("ERROR:"), QLatin1String("FATAL:")}) {
+        if (message.startsWith(severity))
+            return message.mid(severity.size()).trimmed();
+    }
+    return message;
+}
 
 // The engine's text with the cause in words where the text alone misleads or says too little.
 QString withCause(int number, const QString &text)
@@ -126,33 +168,58 @@ void closeConnection(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
-// What the file lacks of the schema, as "no table X" and "no column T.C"; empty when nothing.
-bool missingSchema(QSqlDatabase &db, QStringList *missing)
+// The columns of a table; none when it does not exist. No value on failure (error record set).
+std::optional<QStringList> columnsOf(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"))) {
+    const bool server = engineOf(db) == Engine::Server;
+    if (!query.prepare(server ? QStringLiteral("SELECT column_name FROM information_schema.columns"
+                                               " WHERE table_schema = current_schema()"
+                                               " AND table_name = ?")
+                              : QStringLiteral("SELECT name FROM pragma_table_info(?)"))) {
         setErrorRecord(query.lastError());
-        return false;
+        return std::nullopt;
     }
+    // The server folds unquoted names to lower case.
+    query.addBindValue(server ? table.toLower() : table);
+    if (!query.exec()) {
+        setErrorRecord(query.lastError());
+        return std::nullopt;
+    }
+    QStringList columns;
+    while (query.next())
+        columns.append(query.value(0).toString());
+    return columns;
+}
+
+// What the database lacks of the schema, as "no table X" and "no column T.C"; empty when nothing.
+bool missingSchema(const QSqlDatabase &db, QStringList *missing)
+{
     for (const auto &[table, required] : RequiredColumns) {
-        query.addBindValue(table);
-        if (!query.exec()) {
-            setErrorRecord(query.lastError());
+        const std::optional<QStringList> columns = columnsOf(db, table);
+        if (!columns)
             return false;
-        }
-        QStringList columns;
-        while (query.next())
-            columns.append(query.value(0).toString());
-        if (columns.isEmpty()) {
+        if (columns->isEmpty()) {
             missing->append(QStringLiteral("no table ") + table);
             continue;
         }
         for (const QString &column : required) {
-            if (!columns.contains(column, Qt::CaseInsensitive))
+            if (!columns->contains(column, Qt::CaseInsensitive))
                 missing->append(QStringLiteral("no column %1.%2").arg(table, column));
         }
     }
     return true;
+}
+
+// Songs saved before revisions were counted get the column, at 0. A library that cannot be
+// written goes without it: its songs read as revision 0, and it takes no saves anyway.
+void ensureRevisions(const QSqlDatabase &db)
+{
+    const std::optional<QStringList> columns = columnsOf(db, QStringLiteral("Songs"));
+    songsHaveRevisions = columns && columns->contains(QStringLiteral("Revision"), Qt::CaseInsensitive);
+    if (!songsHaveRevisions && QSqlQuery(db).exec(QStringLiteral(
+                                   "ALTER TABLE Songs ADD COLUMN Revision INTEGER NOT NULL DEFAULT 0")))
+        songsHaveRevisions = true;
 }
 
 // A file the program cannot write, or in a folder where it cannot make the journal, is opened
@@ -214,6 +281,18 @@ QString notADatabaseReason(const QString &path)
     return QStringLiteral("\"%1\" is not a song database.").arg(path);
 }
 
+// What a library made by an earlier version, or elsewhere, lacks: the revisions, the titles'
+// order and the search index (without which the search scans).
+void completeSchema(const QSqlDatabase &db, bool readOnly)
+{
+    ensureRevisions(db);
+    if (readOnly)
+        return;
+    ensureTitleOrder(db);
+    if (!hasSearchIndex(db))
+        buildSearchIndex(db, indexProgress());
+}
+
 bool openConnection(const QString &name, const QString &path)
 {
     closeConnection(name);
@@ -258,15 +337,109 @@ bool openConnection(const QString &name, const QString &path)
     } else if (readOnly) {
         readOnlyFiles.insert(name, {file.absoluteFilePath(),
                                     QStringLiteral("the file or its folder cannot be written")});
-    } else if (name == MainConnection) {
-        // A file made by an earlier version, or elsewhere, gets its search index now; without
-        // it the search scans.
-        const QSqlDatabase db = QSqlDatabase::database(name, false);
-        ensureTitleOrder(db);
-        if (!hasSearchIndex(db))
-            buildSearchIndex(db, indexProgress());
     }
+    if (opened && name == MainConnection)
+        completeSchema(QSqlDatabase::database(name, false), readOnly);
     return opened;
+}
+
+// Asks for a password only when the server wants one; libpq reads ~/.pgpass and PGPASSWORD itself.
+bool connectToServer(QSqlDatabase &db, const ServerAddress &address, const QString &password)
+{
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Melvane"));
+    if (db.open())
+        return true;
+    const QSqlError error = db.lastError();
+    const QString text =
+        (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+    setErrorRecord(wantsPassword(text) ? ServerPasswordNeeded : SqliteCantOpen, text);
+    return false;
+}
+
+bool createLibrary(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN"))) {
+        setErrorRecord(query.lastError());
+        return false;
+    }
+    for (const QString &statement : schemaStatements(Engine::Server)) {
+        if (!query.exec(statement)) {
+            setErrorRecord(query.lastError());
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    return commitTransaction(db);
+}
+
+// A server database with none of the four tables holds no library: create makes one there.
+bool checkServerLibrary(QSqlDatabase &db, const ServerAddress &address, bool create)
+{
+    QStringList missing;
+    if (!missingSchema(db, &missing))
+        return false;
+    const bool empty =
+        std::count_if(missing.cbegin(), missing.cend(), [](const QString &what) {
+            return what.startsWith(QLatin1String("no table "));
+        }) == RequiredColumns.size();
+    if (empty && create)
+        return createLibrary(db);
+    if (empty) {
+        setErrorRecord(NoLibraryOnServer,
+                       QStringLiteral("The server database \"%1\" holds no song library.")
+                           .arg(address.database));
+        return false;
+    }
+    if (create) {
+        setErrorRecord(SqliteError,
+                       QStringLiteral("The server database \"%1\" already holds a song library.")
+                           .arg(address.database));
+        return false;
+    }
+    if (!missing.isEmpty()) {
+        setErrorRecord(SqliteError,
+                       QStringLiteral("The server database \"%1\" holds no song library: it has %2.")
+                           .arg(address.database, missing.join(QStringLiteral(", "))));
+        return false;
+    }
+    return ensureUsageTable(db);
+}
+
+bool openServer(const QString &location, const QString &password, bool create)
+{
+    closeConnection(MainConnection);
+    const std::optional<ServerAddress> address = parseServerAddress(location);
+    if (!address) {
+        setErrorRecord(SqliteCantOpen,
+                       QStringLiteral("\"%1\" is no server address: it must read "
+                                      "postgresql://user@host:port/database.")
+                           .arg(location));
+        return false;
+    }
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), MainConnection);
+        if (!db.isValid())
+            setErrorRecord(SqliteCantOpen,
+                           QStringLiteral("The PostgreSQL driver of Qt (QPSQL) is not installed."));
+        else
+            opened = connectToServer(db, *address, password) &&
+                     checkServerLibrary(db, *address, create);
+        if (!opened)
+            db.close();
+    }
+    if (!opened) {
+        QSqlDatabase::removeDatabase(MainConnection);
+        return false;
+    }
+    completeSchema(QSqlDatabase::database(MainConnection, false), false);
+    return true;
 }
 
 bool writeSchema(const QString &path)
@@ -278,7 +451,7 @@ bool writeSchema(const QString &path)
         return false;
     }
     QSqlQuery query(db);
-    for (const QString &statement : SchemaStatements + usageSchemaStatements()) {
+    for (const QString &statement : schemaStatements(Engine::File)) {
         if (!query.exec(statement)) {
             setErrorRecord(query.lastError());
             return false;
@@ -333,10 +506,24 @@ void setErrorRecord(int number, const QString &text)
 
 void setErrorRecord(const QSqlError &error)
 {
+    if (mainEngine() == Engine::Server && lostConnection(error)) {
+        mainConnectionLost = true;
+        const QString text =
+            (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+        setErrorRecord(SqliteIoError,
+                       text + QStringLiteral(": the connection to the server of the song library "
+                                             "was lost, so nothing of this change was saved. The "
+                                             "next step connects again."));
+        return;
+    }
     bool isNumber = false;
     const int number = error.nativeErrorCode().toInt(&isNumber);
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    setErrorRecord(isNumber ? number : -1, isNumber ? withCause(number, text) : text);
+    // A server's codes are SQLSTATEs, which mean nothing to withCause().
+    if (mainEngine() == Engine::Server)
+        setErrorRecord(isNumber ? number : -1, serverMessage(text));
+    else
+        setErrorRecord(isNumber ? number : -1, isNumber ? withCause(number, text) : text);
 }
 
 bool isDatabaseReadOnly()
@@ -356,12 +543,51 @@ void MarkDatabaseDamaged()
                                                    "saves what can still be read")});
 }
 
-bool OpenDatabase(const QString &path)
+bool OpenDatabase(const QString &location, const QString &password)
 {
-    const bool opened = openConnection(MainConnection, path);
+    mainConnectionLost = false;
+    const bool opened = isServerAddress(location) ? openServer(location, password, false)
+                                                  : openConnection(MainConnection, location);
     if (opened)
         prepareSongStage();
     return opened;
+}
+
+bool CreateServerLibrary(const QString &address, const QString &password)
+{
+    mainConnectionLost = false;
+    const bool opened = openServer(address, password, true);
+    if (opened)
+        prepareSongStage();
+    return opened;
+}
+
+bool isServerLibraryOpen()
+{
+    return mainEngine() == Engine::Server;
+}
+
+bool reconnectIfLost()
+{
+    if (!mainConnectionLost)
+        return true;
+    QSqlDatabase db = mainDatabase();
+    db.close();
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        setErrorRecord(SqliteCantOpen,
+                       QStringLiteral("The server of the song library cannot be reached: ") +
+                           (error.databaseText().isEmpty() ? error.text() : error.databaseText())
+                               .trimmed());
+        return false;
+    }
+    mainConnectionLost = false;
+    return true;
+}
+
+bool songsHaveRevision()
+{
+    return songsHaveRevisions;
 }
 
 bool OpenTransferDatabase(const QString &path)

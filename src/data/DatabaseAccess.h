@@ -13,12 +13,37 @@
 class QSqlError;
 
 QSqlDatabase mainDatabase();
+
+// The two engines a library may be on. Statements are the same where their dialects agree; the
+// few that differ ask which engine runs them.
+enum class Engine
+{
+    File,  // SQLite
+    Server // PostgreSQL
+};
+Engine engineOf(const QSqlDatabase &db);
+// The main connection's engine; File when none is open.
+Engine mainEngine();
+// An integer key numbered by the engine, as the schema's tables declare it.
+QString identityKey(Engine engine);
+// True when db holds a table of that name.
+bool hasTable(const QSqlDatabase &db, const QString &table);
+// The condition on Songs.SongTitle for a likePrefix() value bound to it: ASCII case ignored on
+// files, case ignored on a server.
+QString titlePrefixCondition();
+// A lost server connection is opened again by the next statement outside a transaction; the
+// statements below call this first. False with the error record set when the server cannot be
+// reached.
+bool reconnectIfLost();
+// True when the open library's songs have their revision column (a read-only file made by an
+// earlier version has none).
+bool songsHaveRevision();
 // Makes the per-song stage table of a library just opened, and forgets the last one's values.
 void prepareSongStage();
 void setErrorRecord(const QSqlError &error);
 
 // The usage history's table and index, for the template and for files that lack them.
-QStringList usageSchemaStatements();
+QStringList usageSchemaStatements(Engine engine);
 // Adds the usage history to a file opened for writing that lacks it; false with the error record
 // set when it could not.
 bool ensureUsageTable(QSqlDatabase &db);
@@ -47,7 +72,9 @@ std::optional<QList<Entry>> entries(const QString &sql);
 // characters taken literally.
 QString likePrefix(const QString &prefix);
 
-// The columns every song list fill reads, in the order readSongRows() expects them.
-QString songRowSelect();
-// Reads the rows of a songRowSelect() query; a song without a style row shows "< None >".
-QList<SongRow> readSongRows(QSqlQuery &query);
+// The columns every song list fill reads, in the order readSongRows() expects them, and then
+// extraColumn when given.
+QString songRowSelect(const QString &extraColumn = {});
+// Reads the rows of a songRowSelect() query; a song without a style row shows "< None >". With
+// withRank the query's sixth column is each row's search rank.
+QList<SongRow> readSongRows(QSqlQuery &query, bool withRank = false);

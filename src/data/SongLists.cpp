@@ -46,7 +46,8 @@ bool DeleteSongList(int songListId)
 std::optional<QList<Entry>> songListEntries()
 {
     return entries(QStringLiteral("SELECT SongListID, ") +
-                   listColumn(QStringLiteral("Description")) + QStringLiteral(" FROM SongLists"));
+                   listColumn(QStringLiteral("Description")) +
+                   QStringLiteral(" FROM SongLists ORDER BY SongListID"));
 }
 
 std::optional<QString> songListDescription(int songListId)
@@ -83,14 +84,17 @@ bool saveSongListItems(int songListId, const QList<int> &songIds)
     });
 }
 
-// A list's order is its items' insertion order: the row id, which a file made elsewhere has too.
+// A list's order is its items' insertion order: on a file the row id, which a file made elsewhere
+// has too; on a server the numbered key.
 std::optional<QList<SongRow>> songListRows(int songListId)
 {
     QSqlQuery query(mainDatabase());
     const QString sql = songRowSelect() +
                         QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID"
-                                       " WHERE SongListItems.SongListID = ?"
-                                       " ORDER BY SongListItems.rowid");
+                                       " WHERE SongListItems.SongListID = ? ORDER BY ") +
+                        (mainEngine() == Engine::Server
+                             ? QStringLiteral("SongListItems.SongListItemID")
+                             : QStringLiteral("SongListItems.rowid"));
     if (!runQuery(query, sql, {songListId}))
         return std::nullopt;
     return readSongRows(query);

@@ -30,19 +30,40 @@ enum Rank
     NotesRank
 };
 
-bool prepareInsert(QSqlQuery &insert)
+// A server has no full-text index of the same rules, so its SongSearch table keeps each field's
+// words as the rules read them too: " word word ", which LIKE '% word%' finds at the start of a
+// word. Its key is named rowid, as the file's index calls it, so that both read it alike.
+bool prepareInsert(QSqlQuery &insert, Engine engine)
 {
-    return insert.prepare(QStringLiteral(
-        "INSERT INTO SongSearch (rowid, SongTitle, Words, Notes) VALUES (?, ?, ?, ?)"));
+    return insert.prepare(
+        engine == Engine::Server
+            ? QStringLiteral("INSERT INTO SongSearch (rowid, SongTitle, Words, Notes, TitleWords,"
+                             " WordsWords, NotesWords) VALUES (?, ?, ?, ?, ?, ?, ?)")
+            : QStringLiteral(
+                  "INSERT INTO SongSearch (rowid, SongTitle, Words, Notes) VALUES (?, ?, ?, ?)"));
 }
 
-QSqlError runInsert(QSqlQuery &insert, qint64 songId, const QString &title, const QString &words,
-                    const QString &notes)
+QString spacedWords(const QString &text)
 {
+    QString spaced(1, u' ');
+    for (const SearchToken &token : searchTokens(text))
+        spaced += token.text + u' ';
+    return spaced;
+}
+
+QSqlError runInsert(QSqlQuery &insert, Engine engine, qint64 songId, const QString &title,
+                    const QString &words, const QString &notes)
+{
+    const QString plain = songPlainWords(words);
     insert.addBindValue(songId);
     insert.addBindValue(textValue(title));
-    insert.addBindValue(songPlainWords(words));
+    insert.addBindValue(plain);
     insert.addBindValue(textValue(notes));
+    if (engine == Engine::Server) {
+        insert.addBindValue(spacedWords(title));
+        insert.addBindValue(spacedWords(plain));
+        insert.addBindValue(spacedWords(notes));
+    }
     return insert.exec() ? QSqlError() : insert.lastError();
 }
 
@@ -55,7 +76,7 @@ void addListFilters(int styleId, const QString &prefix, QStringList *conditions,
         values->append(styleId);
     }
     if (prefix != QLatin1String("-")) {
-        conditions->append(QStringLiteral("Songs.SongTitle LIKE ? ESCAPE '\\'"));
+        conditions->append(titlePrefixCondition());
         values->append(likePrefix(prefix));
     }
 }
@@ -261,6 +282,52 @@ std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
     return rows;
 }
 
+// The search on a server: the rank of each song found is worked out by the server from its spaced
+// words, and one statement reads the page in the list's order.
+std::optional<QList<SongRow>> searchOnServer(int styleId, const QString &prefix,
+                                             const SearchTerms &terms, int offset, int limit)
+{
+    QStringList inTitle, inWords, anywhere;
+    QVariantList titleValues, wordsValues, anywhereValues;
+    for (const QStringList &term : terms) {
+        const QString pattern = QStringLiteral("% ") + likePrefix(term.join(u' '));
+        inTitle.append(QStringLiteral("SongSearch.TitleWords LIKE ? ESCAPE '\\'"));
+        titleValues.append(pattern);
+        inWords.append(QStringLiteral("SongSearch.WordsWords LIKE ? ESCAPE '\\'"));
+        wordsValues.append(pattern);
+        anywhere.append(QStringLiteral("(SongSearch.TitleWords LIKE ? ESCAPE '\\'"
+                                       " OR SongSearch.WordsWords LIKE ? ESCAPE '\\'"
+                                       " OR SongSearch.NotesWords LIKE ? ESCAPE '\\')"));
+        anywhereValues << pattern << pattern << pattern;
+    }
+    QStringList conditions = {anywhere.join(QStringLiteral(" AND "))};
+    QVariantList values = titleValues + wordsValues + anywhereValues;
+    addListFilters(styleId, prefix, &conditions, &values);
+    // NULL is no limit.
+    values << (limit < 0 ? QVariant() : QVariant(limit)) << offset;
+    const QString and_ = QStringLiteral(" AND ");
+    const QString sql =
+        songRowSelect(QStringLiteral("CASE WHEN %1 THEN 0 WHEN %2 THEN 1 ELSE 2 END AS SearchRank")
+                          .arg(inTitle.join(and_), inWords.join(and_))) +
+        QStringLiteral(" JOIN SongSearch ON SongSearch.rowid = Songs.SongID WHERE ") +
+        conditions.join(and_) +
+        // The file's NOCASE order: ASCII letters folded, then by character.
+        QStringLiteral(" ORDER BY SearchRank, translate(Songs.SongTitle,"
+                       " 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') COLLATE \"C\","
+                       " Songs.SongID LIMIT ? OFFSET ?");
+    QList<SongRow> rows;
+    const bool read = runInTransaction([&] {
+        QSqlQuery query(mainDatabase());
+        if (!runQuery(query, sql, values))
+            return false;
+        rows = readSongRows(query, true);
+        return addSnippets(&rows, terms);
+    });
+    if (!read)
+        return std::nullopt;
+    return rows;
+}
+
 // The same search without the index: every song of the filters read and matched here.
 std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
                                            const SearchTerms &terms, int offset, int limit)
@@ -311,8 +378,13 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
 
 } // namespace
 
-QStringList searchSchema()
+QStringList searchSchema(Engine engine)
 {
+    if (engine == Engine::Server)
+        return {QStringLiteral("CREATE TABLE SongSearch (rowid INTEGER PRIMARY KEY,"
+                               " SongTitle TEXT NOT NULL, Words TEXT NOT NULL, Notes TEXT NOT NULL,"
+                               " TitleWords TEXT NOT NULL, WordsWords TEXT NOT NULL,"
+                               " NotesWords TEXT NOT NULL)")};
     return {QStringLiteral("CREATE VIRTUAL TABLE SongSearch USING fts5(SongTitle, Words, Notes,"
                            " tokenize = \"unicode61 remove_diacritics 2\", prefix = '2 3')"),
             titleOrderSchema()};
@@ -320,15 +392,14 @@ QStringList searchSchema()
 
 void ensureTitleOrder(const QSqlDatabase &db)
 {
-    QSqlQuery(db).exec(titleOrderSchema());
+    // A server sorts the few rows of a page itself; its indexes refuse long titles.
+    if (engineOf(db) == Engine::File)
+        QSqlQuery(db).exec(titleOrderSchema());
 }
 
 bool hasSearchIndex(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    return query.exec(QStringLiteral(
-               "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SongSearch'")) &&
-           query.next();
+    return hasTable(db, QStringLiteral("SongSearch"));
 }
 
 StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progress)
@@ -343,7 +414,8 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
     qint64 total = 0;
     StepResult result = StepResult::Done;
     QSqlError error;
-    if (!query.exec(searchSchema().constFirst()) ||
+    const Engine engine = engineOf(db);
+    if (!query.exec(searchSchema(engine).constFirst()) ||
         !query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) || !query.next()) {
         error = query.lastError();
         result = StepResult::Failed;
@@ -359,12 +431,13 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
         error = read.lastError();
         result = StepResult::Failed;
     }
-    if (result == StepResult::Done && !prepareInsert(insert)) {
+    if (result == StepResult::Done && !prepareInsert(insert, engine)) {
         error = insert.lastError();
         result = StepResult::Failed;
     }
     qint64 done = 0;
-    qint64 after = std::numeric_limits<qint64>::min();
+    // Song ids are the server's 32-bit integers.
+    qint64 after = std::numeric_limits<int>::min();
     while (result == StepResult::Done) {
         if (progress && !progress(done, total)) {
             result = StepResult::Cancelled;
@@ -390,7 +463,7 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
         if (batch.isEmpty())
             break;
         for (const Song &song : batch) {
-            error = runInsert(insert, song.SongID, song.SongTitle, song.Words, song.Notes);
+            error = runInsert(insert, engine, song.SongID, song.SongTitle, song.Words, song.Notes);
             if (error.isValid()) {
                 result = StepResult::Failed;
                 break;
@@ -421,13 +494,14 @@ QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
     if (removed.isValid())
         return removed;
     QSqlQuery insert(db);
-    return prepareInsert(insert) ? runInsert(insert, songId, title, words, notes)
-                                 : insert.lastError();
+    const Engine engine = engineOf(db);
+    return prepareInsert(insert, engine) ? runInsert(insert, engine, songId, title, words, notes)
+                                         : insert.lastError();
 }
 
-NewSongIndexer::NewSongIndexer(const QSqlDatabase &db) : m_insert(db)
+NewSongIndexer::NewSongIndexer(const QSqlDatabase &db) : m_insert(db), m_engine(engineOf(db))
 {
-    if (!prepareInsert(m_insert))
+    if (!prepareInsert(m_insert, m_engine))
         m_prepareError = m_insert.lastError();
 }
 
@@ -436,7 +510,7 @@ QSqlError NewSongIndexer::add(qint64 songId, const QString &title, const QString
 {
     if (m_prepareError.isValid())
         return m_prepareError;
-    return runInsert(m_insert, songId, title, words, notes);
+    return runInsert(m_insert, m_engine, songId, title, words, notes);
 }
 
 QSqlError unindexSong(const QSqlDatabase &db, qint64 songId)
@@ -470,6 +544,8 @@ std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
     // Text without a word filters nothing, as an empty field.
     if (terms.isEmpty())
         return offset == 0 ? songRows(styleId, prefix) : QList<SongRow>();
-    return hasSearchIndex() ? searchByIndex(styleId, prefix, terms, offset, limit)
-                            : searchByScan(styleId, prefix, terms, offset, limit);
+    if (!hasSearchIndex())
+        return searchByScan(styleId, prefix, terms, offset, limit);
+    return mainEngine() == Engine::Server ? searchOnServer(styleId, prefix, terms, offset, limit)
+                                          : searchByIndex(styleId, prefix, terms, offset, limit);
 }

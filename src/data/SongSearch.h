@@ -4,6 +4,7 @@
 // SongSearch, one row per song under its SongID, holding the title, the words as plain text and
 // the notes.
 
+#include "DatabaseAccess.h"
 #include "SongDatabase.h"
 
 #include <QSqlDatabase>
@@ -12,7 +13,7 @@
 
 // The statements that create the index and the titles' order the search reads pages in; part of
 // every new database's schema.
-QStringList searchSchema();
+QStringList searchSchema(Engine engine);
 // Adds the titles' order to a database made without it; the search is only slower without it.
 void ensureTitleOrder(const QSqlDatabase &db);
 bool hasSearchIndex(const QSqlDatabase &db);
@@ -36,6 +37,7 @@ public:
 
 private:
     QSqlQuery m_insert;
+    Engine m_engine;
     QSqlError m_prepareError;
 };
 // What the index of the database being opened reports while it is built.

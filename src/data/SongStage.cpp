@@ -14,8 +14,9 @@ bool saveStage(int songId, const SongStageValues &values)
 {
     sessionValues.insert(songId, values);
     return runStatement(
-        QStringLiteral(
-            "INSERT OR REPLACE INTO SongStage (SongID, Duration, Capo) VALUES (?, ?, ?)"),
+        QStringLiteral("INSERT INTO SongStage (SongID, Duration, Capo) VALUES (?, ?, ?)"
+                       " ON CONFLICT (SongID) DO UPDATE"
+                       " SET Duration = excluded.Duration, Capo = excluded.Capo"),
         {songId, values.DurationSeconds, values.Capo});
 }
 

@@ -21,25 +21,27 @@ QDateTime readTime(const QString &text)
     return when;
 }
 
-bool hasUsageTable(QSqlDatabase &db)
+bool hasUsageTable(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SongUsage'"));
-    return query.exec() && query.next();
+    return hasTable(db, QStringLiteral("SongUsage"));
 }
 
 } // namespace
 
-QStringList usageSchemaStatements()
+QStringList usageSchemaStatements(Engine engine)
 {
-    // The title is kept with each row: the report still names a song deleted since. The index
-    // covers the report, which reads a range of times and nothing else.
+    // The title is kept with each row: the report still names a song deleted since. On a file the
+    // index covers the report, which reads a range of times and nothing else; a server's index
+    // refuses long titles.
     return {
-        QStringLiteral("CREATE TABLE SongUsage (UsageID INTEGER PRIMARY KEY AUTOINCREMENT,"
+        QStringLiteral("CREATE TABLE SongUsage (UsageID %1,"
                        " SongID INTEGER NOT NULL, SongTitle TEXT NOT NULL DEFAULT '',"
-                       " UsedAt TEXT NOT NULL, MarkedBy TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral("CREATE INDEX SongUsageByTime ON SongUsage (UsedAt, SongID, SongTitle)"),
+                       " UsedAt TEXT NOT NULL, MarkedBy TEXT NOT NULL DEFAULT '')")
+            .arg(identityKey(engine)),
+        engine == Engine::Server
+            ? QStringLiteral("CREATE INDEX SongUsageByTime ON SongUsage (UsedAt, SongID)")
+            : QStringLiteral(
+                  "CREATE INDEX SongUsageByTime ON SongUsage (UsedAt, SongID, SongTitle)"),
     };
 }
 
@@ -52,7 +54,7 @@ bool ensureUsageTable(QSqlDatabase &db)
         return false;
     }
     QSqlQuery query(db);
-    for (const QString &statement : usageSchemaStatements()) {
+    for (const QString &statement : usageSchemaStatements(engineOf(db))) {
         if (!query.exec(statement)) {
             setErrorRecord(query.lastError());
             query.finish();
@@ -92,11 +94,16 @@ std::optional<QList<UsageCount>> usageCounts(const QDateTime &from, const QDateT
     QSqlDatabase db = mainDatabase();
     if (db.isOpen() && !hasUsageTable(db))
         return QList<UsageCount>();
-    // With MAX() the bare title comes from the row of the latest use in the range.
+    // The title is the one of the latest use in the range: on a file the bare column beside MAX()
+    // comes from that row; a server wants it asked for.
     QSqlQuery query(db);
     if (!runQuery(query,
-                  QStringLiteral("SELECT SongID, SongTitle, COUNT(*), MAX(UsedAt) FROM SongUsage"
-                                 " WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID"),
+                  engineOf(db) == Engine::Server
+                      ? QStringLiteral("SELECT SongID, (array_agg(SongTitle ORDER BY UsedAt DESC,"
+                                       " UsageID DESC))[1], COUNT(*), MAX(UsedAt) FROM SongUsage"
+                                       " WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID")
+                      : QStringLiteral("SELECT SongID, SongTitle, COUNT(*), MAX(UsedAt) FROM"
+                                       " SongUsage WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID"),
                   {storedTime(from), storedTime(to)}))
         return std::nullopt;
     QList<UsageCount> counts;

@@ -6,9 +6,6 @@
 
 namespace {
 
-// SQLite's "not found" result code, given when an update finds no row.
-constexpr int SqliteNotFound = 12;
-
 // The index is kept with the song in the same transaction; a database without it (opened
 // read-only) is searched by a scan instead.
 bool indexed(const QSqlError &error)
@@ -18,9 +15,30 @@ bool indexed(const QSqlError &error)
     return !error.isValid();
 }
 
-bool saveSongRow(const QVariantList &values, int songId)
+// Why an update found no row: the song is gone, or was saved elsewhere since it was read.
+void setNoRowError(int songId, bool revisionCompared)
 {
     QSqlQuery query(mainDatabase());
+    if (revisionCompared &&
+        runQuery(query, QStringLiteral("SELECT 1 FROM Songs WHERE SongID = ?"), {songId}) &&
+        query.next()) {
+        setErrorRecord(SongChangedElsewhere,
+                       QStringLiteral("The song was changed elsewhere since it was opened (song "
+                                      "%1).")
+                           .arg(songId));
+        return;
+    }
+    setErrorRecord(SongNotFound, QStringLiteral("The song was not found in the database (song %1); "
+                                                "another program may have deleted it.")
+                                     .arg(songId));
+}
+
+bool saveSongRow(const QVariantList &values, int songId, int revision = AnyRevision,
+                 int *savedRevision = nullptr)
+{
+    QSqlQuery query(mainDatabase());
+    if (savedRevision)
+        *savedRevision = 0;
     if (songId == 0) {
         if (!runQuery(query,
                       QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
@@ -29,17 +47,33 @@ bool saveSongRow(const QVariantList &values, int songId)
             return false;
         songId = query.lastInsertId().toInt();
     } else {
-        if (!runQuery(query,
-                      QStringLiteral("UPDATE Songs SET SongTitle = ?, SongKey = ?, Words = ?,"
-                                     " Notes = ?, SongStyleID = ? WHERE SongID = ?"),
-                      values + QVariantList{songId}))
+        // The revision is compared and counted in the update itself: no lock is held between
+        // reading a song and saving it.
+        const bool counted = songsHaveRevision();
+        const bool compared = counted && revision != AnyRevision;
+        QString sql = QStringLiteral("UPDATE Songs SET SongTitle = ?, SongKey = ?, Words = ?,"
+                                     " Notes = ?, SongStyleID = ?");
+        if (counted)
+            sql += QStringLiteral(", Revision = Revision + 1");
+        sql += QStringLiteral(" WHERE SongID = ?");
+        QVariantList bound = values + QVariantList{songId};
+        if (compared) {
+            sql += QStringLiteral(" AND Revision = ?");
+            bound.append(revision);
+        }
+        if (!runQuery(query, sql, bound))
             return false;
         if (query.numRowsAffected() == 0) {
-            setErrorRecord(SqliteNotFound,
-                           QStringLiteral("The song was not found in the database (song %1); "
-                                          "another program may have deleted it.")
-                               .arg(songId));
+            setNoRowError(songId, compared);
             return false;
+        }
+        if (savedRevision && counted) {
+            QSqlQuery read(mainDatabase());
+            if (!runQuery(read, QStringLiteral("SELECT Revision FROM Songs WHERE SongID = ?"),
+                          {songId}) ||
+                !read.next())
+                return false;
+            *savedRevision = read.value(0).toInt();
         }
     }
     return !hasSearchIndex(mainDatabase()) ||
@@ -50,11 +84,12 @@ bool saveSongRow(const QVariantList &values, int songId)
 } // namespace
 
 bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
-              int styleId, int songId)
+              int styleId, int songId, int revision, int *savedRevision)
 {
     const QVariantList values = {textValue(title), textValue(key), textValue(words),
                                  textValue(notes), styleId};
-    return runInTransaction([&] { return saveSongRow(values, songId); });
+    return runInTransaction(
+        [&] { return saveSongRow(values, songId, revision, savedRevision); });
 }
 
 QStringList AddSongGroups(const QList<QList<Song>> &groups)
@@ -135,14 +170,16 @@ int FindSong(int songId, Song &song)
 {
     QSqlQuery query(mainDatabase());
     if (!runQuery(query,
-                  QStringLiteral("SELECT SongID, SongTitle, SongKey, Words, Notes, SongStyleID"
-                                 " FROM Songs WHERE SongID = ?"),
+                  QStringLiteral("SELECT SongID, SongTitle, SongKey, Words, Notes, SongStyleID, ") +
+                      (songsHaveRevision() ? QStringLiteral("Revision") : QStringLiteral("0")) +
+                      QStringLiteral(" FROM Songs WHERE SongID = ?"),
                   {songId}))
         return -1;
     if (!query.next())
         return 0;
     song = {query.value(0).toInt(),    query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString(), query.value(4).toString(), query.value(5).toInt()};
+            query.value(3).toString(), query.value(4).toString(), query.value(5).toInt(),
+            query.value(6).toInt()};
     return 1;
 }
 
@@ -155,12 +192,15 @@ std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix)
         values.append(styleId);
     }
     if (prefix != QLatin1String("-")) {
-        conditions.append(QStringLiteral("Songs.SongTitle LIKE ? ESCAPE '\\'"));
+        conditions.append(titlePrefixCondition());
         values.append(likePrefix(prefix));
     }
     QString sql = songRowSelect();
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    // A file yields its rows in SongID order by itself (SongsForLists); a server, as they lie.
+    if (mainEngine() == Engine::Server)
+        sql += QStringLiteral(" ORDER BY Songs.SongID");
     QSqlQuery query(mainDatabase());
     if (!runQuery(query, sql, values))
         return std::nullopt;

@@ -22,7 +22,8 @@ bool DeleteStyle(int styleId)
 std::optional<QList<Entry>> styleEntries()
 {
     return entries(QStringLiteral("SELECT SongStyleID, ") +
-                   listColumn(QStringLiteral("Description")) + QStringLiteral(" FROM SongStyles"));
+                   listColumn(QStringLiteral("Description")) +
+                   QStringLiteral(" FROM SongStyles ORDER BY SongStyleID"));
 }
 
 std::optional<QString> styleDescription(int styleId)

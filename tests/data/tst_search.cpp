@@ -340,6 +340,8 @@ void TestSearch::missingIndexIsBuiltOnOpen()
 
 void TestSearch::readOnlyWithoutIndexIsScanned()
 {
+    if (TempDatabase::onServer())
+        QSKIP("A file's permissions only.");
     dropIndex(mainConnectionName());
     const QStringList expected = {QStringLiteral("Amazing Grace"), QStringLiteral("Don't Give Up"),
                                   QStringLiteral("\u00c9glise de Dieu"),

@@ -33,11 +33,6 @@ QList<int> storedItems(int listId)
     return ids;
 }
 
-bool execute(const QString &sql)
-{
-    return QSqlQuery(QSqlDatabase::database(mainConnectionName())).exec(sql);
-}
-
 } // namespace
 
 class TestSongLists : public QObject
@@ -110,8 +105,7 @@ void TestSongLists::sameNamesAreListsOfTheirOwn()
     QCOMPARE(CountSongListItems(2), 0);
 
     // A refused insert reports no id.
-    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SongLists "
-                                   "BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    QVERIFY(m_db->refuse(QStringLiteral("INSERT ON SongLists"), {}, QStringLiteral("no")));
     QCOMPARE(AddSongList(QStringLiteral("MORE")), 0);
     QCOMPARE(LastErrorDescription(), QStringLiteral("no"));
 }
@@ -164,8 +158,8 @@ void TestSongLists::failingSaveKeepsTheOldItems()
     SongListView view;
     setTags(view, {1, 2});
     QVERIFY(SaveSongListItems(&view, 1));
-    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SongListItems WHEN "
-                                   "NEW.SongID = 4 BEGIN SELECT RAISE(ABORT, 'no four'); END")));
+    QVERIFY(m_db->refuse(QStringLiteral("INSERT ON SongListItems"), QStringLiteral("NEW.SongID = 4"),
+                         QStringLiteral("no four")));
 
     setTags(view, {3, 1, 4, 2});
     QVERIFY(!SaveSongListItems(&view, 1));
@@ -199,8 +193,7 @@ void TestSongLists::failingDeleteKeepsTheList()
     SongListView view;
     setTags(view, {1, 2});
     QVERIFY(SaveSongListItems(&view, 1));
-    QVERIFY(execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON SongLists BEGIN "
-                                   "SELECT RAISE(ABORT, 'kept'); END")));
+    QVERIFY(m_db->refuse(QStringLiteral("DELETE ON SongLists"), {}, QStringLiteral("kept")));
     QVERIFY(!DeleteSongList(1));
     QCOMPARE(LastErrorDescription(), QStringLiteral("kept"));
     QCOMPARE(storedItems(1), (QList<int>{1, 2}));

@@ -80,17 +80,10 @@ void TestSongs::saveInsertsUpdatesAndRefusesMissingSongs()
     QCOMPARE(song.SongStyleID, m_worship);
 
     // Another program deletes the second song; saving it then fails and adds no row.
-    {
-        QSqlDatabase other =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(m_db->path());
-        QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec(QStringLiteral("DELETE FROM Songs WHERE SongID = 2")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QVERIFY(m_db->runElsewhere({QStringLiteral("DELETE FROM Songs WHERE SongID = 2")}));
     for (const int missing : {2, 99}) {
         QVERIFY(!SaveSong(QStringLiteral("GHOST"), QStringLiteral("C"), {}, {}, 0, missing));
-        QCOMPARE(LastErrorNumber(), 12); // SQLITE_NOTFOUND
+        QCOMPARE(LastErrorNumber(), SongNotFound);
         QVERIFY2(LastErrorDescription().contains(QStringLiteral("song was not found")),
                  qPrintable(LastErrorDescription()));
     }

@@ -38,6 +38,8 @@ void TestSongStage::keptInTheLibraryAcrossOpens()
 void TestSongStage::readOnlyLibraryKeepsThemForTheSession()
 {
     // A library from before the table existed, in a folder that cannot be written.
+    if (TempDatabase::onServer())
+        QSKIP("A file's folder only.");
     TempDatabase db;
     QVERIFY(!OpenDatabase(QString()));
     ReadOnlyPlace readOnly(db.folder());

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 
 // A test program's own home: HOME, the XDG folders and MELVANE_HOME point into a temporary folder
 // that is removed when the program ends, so a test run by hand never reads or writes a real user's
@@ -36,6 +38,15 @@ public:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A run on a server library needs one: skipped without it, but never in CI, which starts
+        // one.
+        if (qEnvironmentVariable("MELVANE_TEST_ENGINE") == QLatin1String("server") &&
+            !qEnvironmentVariableIsSet("MELVANE_TEST_SERVER")) {
+            if (qEnvironmentVariableIsSet("CI"))
+                qFatal("MELVANE_TEST_SERVER is not set: no server to run the tests on.");
+            std::fprintf(stderr, "SKIP: MELVANE_TEST_SERVER is not set.\n");
+            std::exit(77);
+        }
     }
     TestEnvironment(const TestEnvironment &) = delete;
     TestEnvironment &operator=(const TestEnvironment &) = delete;
