@@ -70,7 +70,7 @@ const QList<MainMenu> &menuBarMenus()
            QKeySequence::Open,
            &frmPerform::mnFileOpen_Click},
           {"mnFileOpenServer",
-           QStringLiteral("Open &Server Library..."),
+           QStringLiteral("Open Server &Library..."),
            {},
            {},
            &frmPerform::mnFileOpenServer_Click},

@@ -56,6 +56,7 @@ private slots:
     void passwordIsAskedUntilTheServerTakesIt();
     void startUpOpensTheStoredServer_data();
     void startUpOpensTheStoredServer();
+    void startUpFallsBackToAFileWhenTheServerIsDown();
 
 private:
     // Runs File > Open Server Library... with the dialog filled with address.
@@ -291,6 +292,24 @@ void TestServerLibrary::startUpOpensTheStoredServer()
     QCOMPARE(readSetting(u"Database"_s), opened);
     QCOMPARE(titles(window->findChild<SongListView *>(u"lvwSongs"_s)),
              QStringList{password.isEmpty() ? u"AMAZING GRACE"_s : u"SHARED"_s});
+}
+
+void TestServerLibrary::startUpFallsBackToAFileWhenTheServerIsDown()
+{
+    QVERIFY(writeSetting(u"Database"_s, Unreachable));
+    m_prompter->answerMessage(QMessageBox::Ok);
+    m_prompter->answerOpenFile(m_filePath);
+    frmPerform *window = m_fixture->newWindow();
+    QVERIFY(window->load(frmPerform::AboutBox::Skip));
+
+    QCOMPARE(m_prompter->asked().size(), 2);
+    const ScriptedPrompter::Question &message = m_prompter->asked()[0];
+    QVERIFY2(message.text.startsWith(ConnectionError), qPrintable(message.text));
+    QVERIFY2(message.text.contains(u"refused"_s, Qt::CaseInsensitive), qPrintable(message.text));
+    QCOMPARE(message.title, u"Database Connection Error"_s);
+    QCOMPARE(m_prompter->asked()[1].title, u"Open Melvane Database"_s);
+    QCOMPARE(window->windowTitle(), m_caption);
+    QCOMPARE(readSetting(u"Database"_s), m_filePath);
 }
 
 QTEST_MAIN(TestServerLibrary)
