@@ -6,6 +6,7 @@
 // insert in one transaction, and opened by the program, which builds its search index then.
 
 #include "BenchSupport.h"
+#include "FillBench.h"
 #include "IntegrityCheck.h"
 #include "ListFills.h"
 #include "Settings.h"
@@ -80,59 +81,6 @@ bool makeLibrary(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return made;
-}
-
-// The floor of a fill: one bare query, its rows set into the view.
-int bareFill(SongListView &view, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    query.exec();
-    QList<SongRow> rows;
-    while (query.next()) {
-        SongRow row;
-        row.tag = query.value(0).toInt();
-        row.text = query.value(1).toString();
-        row.sub1 = query.value(2).toString();
-        row.sub2 = query.value(3).isNull() ? QStringLiteral("< None >") : query.value(3).toString();
-        row.sub3 = query.value(4).toString();
-        rows.append(std::move(row));
-    }
-    const int n = int(rows.size());
-    view.setRows(std::move(rows));
-    return n;
-}
-
-void report(QTextStream &out, const QString &name, double figure, double floor, const QString &unit)
-{
-    out << name << ": " << QString::number(figure, 'f', 1) << ' ' << unit << ", floor "
-        << QString::number(floor, 'f', 1) << ' ' << unit << ", ratio "
-        << QString::number(figure / floor, 'f', 2) << '\n';
-    out.flush();
-}
-
-void compare(QTextStream &out, const QString &name, SongListView &view,
-             const std::function<void()> &step, const std::function<void()> &floor)
-{
-    step();
-    floor();
-    QList<double> steps, floors;
-    QElapsedTimer timer;
-    for (int i = 0; i < Runs; ++i) {
-        timer.start();
-        step();
-        view.viewport()->repaint();
-        steps.append(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        floor();
-        view.viewport()->repaint();
-        floors.append(timer.nsecsElapsed() / 1e6);
-    }
-    report(out, name + QStringLiteral(" (%1 rows)").arg(view.rowCount()), medianMs(steps),
-           medianMs(floors), QStringLiteral("ms"));
 }
 
 double programStartUp()
@@ -234,18 +182,18 @@ int main(int argc, char *argv[])
     view.resize(800, 600);
     view.show();
     compare(
-        out, QStringLiteral("fill, no filter"), view,
+        out, QStringLiteral("fill, no filter"), view, Runs,
         [&] { FillSongView(&view, 0, QStringLiteral("-")); }, [&] { bareFill(view, BareSelect); });
     compare(
-        out, QStringLiteral("fill, style 3"), view,
+        out, QStringLiteral("fill, style 3"), view, Runs,
         [&] { FillSongView(&view, 3, QStringLiteral("-")); },
         [&] { bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongStyleID = 3")); });
     compare(
-        out, QStringLiteral("fill, tab D"), view,
+        out, QStringLiteral("fill, tab D"), view, Runs,
         [&] { FillSongView(&view, 0, QStringLiteral("D")); },
         [&] { bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongTitle LIKE 'D%'")); });
     compare(
-        out, QStringLiteral("fill, search \"grace\" (first page)"), view,
+        out, QStringLiteral("fill, search \"grace\" (first page)"), view, Runs,
         [&] { FillSongSearch(&view, 0, QStringLiteral("-"), QStringLiteral("grace")); },
         [&] {
             bareFill(view, BareSelect + QStringLiteral(" WHERE Songs.SongID IN (SELECT rowid FROM"
@@ -263,7 +211,7 @@ int main(int argc, char *argv[])
                                        .arg(SongCount / SetListSize)
                                        .arg(SetListSize));
     compare(
-        out, QStringLiteral("save a 200-song set list"), setList,
+        out, QStringLiteral("save a 200-song set list"), setList, Runs,
         [&] { SaveSongListItems(&setList, listId); },
         [&] {
             QSqlDatabase db = QSqlDatabase::database(mainConnectionName());
@@ -282,7 +230,7 @@ int main(int argc, char *argv[])
             db.commit();
         });
     compare(
-        out, QStringLiteral("load a 200-song set list"), setList,
+        out, QStringLiteral("load a 200-song set list"), setList, Runs,
         [&] { FillSongListItems(&setList, listId); },
         [&] {
             bareFill(setList,

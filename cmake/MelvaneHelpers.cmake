@@ -3,7 +3,7 @@
 # with its own settings, data folder and home (also when run by hand: tests/support/TestEnvironment),
 # and the sanitizer options.
 function(melvane_add_test name)
-    cmake_parse_arguments(ARG "BOTH_ENGINES" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "BOTH_ENGINES;SERVER_ONLY" "" "SOURCES;LIBS" ${ARGN})
     set(target tst_${name})
     # The test's own temporary home, also when it is run by hand outside CTest.
     add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:melvane_testenvironment>)
@@ -12,6 +12,8 @@ function(melvane_add_test name)
     # The same tests again on a server library (MELVANE_TEST_SERVER); skipped without one.
     if(ARG_BOTH_ENGINES)
         list(APPEND runs ${name}_server)
+    elseif(ARG_SERVER_ONLY)
+        set(runs ${name}_server)
     endif()
     foreach(run IN LISTS runs)
         add_test(NAME ${run} COMMAND ${target})

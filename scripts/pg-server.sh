@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL server for the tests and benchmarks, in a folder of its own:
-#   pg-server.sh start DIR [PORT]   initdb (trust, local only) and start it; prints the address of
-#                                   its "postgres" database, on a Unix socket in DIR and, with
-#                                   PORT, on 127.0.0.1:PORT too
+#   pg-server.sh start DIR [PORT]   initdb and start it on a Unix socket in DIR and on
+#                                   127.0.0.1:PORT (default 55432); prints the address of its
+#                                   "postgres" database on the socket. The socket lets anyone in;
+#                                   127.0.0.1 wants the password "melvane-test" (PGPASSWORD).
 #   pg-server.sh stop DIR           stop it (the folder is left for the caller to remove)
 #   pg-server.sh restart DIR        stop it at once and start it again
 # The server refuses to run as root; root runs it as the "postgres" user the package makes.
@@ -15,19 +16,18 @@ as_owner() {
 }
 case "$action" in
 start)
-  port=${3:-}
+  port=${3:-55432}
   mkdir -p "$dir"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
-  as_owner "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
-  listen="''"
-  [ -n "$port" ] && listen=127.0.0.1
+  echo melvane-test >"$dir/password"
+  as_owner "$bin/initdb" -D "$dir/data" -U postgres --auth-local=trust \
+    --auth-host=scram-sha-256 --pwfile="$dir/password" -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -c listen_addresses=$listen -p ${port:-5432} -c fsync=off" start >/dev/null
-  echo "${port:-5432}" >"$dir/port"
+    -o "-k $dir -c listen_addresses=127.0.0.1 -p $port -c fsync=off" start >/dev/null
   encoded=${dir//%/%25}
   encoded=${encoded//\//%2F}
   encoded=${encoded// /%20}
-  echo "postgresql://postgres@$encoded:${port:-5432}/postgres"
+  echo "postgresql://postgres@$encoded:$port/postgres"
   ;;
 stop)
   as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null

@@ -65,8 +65,8 @@ QStringList schemaStatements(Engine engine)
         QStringLiteral("CREATE INDEX SongListItemsByList ON SongListItems (SongListID)"),
     };
     if (engine == Engine::File)
-        statements.append(QStringLiteral(
-            "CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, SongKey, Notes, SongStyleID)"));
+        statements.append(QStringLiteral("CREATE INDEX SongsForLists ON Songs (SongID, SongTitle, "
+                                         "SongKey, Notes, SongStyleID)"));
     return statements + searchSchema(engine) + usageSchemaStatements(engine);
 }
 
@@ -216,9 +216,11 @@ bool missingSchema(const QSqlDatabase &db, QStringList *missing)
 void ensureRevisions(const QSqlDatabase &db)
 {
     const std::optional<QStringList> columns = columnsOf(db, QStringLiteral("Songs"));
-    songsHaveRevisions = columns && columns->contains(QStringLiteral("Revision"), Qt::CaseInsensitive);
-    if (!songsHaveRevisions && QSqlQuery(db).exec(QStringLiteral(
-                                   "ALTER TABLE Songs ADD COLUMN Revision INTEGER NOT NULL DEFAULT 0")))
+    songsHaveRevisions =
+        columns && columns->contains(QStringLiteral("Revision"), Qt::CaseInsensitive);
+    if (!songsHaveRevisions &&
+        QSqlQuery(db).exec(
+            QStringLiteral("ALTER TABLE Songs ADD COLUMN Revision INTEGER NOT NULL DEFAULT 0")))
         songsHaveRevisions = true;
 }
 
@@ -384,10 +386,9 @@ bool checkServerLibrary(QSqlDatabase &db, const ServerAddress &address, bool cre
     QStringList missing;
     if (!missingSchema(db, &missing))
         return false;
-    const bool empty =
-        std::count_if(missing.cbegin(), missing.cend(), [](const QString &what) {
-            return what.startsWith(QLatin1String("no table "));
-        }) == RequiredColumns.size();
+    const bool empty = std::count_if(missing.cbegin(), missing.cend(), [](const QString &what) {
+                           return what.startsWith(QLatin1String("no table "));
+                       }) == RequiredColumns.size();
     if (empty && create)
         return createLibrary(db);
     if (empty) {
@@ -403,9 +404,10 @@ bool checkServerLibrary(QSqlDatabase &db, const ServerAddress &address, bool cre
         return false;
     }
     if (!missing.isEmpty()) {
-        setErrorRecord(SqliteError,
-                       QStringLiteral("The server database \"%1\" holds no song library: it has %2.")
-                           .arg(address.database, missing.join(QStringLiteral(", "))));
+        setErrorRecord(
+            SqliteError,
+            QStringLiteral("The server database \"%1\" holds no song library: it has %2.")
+                .arg(address.database, missing.join(QStringLiteral(", "))));
         return false;
     }
     return ensureUsageTable(db);
@@ -416,10 +418,9 @@ bool openServer(const QString &location, const QString &password, bool create)
     closeConnection(MainConnection);
     const std::optional<ServerAddress> address = parseServerAddress(location);
     if (!address) {
-        setErrorRecord(SqliteCantOpen,
-                       QStringLiteral("\"%1\" is no server address: it must read "
-                                      "postgresql://user@host:port/database.")
-                           .arg(location));
+        setErrorRecord(SqliteCantOpen, QStringLiteral("\"%1\" is no server address: it must read "
+                                                      "postgresql://user@host:port/database.")
+                                           .arg(location));
         return false;
     }
     bool opened = false;
@@ -429,8 +430,8 @@ bool openServer(const QString &location, const QString &password, bool create)
             setErrorRecord(SqliteCantOpen,
                            QStringLiteral("The PostgreSQL driver of Qt (QPSQL) is not installed."));
         else
-            opened = connectToServer(db, *address, password) &&
-                     checkServerLibrary(db, *address, create);
+            opened =
+                connectToServer(db, *address, password) && checkServerLibrary(db, *address, create);
         if (!opened)
             db.close();
     }
@@ -575,10 +576,10 @@ bool reconnectIfLost()
     db.close();
     if (!db.open()) {
         const QSqlError error = db.lastError();
-        setErrorRecord(SqliteCantOpen,
-                       QStringLiteral("The server of the song library cannot be reached: ") +
-                           (error.databaseText().isEmpty() ? error.text() : error.databaseText())
-                               .trimmed());
+        setErrorRecord(
+            SqliteCantOpen,
+            QStringLiteral("The server of the song library cannot be reached: ") +
+                (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed());
         return false;
     }
     mainConnectionLost = false;

@@ -69,8 +69,8 @@ std::optional<ServerAddress> parseServerAddress(const QString &text)
 
 QString serverAddressText(const ServerAddress &address)
 {
-    const QString host = address.host.contains(u':') ? u'[' + address.host + u']'
-                                                     : encoded(address.host);
+    const QString host =
+        address.host.contains(u':') ? u'[' + address.host + u']' : encoded(address.host);
     return Scheme + (address.user.isEmpty() ? QString() : encoded(address.user) + u'@') + host +
            u':' + QString::number(address.port) + u'/' + encoded(address.database);
 }

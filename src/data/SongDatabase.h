@@ -61,15 +61,15 @@ constexpr int ServerPasswordNeeded = -3;
 // SaveSong with a revision: the song was saved elsewhere since it was read.
 constexpr int SongChangedElsewhere = -4;
 
-// Connection. A location is a file path or a server address (ServerAddress.h). The file must exist and hold the four tables with the columns the program reads;
-// a missing file is never created. A file or folder that cannot be written is opened read-only:
-// reads work and every write fails with the error record saying so. A failed open leaves no
-// database open and sets the error record. The connection that was open before is released
-// either way.
-// A server library is opened with password when one is given, else as libpq finds one (~/.pgpass,
-// PGPASSWORD); the password is kept in memory only, for reconnecting. A server database without
-// the tables fails with NoLibraryOnServer. A server connection lost during work fails the statement
-// under way (its transaction is rolled back by the server) and is opened again by the next one.
+// Connection. A location is a file path or a server address (ServerAddress.h). The file must exist
+// and hold the four tables with the columns the program reads; a missing file is never created. A
+// file or folder that cannot be written is opened read-only: reads work and every write fails with
+// the error record saying so. A failed open leaves no database open and sets the error record. The
+// connection that was open before is released either way. A server library is opened with password
+// when one is given, else as libpq finds one (~/.pgpass, PGPASSWORD); the password is kept in
+// memory only, for reconnecting. A server database without the tables fails with NoLibraryOnServer.
+// A server connection lost during work fails the statement under way (its transaction is rolled
+// back by the server) and is opened again by the next one.
 bool OpenDatabase(const QString &location, const QString &password = {});
 // Creates the song library's tables and indexes in one transaction in the server database at
 // address, which must hold none of them, then opens it as OpenDatabase() does.
@@ -133,7 +133,7 @@ struct RepairReport
 // the template, under a temporary name renamed over target at the end. False with the error
 // record set when the copy could not be written; target is then as it was.
 bool SaveRepairedCopy(const QString &target, RepairReport *report);
-// The open song database's file, canonical; "" when none is open.
+// The open song database's file, canonical; "" when none is open or the library is on a server.
 QString openDatabaseFile();
 
 // How far a long step has come: done of total units. Returning false cancels the step.

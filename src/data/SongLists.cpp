@@ -89,12 +89,12 @@ bool saveSongListItems(int songListId, const QList<int> &songIds)
 std::optional<QList<SongRow>> songListRows(int songListId)
 {
     QSqlQuery query(mainDatabase());
-    const QString sql = songRowSelect() +
-                        QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID"
-                                       " WHERE SongListItems.SongListID = ? ORDER BY ") +
-                        (mainEngine() == Engine::Server
-                             ? QStringLiteral("SongListItems.SongListItemID")
-                             : QStringLiteral("SongListItems.rowid"));
+    const QString sql =
+        songRowSelect() +
+        QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID"
+                       " WHERE SongListItems.SongListID = ? ORDER BY ") +
+        (mainEngine() == Engine::Server ? QStringLiteral("SongListItems.SongListItemID")
+                                        : QStringLiteral("SongListItems.rowid"));
     if (!runQuery(query, sql, {songListId}))
         return std::nullopt;
     return readSongRows(query);

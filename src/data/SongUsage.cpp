@@ -97,14 +97,15 @@ std::optional<QList<UsageCount>> usageCounts(const QDateTime &from, const QDateT
     // The title is the one of the latest use in the range: on a file the bare column beside MAX()
     // comes from that row; a server wants it asked for.
     QSqlQuery query(db);
-    if (!runQuery(query,
-                  engineOf(db) == Engine::Server
-                      ? QStringLiteral("SELECT SongID, (array_agg(SongTitle ORDER BY UsedAt DESC,"
-                                       " UsageID DESC))[1], COUNT(*), MAX(UsedAt) FROM SongUsage"
-                                       " WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID")
-                      : QStringLiteral("SELECT SongID, SongTitle, COUNT(*), MAX(UsedAt) FROM"
-                                       " SongUsage WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID"),
-                  {storedTime(from), storedTime(to)}))
+    if (!runQuery(
+            query,
+            engineOf(db) == Engine::Server
+                ? QStringLiteral("SELECT SongID, (array_agg(SongTitle ORDER BY UsedAt DESC,"
+                                 " UsageID DESC))[1], COUNT(*), MAX(UsedAt) FROM SongUsage"
+                                 " WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID")
+                : QStringLiteral("SELECT SongID, SongTitle, COUNT(*), MAX(UsedAt) FROM"
+                                 " SongUsage WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID"),
+            {storedTime(from), storedTime(to)}))
         return std::nullopt;
     QList<UsageCount> counts;
     while (query.next())

@@ -88,8 +88,7 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 {
     const QVariantList values = {textValue(title), textValue(key), textValue(words),
                                  textValue(notes), styleId};
-    return runInTransaction(
-        [&] { return saveSongRow(values, songId, revision, savedRevision); });
+    return runInTransaction([&] { return saveSongRow(values, songId, revision, savedRevision); });
 }
 
 QStringList AddSongGroups(const QList<QList<Song>> &groups)

@@ -478,6 +478,8 @@ bool SaveRepairedCopy(const QString &target, RepairReport *report)
 
 QString openDatabaseFile()
 {
+    if (mainEngine() == Engine::Server)
+        return {};
     QSqlQuery query(mainDatabase());
     if (!query.exec(QStringLiteral("PRAGMA database_list")))
         return {};

@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 #include "ListFills.h"
 #include "ReadOnlyPlace.h"
+#include "ServerAddress.h"
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -137,6 +138,8 @@ private slots:
     void operationsWithoutADatabaseFail();
     void transferConnectionOpensAndCloses();
     void databaseMadeElsewhereWorks();
+    void serverAddresses_data();
+    void serverAddresses();
 };
 
 void TestConnection::cleanup()
@@ -477,6 +480,59 @@ void TestConnection::databaseMadeElsewhereWorks()
     QVERIFY(SaveSongListItems(&view, 1));
     QVERIFY(FillSongListItems(&view, 1));
     QCOMPARE(view.rowCount(), 2);
+    // It gets the revisions: an edit made elsewhere since is told.
+    Song old;
+    QCOMPARE(FindSong(1, old), 1);
+    QCOMPARE(old.Revision, 0);
+    QVERIFY(SaveSong(QStringLiteral("OLDER"), {}, {}, {}, 0, 1, old.Revision));
+    QVERIFY(!SaveSong(QStringLiteral("STALE"), {}, {}, {}, 0, 1, old.Revision));
+    QCOMPARE(LastErrorNumber(), SongChangedElsewhere);
+}
+
+void TestConnection::serverAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("written");
+
+    const QString full = QStringLiteral("postgresql://leader@songs.example.org:6543/worship");
+    QTest::newRow("whole") << full << true << "leader"
+                           << "songs.example.org" << 6543 << "worship" << full;
+    QTest::newRow("default port, no user") << "postgres://db.local/lib" << true << ""
+                                           << "db.local" << 5432 << "lib"
+                                           << "postgresql://db.local:5432/lib";
+    QTest::newRow("socket folder")
+        << "postgresql://me@%2Ftmp%2Fpg%20x:55432/my%20songs" << true << "me"
+        << "/tmp/pg x" << 55432 << "my songs"
+        << "postgresql://me@%2Ftmp%2Fpg%20x:55432/my%20songs";
+    QTest::newRow("IPv6") << "postgresql://a@[::1]:5433/s" << true << "a"
+                          << "::1" << 5433 << "s"
+                          << "postgresql://a@[::1]:5433/s";
+    for (const char *bad : {"postgresql://host", "postgresql://host:99999/db", "postgresql:///db",
+                            "postgresql://host:x/db", "postgresql://[::1/db", "/home/songs.mdb"})
+        QTest::newRow(bad) << bad << false << ""
+                           << "" << 0 << ""
+                           << "";
+}
+
+void TestConnection::serverAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    const std::optional<ServerAddress> address = parseServerAddress(text);
+    QCOMPARE(address.has_value(), valid);
+    if (!valid)
+        return;
+    QTEST(address->user, "user");
+    QTEST(address->host, "host");
+    QTEST(address->port, "port");
+    QTEST(address->database, "database");
+    QTEST(serverAddressText(*address), "written");
+    QVERIFY(isServerAddress(text));
 }
 
 QTEST_MAIN(TestConnection)

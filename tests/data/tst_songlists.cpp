@@ -158,8 +158,8 @@ void TestSongLists::failingSaveKeepsTheOldItems()
     SongListView view;
     setTags(view, {1, 2});
     QVERIFY(SaveSongListItems(&view, 1));
-    QVERIFY(m_db->refuse(QStringLiteral("INSERT ON SongListItems"), QStringLiteral("NEW.SongID = 4"),
-                         QStringLiteral("no four")));
+    QVERIFY(m_db->refuse(QStringLiteral("INSERT ON SongListItems"),
+                         QStringLiteral("NEW.SongID = 4"), QStringLiteral("no four")));
 
     setTags(view, {3, 1, 4, 2});
     QVERIFY(!SaveSongListItems(&view, 1));

@@ -53,9 +53,8 @@ TempDatabase::TempDatabase(const QString &fileName)
         return;
     }
     static int made = 0;
-    m_serverDatabase = QStringLiteral("melvane_test_%1_%2")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(++made);
+    m_serverDatabase =
+        QStringLiteral("melvane_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
     std::optional<ServerAddress> address =
         parseServerAddress(qEnvironmentVariable("MELVANE_TEST_SERVER"));
     if (!address || !runOnServer(QStringLiteral("CREATE DATABASE ") + m_serverDatabase))
@@ -126,8 +125,7 @@ bool TempDatabase::refuse(const QString &event, const QString &condition,
              .arg(name, message),
          QStringLiteral("CREATE TRIGGER %1 BEFORE %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
              .arg(name, event,
-                  condition.isEmpty() ? QString()
-                                      : QStringLiteral("WHEN (") + condition + u')')});
+                  condition.isEmpty() ? QString() : QStringLiteral("WHEN (") + condition + u')')});
 }
 
 QString TempDatabase::makeAnother(const QString &fileName) const

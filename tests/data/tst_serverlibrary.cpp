@@ -1,0 +1,277 @@
+#include "ServerAddress.h"
+#include "SongDatabase.h"
+#include "SongUsage.h"
+#include "TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+// A library on a server shared by leaders on other machines: each other leader is this program
+// started again as a second process ("--leader ACTION ADDRESS ..."), with a connection of its own.
+namespace {
+
+int runLeader(const QStringList &arguments)
+{
+    const QString action = arguments.value(0);
+    if (!OpenDatabase(arguments.value(1)))
+        return 2;
+    if (action == QLatin1String("edit-song")) {
+        const int songId = arguments.value(2).toInt();
+        Song song;
+        if (FindSong(songId, song) != 1)
+            return 2;
+        return SaveSong(arguments.value(3), song.SongKey, song.Words, song.Notes, song.SongStyleID,
+                        songId, song.Revision)
+                   ? 0
+                   : 1;
+    }
+    if (action == QLatin1String("save-list")) {
+        const int listId = AddSongList(arguments.value(2));
+        QList<int> songIds;
+        for (const QString &id : arguments.mid(3))
+            songIds.append(id.toInt());
+        return listId != 0 && saveSongListItems(listId, songIds) ? 0 : 1;
+    }
+    return 125;
+}
+
+// Another leader's step; its exit status.
+int asAnotherLeader(const QStringList &arguments)
+{
+    QProcess leader;
+    leader.setProcessChannelMode(QProcess::ForwardedChannels);
+    leader.start(QCoreApplication::applicationFilePath(), QStringList{u"--leader"_s} + arguments);
+    if (!leader.waitForFinished(60000))
+        return -1;
+    return leader.exitStatus() == QProcess::NormalExit ? leader.exitCode() : -1;
+}
+
+QList<int> itemsOf(int listId)
+{
+    const std::optional<QList<SongRow>> rows = songListRows(listId);
+    QList<int> ids;
+    for (const SongRow &row : rows.value_or(QList<SongRow>()))
+        ids.append(row.tag);
+    return ids;
+}
+
+} // namespace
+
+class TestServerLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyDatabaseGetsALibraryOnlyWhenAsked();
+    void connectionFailuresNameTheirCause_data();
+    void connectionFailuresNameTheirCause();
+    void passwordIsAskedOnlyWhenWanted();
+    void secondOfTwoConcurrentSavesIsAsked();
+    void listSavedByOneLeaderIsSeenByAnother();
+    void restartWhileSavingKeepsTheOldList();
+    void usageNamesTheLatestTitle();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+};
+
+void TestServerLibrary::init()
+{
+    m_db = std::make_unique<TempDatabase>();
+    QVERIFY(m_db->isValid());
+}
+
+void TestServerLibrary::cleanup()
+{
+    OpenDatabase(QString());
+    m_db.reset();
+}
+
+void TestServerLibrary::emptyDatabaseGetsALibraryOnlyWhenAsked()
+{
+    QVERIFY(!OpenDatabase(m_db->path()));
+    QCOMPARE(LastErrorNumber(), NoLibraryOnServer);
+    QVERIFY(!isDatabaseOpen());
+
+    QVERIFY2(CreateServerLibrary(m_db->path()), qPrintable(LastErrorText()));
+    QVERIFY(isServerLibraryOpen());
+    QVERIFY(SaveSong(u"FIRST"_s, u"G"_s, {}, {}, 0, 0));
+    QVERIFY(!CreateServerLibrary(m_db->path()));
+    QVERIFY2(LastErrorDescription().contains(u"already holds a song library"_s),
+             qPrintable(LastErrorDescription()));
+    QVERIFY(OpenDatabase(m_db->path()));
+    QCOMPARE(songRows(0, u"-"_s)->size(), 1);
+
+    // Tables of another program are no library, and nothing is created beside them.
+    TempDatabase other;
+    QVERIFY(other.runElsewhere({u"CREATE TABLE Songs (Title TEXT)"_s}));
+    QVERIFY(!OpenDatabase(other.path()));
+    QVERIFY2(LastErrorDescription().contains(u"no column Songs.SongID"_s),
+             qPrintable(LastErrorDescription()));
+    QVERIFY(!CreateServerLibrary(other.path()));
+}
+
+void TestServerLibrary::connectionFailuresNameTheirCause_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("cause");
+    ServerAddress missing = *parseServerAddress(qEnvironmentVariable("MELVANE_TEST_SERVER"));
+    missing.database = u"no_such_library"_s;
+    QTest::newRow("nothing listens")
+        << u"postgresql://postgres@127.0.0.1:1/songs"_s << u"Connection refused"_s;
+    QTest::newRow("no such database")
+        << serverAddressText(missing) << u"database \"no_such_library\" does not exist"_s;
+    QTest::newRow("no address") << u"postgresql://songs"_s << u"is no server address"_s;
+}
+
+void TestServerLibrary::connectionFailuresNameTheirCause()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, cause);
+    QVERIFY(!OpenDatabase(address));
+    QCOMPARE(LastErrorNumber(), 14);
+    QVERIFY2(LastErrorDescription().contains(cause), qPrintable(LastErrorDescription()));
+    QVERIFY(!isDatabaseOpen());
+}
+
+void TestServerLibrary::passwordIsAskedOnlyWhenWanted()
+{
+    // The test server lets its socket in freely and wants a password on 127.0.0.1.
+    QVERIFY(m_db->open());
+    ServerAddress address = *parseServerAddress(m_db->path());
+    address.host = u"127.0.0.1"_s;
+    const QString overNetwork = serverAddressText(address);
+    const QByteArray stored = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    QVERIFY(!OpenDatabase(overNetwork));
+    QCOMPARE(LastErrorNumber(), ServerPasswordNeeded);
+    QVERIFY(!OpenDatabase(overNetwork, u"wrong"_s));
+    QCOMPARE(LastErrorNumber(), ServerPasswordNeeded);
+    QVERIFY2(LastErrorDescription().contains(u"password authentication failed"_s),
+             qPrintable(LastErrorDescription()));
+    QVERIFY2(OpenDatabase(overNetwork, u"melvane-test"_s), qPrintable(LastErrorText()));
+    // As every PostgreSQL client, from the environment too.
+    qputenv("PGPASSWORD", "melvane-test");
+    QVERIFY2(OpenDatabase(overNetwork), qPrintable(LastErrorText()));
+    if (stored.isNull())
+        qunsetenv("PGPASSWORD");
+    else
+        qputenv("PGPASSWORD", stored);
+}
+
+void TestServerLibrary::secondOfTwoConcurrentSavesIsAsked()
+{
+    QVERIFY(m_db->open());
+    QVERIFY(SaveSong(u"SHARED"_s, u"G"_s, u"words"_s, {}, 0, 0));
+    Song mine;
+    QCOMPARE(FindSong(1, mine), 1);
+
+    // Another leader opened the same song and saved first.
+    QCOMPARE(asAnotherLeader({u"edit-song"_s, m_db->path(), u"1"_s, u"THEIRS"_s}), 0);
+    QVERIFY(!SaveSong(u"MINE"_s, mine.SongKey, mine.Words, mine.Notes, 0, 1, mine.Revision));
+    QCOMPARE(LastErrorNumber(), SongChangedElsewhere);
+    Song stored;
+    QCOMPARE(FindSong(1, stored), 1);
+    QCOMPARE(stored.SongTitle, u"THEIRS"_s);
+
+    // Told, the leader overwrites; the other leader's next save from what it read is asked too.
+    int revision = 0;
+    QVERIFY(
+        SaveSong(u"MINE"_s, mine.SongKey, mine.Words, mine.Notes, 0, 1, AnyRevision, &revision));
+    QCOMPARE(revision, stored.Revision + 1);
+    QVERIFY(!SaveSong(u"STALE"_s, {}, {}, {}, 0, 1, stored.Revision));
+    QCOMPARE(LastErrorNumber(), SongChangedElsewhere);
+    QVERIFY(SaveSong(u"FRESH"_s, {}, {}, {}, 0, 1, revision));
+}
+
+void TestServerLibrary::listSavedByOneLeaderIsSeenByAnother()
+{
+    QVERIFY(m_db->open());
+    for (const QString &title : {u"A"_s, u"B"_s, u"C"_s})
+        QVERIFY(SaveSong(title, {}, {}, {}, 0, 0));
+    QCOMPARE(songListEntries()->size(), 0);
+    QCOMPARE(asAnotherLeader({u"save-list"_s, m_db->path(), u"SUNDAY"_s, u"3"_s, u"1"_s}), 0);
+    const std::optional<QList<Entry>> lists = songListEntries();
+    QVERIFY(lists);
+    QCOMPARE(lists->size(), 1);
+    QCOMPARE(lists->first().text, u"SUNDAY"_s);
+    QCOMPARE(itemsOf(lists->first().id), (QList<int>{3, 1}));
+}
+
+void TestServerLibrary::restartWhileSavingKeepsTheOldList()
+{
+    QVERIFY(m_db->open());
+    QList<int> songIds;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(SaveSong(QString::number(i), {}, {}, {}, 0, 0));
+        songIds.append(i + 1);
+    }
+    const int listId = AddSongList(u"SUNDAY"_s);
+    QVERIFY(saveSongListItems(listId, songIds));
+    // Each item takes a while, so that the server goes down halfway.
+    QVERIFY(m_db->runElsewhere({u"CREATE FUNCTION slowly() RETURNS trigger LANGUAGE plpgsql AS"
+                                " $$BEGIN PERFORM pg_sleep(0.002); RETURN NEW; END$$"_s,
+                                u"CREATE TRIGGER slowly BEFORE INSERT ON SongListItems FOR EACH ROW"
+                                " EXECUTE FUNCTION slowly()"_s}));
+    QList<int> longList;
+    for (int i = 0; i < 2000; ++i)
+        longList.append(songIds.at(i % 3));
+
+    QProcess restart;
+    restart.setProcessChannelMode(QProcess::ForwardedChannels);
+    const QString script = qEnvironmentVariable("MELVANE_SOURCE_DIR") + u"/scripts/pg-server.sh"_s;
+    // The socket's folder is the server's folder.
+    restart.start(u"bash"_s, {u"-c"_s, u"sleep 1 && bash \"$0\" restart \"$1\""_s, script,
+                              parseServerAddress(m_db->path())->host});
+    QElapsedTimer saving;
+    saving.start();
+    QVERIFY(!saveSongListItems(listId, longList));
+    QVERIFY2(LastErrorDescription().contains(u"connection to the server of the song library was "
+                                             "lost"_s),
+             qPrintable(LastErrorDescription()));
+    QVERIFY(restart.waitForFinished(60000));
+    QCOMPARE(restart.exitCode(), 0);
+
+    // The next step connects again and finds the old list whole.
+    QCOMPARE(itemsOf(listId), songIds);
+    QCOMPARE(CountSongListItems(listId), 3);
+    QVERIFY(saveSongListItems(listId, {2}));
+    QCOMPARE(itemsOf(listId), QList<int>{2});
+}
+
+void TestServerLibrary::usageNamesTheLatestTitle()
+{
+    QVERIFY(m_db->open());
+    QVERIFY(SaveSong(u"OLD NAME"_s, {}, {}, {}, 0, 0));
+    const QDateTime monday(QDate(2026, 12, 7), QTime(10, 0), QTimeZone::utc());
+    QVERIFY(addSongUsage(1, monday, UsageMarking::ByHand));
+    QVERIFY(SaveSong(u"NEW NAME"_s, {}, {}, {}, 0, 1));
+    QVERIFY(addSongUsage(1, monday.addDays(1), UsageMarking::ByHand));
+    const std::optional<QList<UsageCount>> counts = usageCounts(monday, monday.addDays(7));
+    QVERIFY(counts);
+    QCOMPARE(counts->size(), 1);
+    QCOMPARE(counts->first().timesSung, 2);
+    QCOMPARE(counts->first().title, u"NEW NAME"_s);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--leader"))
+        return runLeader(arguments.mid(2));
+    TestServerLibrary test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_serverlibrary.moc"
