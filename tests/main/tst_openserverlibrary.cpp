@@ -41,7 +41,7 @@ ModalDriver::Step fillServerDialog(const ServerAddress &address)
 
 // A main window on a file library holding one song, marked used, that switches to a library on
 // a PostgreSQL server.
-class TestServerLibrary : public QObject
+class TestOpenServerLibrary : public QObject
 {
     Q_OBJECT
 private slots:
@@ -69,7 +69,7 @@ private:
     QString m_caption;
 };
 
-void TestServerLibrary::init()
+void TestOpenServerLibrary::init()
 {
     m_fixture = std::make_unique<MainWindowFixture>();
     m_prompter = &m_fixture->prompter();
@@ -79,7 +79,7 @@ void TestServerLibrary::init()
     m_caption = m_fixture->window()->windowTitle();
 }
 
-void TestServerLibrary::cleanup()
+void TestOpenServerLibrary::cleanup()
 {
     m_fixture->deleteWindow();
     const int unused = m_prompter->unusedAnswers();
@@ -87,7 +87,7 @@ void TestServerLibrary::cleanup()
     QCOMPARE(unused, 0);
 }
 
-void TestServerLibrary::openServer(const QString &address)
+void TestOpenServerLibrary::openServer(const QString &address)
 {
     ModalDriver driver({fillServerDialog(*parseServerAddress(address))});
     TRIGGER(m_fixture->window(), "mnFileOpenServer");
@@ -95,7 +95,7 @@ void TestServerLibrary::openServer(const QString &address)
     QCOMPARE(driver.unexpected(), 0);
 }
 
-void TestServerLibrary::verifyUnchanged()
+void TestOpenServerLibrary::verifyUnchanged()
 {
     QCOMPARE(m_fixture->window()->windowTitle(), m_caption);
     QCOMPARE(readSetting(u"Database"_s), m_filePath);
@@ -106,7 +106,7 @@ void TestServerLibrary::verifyUnchanged()
              QStringList{u"AMAZING GRACE"_s});
 }
 
-void TestServerLibrary::dialogOpensWithTheStoredValues_data()
+void TestOpenServerLibrary::dialogOpensWithTheStoredValues_data()
 {
     QTest::addColumn<QStringList>("stored"); // host, port, database, user
     QTest::addColumn<QStringList>("shown");
@@ -128,7 +128,7 @@ void TestServerLibrary::dialogOpensWithTheStoredValues_data()
                                  << QStringList{u"h"_s, u"5432"_s, {}, u"u"_s} << QString();
 }
 
-void TestServerLibrary::dialogOpensWithTheStoredValues()
+void TestOpenServerLibrary::dialogOpensWithTheStoredValues()
 {
     QFETCH(QStringList, stored);
     QFETCH(QStringList, shown);
@@ -148,7 +148,7 @@ void TestServerLibrary::dialogOpensWithTheStoredValues()
     QCOMPARE(made ? serverAddressText(*made) : QString(), address);
 }
 
-void TestServerLibrary::dialogStoresWhatOkTakes()
+void TestOpenServerLibrary::dialogStoresWhatOkTakes()
 {
     frmServerLibrary dialog;
     dialog.show();
@@ -174,14 +174,14 @@ void TestServerLibrary::dialogStoresWhatOkTakes()
              u"postgresql://db.example.org:5433/songs"_s);
 }
 
-void TestServerLibrary::serverThatDoesNotOpenChangesNothing_data()
+void TestOpenServerLibrary::serverThatDoesNotOpenChangesNothing_data()
 {
     QTest::addColumn<bool>("reachable");
     QTest::newRow("nothing listens") << false;
     QTest::newRow("a new library declined") << true;
 }
 
-void TestServerLibrary::serverThatDoesNotOpenChangesNothing()
+void TestOpenServerLibrary::serverThatDoesNotOpenChangesNothing()
 {
     QFETCH(bool, reachable);
     std::unique_ptr<TestServerDatabase> empty;
@@ -214,7 +214,7 @@ void TestServerLibrary::serverThatDoesNotOpenChangesNothing()
     QCOMPARE(serverAddressText(*frmServerLibrary().address()), address);
 }
 
-void TestServerLibrary::passwordIsAskedUntilTheServerTakesIt()
+void TestOpenServerLibrary::passwordIsAskedUntilTheServerTakesIt()
 {
     REQUIRE_TEST_SERVER();
     TestServerDatabase server(u"leader"_s, u"secret"_s);
@@ -261,14 +261,14 @@ void TestServerLibrary::passwordIsAskedUntilTheServerTakesIt()
     QVERIFY(!settings.contains("wrong"));
 }
 
-void TestServerLibrary::startUpOpensTheStoredServer_data()
+void TestOpenServerLibrary::startUpOpensTheStoredServer_data()
 {
     QTest::addColumn<QString>("password");
     QTest::newRow("password given") << u"secret"_s;
     QTest::newRow("password cancelled asks for a file") << QString();
 }
 
-void TestServerLibrary::startUpOpensTheStoredServer()
+void TestOpenServerLibrary::startUpOpensTheStoredServer()
 {
     QFETCH(QString, password);
     REQUIRE_TEST_SERVER();
@@ -294,7 +294,7 @@ void TestServerLibrary::startUpOpensTheStoredServer()
              QStringList{password.isEmpty() ? u"AMAZING GRACE"_s : u"SHARED"_s});
 }
 
-void TestServerLibrary::startUpFallsBackToAFileWhenTheServerIsDown()
+void TestOpenServerLibrary::startUpFallsBackToAFileWhenTheServerIsDown()
 {
     QVERIFY(writeSetting(u"Database"_s, Unreachable));
     m_prompter->answerMessage(QMessageBox::Ok);
@@ -312,5 +312,5 @@ void TestServerLibrary::startUpFallsBackToAFileWhenTheServerIsDown()
     QCOMPARE(readSetting(u"Database"_s), m_filePath);
 }
 
-QTEST_MAIN(TestServerLibrary)
-#include "tst_serverlibrary.moc"
+QTEST_MAIN(TestOpenServerLibrary)
+#include "tst_openserverlibrary.moc"
