@@ -2,6 +2,7 @@
 #include "ComponentLoader.h"
 #include "InstanceGate.h"
 #include "MainStartUp.h"
+#include "ServerAddress.h"
 #include "Tarnwick.h"
 #include "Version.h"
 #include "frmPerform.h"
@@ -66,6 +67,13 @@ void bringToFront()
     }
 }
 
+// A file named on the command line is found from the folder the program started in; a server
+// address is taken as it is.
+QString libraryLocation(const QString &argument)
+{
+    return isServerAddress(argument) ? argument : QFileInfo(argument).absoluteFilePath();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -85,7 +93,9 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     const QCommandLineOption database(
         QStringLiteral("database"),
-        QStringLiteral("Open the song database <file> for this run; the stored choice stays."),
+        QStringLiteral("Open the song database <file>, or the server library "
+                       "postgresql://user@host:port/database, for this run; the stored choice "
+                       "stays."),
         QStringLiteral("file"));
     parser.addOption(database);
     const QCommandLineOption import(
@@ -104,11 +114,9 @@ int main(int argc, char *argv[])
     if (parsed && parser.isSet(import) && !parser.positionalArguments().isEmpty()) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return importFromCommandLine(parser.positionalArguments(),
-                                     parser.isSet(database)
-                                         ? QFileInfo(parser.value(database)).absoluteFilePath()
-                                         : QString(),
-                                     out, err);
+        return importFromCommandLine(
+            parser.positionalArguments(),
+            parser.isSet(database) ? libraryLocation(parser.value(database)) : QString(), out, err);
     }
     if (!parsed || !parser.positionalArguments().isEmpty() || parser.isSet(import)) {
         const QString error = !parsed ? parser.errorText()
@@ -126,7 +134,7 @@ int main(int argc, char *argv[])
     // Prints the help (with Qt's options for --help-all) or the version and ends, when asked.
     parser.process(app);
     if (parser.isSet(database))
-        setCommandLineDatabase(QFileInfo(parser.value(database)).absoluteFilePath());
+        setCommandLineDatabase(libraryLocation(parser.value(database)));
 
     InstanceGate gate;
     if (!parser.isSet(newInstance)) {

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the formatting, then builds and runs every test twice:
-# in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer; then fuzzes the RTF
-# reader for two minutes.
+# in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer, against a
+# PostgreSQL server of their own; then fuzzes the RTF reader for two minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 jobs=$(nproc)
+
+# One throw-away PostgreSQL server for both passes' server-library tests, gone on any exit.
+server_dir=$(mktemp -d)
+trap 'bash scripts/pg-server.sh stop "$server_dir" >/dev/null 2>&1 || true; rm -rf "$server_dir"' EXIT
+MELVANE_TEST_SERVER=$(bash scripts/pg-server.sh start "$server_dir")
+export MELVANE_TEST_SERVER
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"

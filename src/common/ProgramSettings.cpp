@@ -57,3 +57,25 @@ bool storeMarks(const QString &key, const QString &marks)
         return true;
     return storeSetting(key, marks);
 }
+
+ServerAddress readServerSettings()
+{
+    ServerAddress address;
+    address.host = readSetting(SettingKey::ServerHost, QStringLiteral("localhost"));
+    bool ok = false;
+    const int port = readSetting(SettingKey::ServerPort).trimmed().toInt(&ok);
+    if (ok && port > 0 && port <= 65535)
+        address.port = port;
+    address.database = readSetting(SettingKey::ServerDatabase);
+    address.user = readSetting(SettingKey::ServerUser);
+    return address;
+}
+
+bool storeServerSettings(const ServerAddress &address)
+{
+    bool written = storeSetting(SettingKey::ServerHost, address.host);
+    written &= storeSetting(SettingKey::ServerPort, QString::number(address.port));
+    written &= storeSetting(SettingKey::ServerDatabase, address.database);
+    written &= storeSetting(SettingKey::ServerUser, address.user);
+    return written;
+}

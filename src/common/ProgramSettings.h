@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerAddress.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,6 +25,11 @@ inline const QString PedalToNext = QStringLiteral("PedalToNext");
 inline const QString CapoShowsSounding = QStringLiteral("CapoShowsSounding");
 // The name of the screen the song view opens on, full screen; empty (default): the main window's.
 inline const QString SongViewScreen = QStringLiteral("SongViewScreen");
+// The server library last chosen in its dialog, which opens with them.
+inline const QString ServerHost = QStringLiteral("ServerHost");
+inline const QString ServerPort = QStringLiteral("ServerPort");
+inline const QString ServerDatabase = QStringLiteral("ServerDatabase");
+inline const QString ServerUser = QStringLiteral("ServerUser");
 } // namespace SettingKey
 
 struct ProgramSettings
@@ -64,3 +71,9 @@ bool writeShutdownSettings(const ProgramSettings &values);
 // written over a stored value that could not be read, so that marks the program could not
 // understand stay in the store for the user to mend.
 bool storeMarks(const QString &key, const QString &marks);
+
+// The server library last chosen in its dialog: host "localhost", the default port and no
+// database or user when none is stored; a stored port out of range gives the default.
+ServerAddress readServerSettings();
+// Stores all four parts as storeSetting does; false when the store could not be written.
+bool storeServerSettings(const ServerAddress &address);

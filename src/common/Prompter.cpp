@@ -14,6 +14,11 @@ Prompter &Prompter::current()
     return installed ? *installed : qtPrompter;
 }
 
+QString Prompter::password(const QString &, const QString &)
+{
+    return {};
+}
+
 QStringList Prompter::openFiles(const QString &title, const QString &filter,
                                 const QString &startFolder)
 {

@@ -33,6 +33,9 @@ public:
     // Returns the typed text, or the empty text on cancel.
     virtual QString input(const QString &prompt, const QString &title,
                           const QString &defaultText = {}) = 0;
+    // An input box whose text is hidden as it is typed, for a password; "" on cancel. By default
+    // cancelled: a prompter that cannot hide the text must not ask for a password.
+    virtual QString password(const QString &prompt, const QString &title);
     // filter uses the "Description (*.ext)|*.ext" form; returns the chosen full path or "".
     virtual QString openFile(const QString &title, const QString &filter,
                              const QString &startFolder, const QString &fileName = {}) = 0;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <algorithm>
@@ -94,6 +95,17 @@ QString QtPrompter::input(const QString &prompt, const QString &title, const QSt
     dialog.setWindowTitle(messageTitle(title));
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    dialog.setMinimumWidth(inputBoxWidth(dialog.fontMetrics(), dialog.windowTitle()));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+QString QtPrompter::password(const QString &prompt, const QString &title)
+{
+    const FocusReturn focusReturn;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(messageTitle(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setMinimumWidth(inputBoxWidth(dialog.fontMetrics(), dialog.windowTitle()));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }

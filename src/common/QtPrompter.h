@@ -14,6 +14,7 @@ public:
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
     QString input(const QString &prompt, const QString &title,
                   const QString &defaultText = {}) override;
+    QString password(const QString &prompt, const QString &title) override;
     QString openFile(const QString &title, const QString &filter, const QString &startFolder,
                      const QString &fileName = {}) override;
     QString saveFile(const QString &title, const QString &filter, const QString &startFolder,

@@ -34,8 +34,6 @@ constexpr int MaxTextLength = 255;
 // The left words box's width alone and beside the right one, in twips.
 constexpr int FullWordsWidth = 10335;
 constexpr int SplitWordsWidth = 5175;
-// SQLite's "not found": the song to update is no longer there.
-constexpr int SongNotFoundError = 12;
 
 void tell(const QString &text, const QString &title)
 {
@@ -314,6 +312,7 @@ void frmEditSong::fillFromSong(int songId)
     if (split)
         m_chkDualScreen->setChecked(true);
     m_songId = song.SongID;
+    m_revision = song.Revision;
     m_txtTitle->setText(song.SongTitle);
     m_txtNotes->setText(song.Notes);
     const SongPanes panes = splitSongWords(song.Words);
@@ -639,8 +638,22 @@ void frmEditSong::cmdOK_Click()
         // Edit found no song: there is nothing to update, and no other song may be overwritten.
         saved = saveAsNewSong(words, notes);
     } else {
-        saved = SaveSong(title, key, words, notes, styleId, m_songId);
-        if (!saved && LastErrorNumber() == SongNotFoundError)
+        saved = SaveSong(title, key, words, notes, styleId, m_songId, m_revision);
+        if (!saved && LastErrorNumber() == SongChangedElsewhere) {
+            switch (askAboutChangesElsewhere()) {
+            case QMessageBox::Yes:
+                saved = SaveSong(title, key, words, notes, styleId, m_songId, AnyRevision);
+                break;
+            case QMessageBox::No:
+                if (!addAsNewSong(words, notes))
+                    return;
+                saved = true;
+                break;
+            default:
+                return;
+            }
+        }
+        if (!saved && LastErrorNumber() == SongNotFound)
             saved = saveAsNewSong(words, notes);
         else if (!saved)
             tell(QStringLiteral("Song could not be edited! Error: ") + LastErrorText(),
@@ -653,14 +666,30 @@ void frmEditSong::cmdOK_Click()
         window->showAllSongs();
 }
 
+QMessageBox::StandardButton frmEditSong::askAboutChangesElsewhere()
+{
+    // Enter goes back to the editor: neither their changes nor these are lost by a slip.
+    return Prompter::current().message(
+        QStringLiteral("This song was changed by someone else since you opened it. Overwrite "
+                       "their changes with yours?\n\nYes overwrites their changes, No saves yours "
+                       "as a new song, Cancel goes back to the editor."),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Prompter::Icon::Question,
+        QStringLiteral("Song Changed"), QMessageBox::Cancel);
+}
+
+bool frmEditSong::addAsNewSong(const QString &words, const QString &notes)
+{
+    if (SaveSong(m_txtTitle->text(), m_cboKey->currentText(), words, notes, selectedStyleId(), 0))
+        return true;
+    tell(QStringLiteral("Error adding new song! Error: ") + LastErrorText(),
+         QStringLiteral("Error Adding Song"));
+    return false;
+}
+
 bool frmEditSong::saveAsNewSong(const QString &words, const QString &notes)
 {
-    if (!SaveSong(m_txtTitle->text(), m_cboKey->currentText(), words, notes, selectedStyleId(),
-                  0)) {
-        tell(QStringLiteral("Error adding new song! Error: ") + LastErrorText(),
-             QStringLiteral("Error Adding Song"));
+    if (!addAsNewSong(words, notes))
         return false;
-    }
     Prompter::current().message(
         QStringLiteral("The song is no longer in the library, so it was saved as a new song."),
         QMessageBox::Ok, Prompter::Icon::Information, QStringLiteral("Song Saved as New"));

@@ -3,6 +3,7 @@
 #include "SongEditorRules.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <array>
 #include <optional>
 
@@ -105,8 +106,13 @@ private:
     void applySize(const QString &text);
     // This window's style list and the filters of the open library windows.
     void rebuildStyleLists(int selectId, const QString &selectText);
+    // Adds the window's song as a new song; says why when it could not.
+    bool addAsNewSong(const QString &words, const QString &notes);
     // Saves as a new song after an Edit that has no song to update; says so.
     bool saveAsNewSong(const QString &words, const QString &notes);
+    // The song was saved elsewhere since it was opened: Yes overwrites, No saves this as a new
+    // song, Cancel goes back to the editor.
+    QMessageBox::StandardButton askAboutChangesElsewhere();
 
     QLabel *m_Label1; // "Title"
     QLineEdit *m_txtTitle;
@@ -139,6 +145,8 @@ private:
     QString m_editMode;
     // The song Edit loaded; 0 when none was.
     int m_songId = 0;
+    // The revision the song had when Edit loaded it; a save elsewhere since changes it.
+    int m_revision = 0;
     int m_activeWordsBox = 0;
     int m_swatchColour = 0;
     bool m_checkingSize = false;

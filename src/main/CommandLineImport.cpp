@@ -15,9 +15,15 @@ int importFromCommandLine(const QStringList &files, const QString &database, QTe
     const ProgramSettings settings =
         readProgramSettings(dataFolder() + QStringLiteral("/melvane.mdb"), INT_MAX).values;
     const QString path = database.isEmpty() ? settings.Database : database;
-    if (!OpenDatabase(path)) {
+    // Nobody is there to answer: an empty server database gets its library, and a password
+    // comes only from where libpq looks for one.
+    const bool opened =
+        OpenDatabase(path) || (LastErrorNumber() == NoLibraryOnServer && CreateServerLibrary(path));
+    if (!opened) {
         err << "melvane: the song database " << path << " could not be opened: " << LastErrorText()
             << Qt::endl;
+        if (LastErrorNumber() == ServerPasswordNeeded)
+            err << "melvane: give the server's password in PGPASSWORD or ~/.pgpass." << Qt::endl;
         return 1;
     }
     SongFileImport import(settings.ChordCol, settings.TextCol);

@@ -1,11 +1,14 @@
 #include "DatabaseFiles.h"
 
 #include "DataFolder.h"
+#include "LibraryOpening.h"
 #include "Marks.h"
 #include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
+#include "ServerAddress.h"
 #include "Settings.h"
+#include "frmServerLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +83,7 @@ void reportSongNotImported(const QString &title)
 } // namespace
 
 DatabaseFiles::DatabaseFiles(QWidget *parent, ProgressFactory progress)
-    : m_progress(std::move(progress))
+    : m_parent(parent), m_progress(std::move(progress))
 {
     if (!m_progress)
         m_progress = [parent](const QString &label) { return dialogProgress(parent, label); };
@@ -109,6 +112,15 @@ QString DatabaseFiles::open()
     const QString path = Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
                                                       DatabaseFilter, dataFolder());
     return !path.isEmpty() && switchTo(path) ? path : QString();
+}
+
+QString DatabaseFiles::openServer()
+{
+    const std::optional<ServerAddress> address = frmServerLibrary::ask(m_parent);
+    if (!address)
+        return {};
+    const QString location = serverAddressText(*address);
+    return switchTo(location) ? location : QString();
 }
 
 QString DatabaseFiles::createNew()
@@ -234,18 +246,26 @@ QString DatabaseFiles::reportDamage(const QString &path, const QStringList &prob
 
 bool DatabaseFiles::switchTo(const QString &path)
 {
-    // Checked on a connection of its own first: a file that is no song database must not close
-    // the open one.
-    bool opened = OpenTransferDatabase(path);
-    CloseTransferDatabase();
-    if (opened && !OpenDatabase(path)) {
+    // A file is checked on a connection of its own first: a file that is no song database must
+    // not close the open one. A server is known only by connecting to it.
+    LibraryOpen opened = LibraryOpen::Opened;
+    if (!isServerAddress(path)) {
+        const bool isLibrary = OpenTransferDatabase(path);
+        CloseTransferDatabase();
+        if (!isLibrary)
+            opened = LibraryOpen::Failed;
+    }
+    if (opened == LibraryOpen::Opened)
+        opened = openLibraryAsking(path);
+    if (opened != LibraryOpen::Opened && !isDatabaseOpen()) {
         const int number = LastErrorNumber();
         const QString description = LastErrorDescription();
-        OpenDatabase(programValues().DatabasePath);
+        reopenLibrary(programValues().DatabasePath);
         setErrorRecord(number, description);
-        opened = false;
     }
-    if (!opened) {
+    if (opened == LibraryOpen::Cancelled)
+        return false;
+    if (opened == LibraryOpen::Failed) {
         Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") +
                            LastErrorText(),
                        Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));

@@ -30,6 +30,10 @@ public:
     // Asks for a file and switches to it: the open database, DatabasePath and the "Database"
     // setting become it and the marks are cleared. Returns its path, or "" when nothing changed.
     QString open();
+    // Asks where a library on a PostgreSQL server is and switches to it as open() does, asking
+    // for the password the server wants and offering a new library in an empty database. Returns
+    // its address, or "" when nothing changed.
+    QString openServer();
     // Asks for a name until it is new and usable, copies the template to the data folder under it
     // and switches to the copy. Returns its path, or "" when nothing changed.
     QString createNew();
@@ -45,12 +49,13 @@ public:
     QString reportDamage(const QString &path, const QStringList &problems);
 
 private:
-    // Opens path as the main database when it is a song database; else says why and keeps the
-    // open one.
+    // Opens path (a file or a server address) as the main database when it is a song database;
+    // else says why and keeps the open one.
     bool switchTo(const QString &path);
 
     bool reportIndexing(qint64 done, qint64 total);
 
+    QWidget *m_parent;
     ProgressFactory m_progress;
     // The progress of the index build under way; empty between builds.
     ProgressReport m_indexing;

@@ -71,18 +71,20 @@ ProgramSettings readStartSettings(int zoomEntries)
     return read.values;
 }
 
-bool openStartLibrary(const QString &stored, const std::function<bool(const QString &)> &open)
+bool openStartLibrary(const QString &stored,
+                      const std::function<LibraryOpen(const QString &)> &open)
 {
     QString path = s_commandLineDatabase.isEmpty() ? stored : s_commandLineDatabase;
-    while (!open(path)) {
+    for (LibraryOpen opened = open(path); opened != LibraryOpen::Opened; opened = open(path)) {
         // The file opened but its lists could not be read.
         if (isDatabaseOpen())
             return reportInstallationFault();
         const QString reason =
             path == s_firstStartFault.path ? s_firstStartFault.reason : LastErrorText();
         s_firstStartFault = {};
-        Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") + reason,
-                       Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
+        if (opened == LibraryOpen::Failed)
+            Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") + reason,
+                           Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
         path =
             Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
                                          QStringLiteral("Melvane DB (*.mdb)|*.mdb"), dataFolder());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryOpening.h"
 #include "ProgramSettings.h"
 
 #include <QString>
@@ -22,12 +23,14 @@ void setCommandLineDatabase(const QString &path);
 // reported with its key, its value and the settings file, and set back to its default.
 ProgramSettings readStartSettings(int zoomEntries);
 
-// Opens this start's library through open (the command line's, else stored): when a file does
-// not open it says so and asks for another, until one opens or the user cancels. A file that
+// Opens this start's library through open (the command line's, else stored): when a file or a
+// server does not open it says so and asks for a file, until one opens or the user cancels; a
+// server the user stopped asking for a password asks for a file without a message. A file that
 // opens but cannot be read is reported as an installation fault. When the first start could not
 // make its library, the message says why in place of the library's absence. A chosen file is stored
 // unless the command line named one. False when the program is to end.
-bool openStartLibrary(const QString &stored, const std::function<bool(const QString &)> &open);
+bool openStartLibrary(const QString &stored,
+                      const std::function<LibraryOpen(const QString &)> &open);
 
 // Stores the zoom, the marks and the automatic-marking switch; a store that cannot be written is
 // reported once.

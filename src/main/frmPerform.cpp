@@ -475,16 +475,16 @@ bool frmPerform::startUp(AboutBox about)
     return true;
 }
 
-bool frmPerform::openLibrary(const QString &path)
+LibraryOpen frmPerform::openLibrary(const QString &path)
 {
-    if (!OpenDatabase(path))
-        return false;
+    if (const LibraryOpen opened = openLibraryAsking(path); opened != LibraryOpen::Opened)
+        return opened;
     programValues().DatabasePath = path;
     setCaption(path);
     // Lists that cannot be read are told and shown empty: the library itself is open.
     m_library->fillAtStart();
     m_songListCommands->choose(0);
-    return true;
+    return LibraryOpen::Opened;
 }
 
 void frmPerform::setCaption(const QString &path)
@@ -537,8 +537,19 @@ void frmPerform::closeEvent(QCloseEvent *event)
 void frmPerform::mnFileOpen_Click()
 {
     const QString path = m_databaseFiles->open();
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        showOpenedLibrary(path);
+}
+
+void frmPerform::mnFileOpenServer_Click()
+{
+    const QString address = m_databaseFiles->openServer();
+    if (!address.isEmpty())
+        showOpenedLibrary(address);
+}
+
+void frmPerform::showOpenedLibrary(const QString &path)
+{
     const ProgramSettings stored = readProgramSettings(path, m_cboFontZoom->count()).values;
     // A stored entry that is not there chooses the first.
     m_cboFontZoom->setCurrentIndex(

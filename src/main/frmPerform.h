@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryOpening.h"
 #include "LibraryWindow.h"
 #include "MainCommands.h"
 #include "MainLayout.h"
@@ -67,6 +68,8 @@ public:
     void saveSongList();
     void showAbout();
     void mnFileOpen_Click();
+    // Opens a library on a PostgreSQL server in place of the open one.
+    void mnFileOpenServer_Click();
     void mnFileNew_Click();
     void mnFileImport_Click();
     void mnFileImportSongFiles_Click();
@@ -107,13 +110,15 @@ private:
     void setTabOrder();
     void applyLayout();
     bool startUp(AboutBox about);
-    // Opens the library, sets the caption and fills styles, library and stored lists. False
-    // when the file did not open, or (with the database open) a fill failed.
-    bool openLibrary(const QString &path);
+    // Opens the library (asking for a server's password), sets the caption and fills styles,
+    // library and stored lists.
+    LibraryOpen openLibrary(const QString &path);
     void setCaption(const QString &path);
     // Shows the library just switched to: caption, style filter with "< ALL >", no stored list
     // chosen and an empty set list, whose songs belonged to the library before.
     void showSwitchedLibrary(const QString &path);
+    // Shows a library File > Open switched to, with the zoom and the marking switch as stored.
+    void showOpenedLibrary(const QString &path);
     void cboSongList_Click();
     // The check of the library at path found these problems (none: it is sound). A damaged
     // library still open becomes read-only, and the user is told and offered a repaired copy.

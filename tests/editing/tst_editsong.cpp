@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
@@ -65,6 +66,31 @@ bool execute(const QString &statement)
 {
     QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
     return query.exec(statement);
+}
+
+// The songs' titles in SongID order.
+QStringList storedTitles()
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    QStringList titles;
+    if (query.exec(u"SELECT SongTitle FROM Songs ORDER BY SongID"_s)) {
+        while (query.next())
+            titles << query.value(0).toString();
+    }
+    return titles;
+}
+
+// Runs a statement on the file through a connection of its own, as another leader's program would.
+bool runElsewhere(const QString &path, const QString &statement)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"elsewhere"_s);
+        db.setDatabaseName(path);
+        ok = db.open() && QSqlQuery(db).exec(statement);
+    }
+    QSqlDatabase::removeDatabase(u"elsewhere"_s);
+    return ok;
 }
 
 // The formatting of length characters from start, as the box reads it.
@@ -119,6 +145,8 @@ private slots:
     void undoTakesBackOneCommand();
     void songNotFoundSavesAsNew();
     void songDeletedMeanwhileSavesAsNew();
+    void songChangedElsewhereAsksFirst_data();
+    void songChangedElsewhereAsksFirst();
     void saveFailuresKeepTheWindow_data();
     void saveFailuresKeepTheWindow();
     void cancelStoresNothing();
@@ -786,6 +814,49 @@ void TestEditSong::songDeletedMeanwhileSavesAsNew()
     QCOMPARE(song.SongTitle, u"DOOMED AGAIN"_s);
     QCOMPARE(song.SongKey, u"E Major"_s);
     QCOMPARE(songCount(), 2);
+}
+
+void TestEditSong::songChangedElsewhereAsksFirst_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("yes overwrites theirs") << QMessageBox::Yes << QStringList{u"MINE"_s};
+    QTest::newRow("no keeps theirs and adds mine")
+        << QMessageBox::No << QStringList{u"THEIRS"_s, u"MINE"_s};
+    QTest::newRow("cancel goes back to the editor")
+        << QMessageBox::Cancel << QStringList{u"THEIRS"_s};
+}
+
+void TestEditSong::songChangedElsewhereAsksFirst()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, titles);
+    editor()->prepareEdit(1);
+    title()->setText(u"mine"_s);
+    QVERIFY(runElsewhere(m_db->path(), u"UPDATE Songs SET SongTitle = 'THEIRS', "
+                                       u"Revision = Revision + 1 WHERE SongID = 1"_s));
+    m_prompter->answerMessage(answer);
+    m_window->cmdOK_Click();
+
+    QVERIFY(m_prompter->askedMessage(
+        u"This song was changed by someone else since you opened it. Overwrite their changes "
+        u"with yours?\n\nYes overwrites their changes, No saves yours as a new song, Cancel goes "
+        u"back to the editor."_s,
+        Prompter::Icon::Question, u"Song Changed"_s,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+    QCOMPARE(lastQuestion().defaultButton, QMessageBox::Cancel);
+    QCOMPARE(storedTitles(), titles);
+    if (answer != QMessageBox::Cancel) {
+        QCOMPARE(m_window->result(), int(QDialog::Accepted));
+        return;
+    }
+    // The edits are still there, and saving them again asks again.
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(title()->text(), u"MINE"_s);
+    m_prompter->answerMessage(QMessageBox::Yes);
+    m_window->cmdOK_Click();
+    QCOMPARE(m_prompter->asked().size(), 2);
+    QCOMPARE(storedTitles(), QStringList{u"MINE"_s});
 }
 
 void TestEditSong::saveFailuresKeepTheWindow_data()

@@ -1,5 +1,6 @@
 #include "SongDatabase.h"
 #include "TempDatabase.h"
+#include "TestServer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,6 +17,7 @@ private slots:
     void init();
     void exitCodesAndLines_data();
     void exitCodesAndLines();
+    void emptyServerDatabaseGetsALibrary();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -59,6 +61,10 @@ void TestCommandLineImport::exitCodesAndLines_data()
     QTest::newRow("library that does not open")
         << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s, u"none.mdb"_s} << 1
         << QStringList() << QStringList();
+    QTest::newRow("server where nothing listens")
+        << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s,
+                       u"postgresql://postgres@127.0.0.1:1/songs"_s}
+        << 1 << QStringList() << QStringList();
     QTest::newRow("no files") << QStringList{u"--import"_s} << 2 << QStringList() << QStringList();
     QTest::newRow("files without --import")
         << QStringList{u"c.txt"_s} << 2 << QStringList() << QStringList();
@@ -96,6 +102,30 @@ void TestCommandLineImport::exitCodesAndLines()
         titles << row.text;
     titles.sort();
     QCOMPARE(titles, stored);
+}
+
+void TestCommandLineImport::emptyServerDatabaseGetsALibrary()
+{
+    REQUIRE_TEST_SERVER();
+    TestServerDatabase server;
+    QVERIFY(server.isValid());
+    QProcess melvane;
+    melvane.setWorkingDirectory(m_db->folder());
+    // Nobody may be asked: no input, no display.
+    melvane.setStandardInputFile(QProcess::nullDevice());
+    melvane.start(QStringLiteral(MELVANE_PROGRAM),
+                  {u"--import"_s, u"c.txt"_s, u"--database"_s, server.address()});
+    QVERIFY(melvane.waitForFinished(60000));
+    const QString err = QString::fromUtf8(melvane.readAllStandardError());
+    QVERIFY2(melvane.exitCode() == 0, qPrintable(err));
+    QCOMPARE(QString::fromUtf8(melvane.readAllStandardOutput()),
+             u"Imported 'Gamma' from c.txt.\n"_s);
+
+    QVERIFY(OpenDatabase(server.address()));
+    const std::optional<QList<SongRow>> rows = songRows(0, u"-"_s);
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 1);
+    QCOMPARE(rows->first().text, u"GAMMA"_s);
 }
 
 QTEST_MAIN(TestCommandLineImport)

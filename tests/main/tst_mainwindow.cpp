@@ -842,6 +842,7 @@ void TestMainWindow::toolbarAndMenus()
     }
     QCOMPARE(menus, (QStringList{u"&File:"_s,
                                  u"&Open Database..."_s,
+                                 u"Open Server &Library..."_s,
                                  u"&New Database..."_s,
                                  u"-"_s,
                                  u"&Import Songs..."_s,

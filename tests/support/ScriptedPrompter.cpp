@@ -11,6 +11,8 @@ QString kindName(ScriptedPrompter::Kind kind)
         return QStringLiteral("message");
     case ScriptedPrompter::Kind::Input:
         return QStringLiteral("input box");
+    case ScriptedPrompter::Kind::Password:
+        return QStringLiteral("password box");
     case ScriptedPrompter::Kind::OpenFile:
         return QStringLiteral("open-file dialog");
     case ScriptedPrompter::Kind::SaveFile:
@@ -53,6 +55,11 @@ void ScriptedPrompter::answerInput(const QString &text)
     m_inputs.enqueue(text);
 }
 
+void ScriptedPrompter::answerPassword(const QString &text)
+{
+    m_passwords.enqueue(text);
+}
+
 void ScriptedPrompter::answerOpenFile(const QString &path)
 {
     m_files.enqueue(path);
@@ -88,8 +95,8 @@ bool ScriptedPrompter::askedMessage(const QString &text, std::optional<Icon> ico
 
 int ScriptedPrompter::unusedAnswers() const
 {
-    return int(m_messages.size() + m_inputs.size() + m_files.size() + m_saveFiles.size() +
-               m_colours.size() + m_printerSetups.size());
+    return int(m_messages.size() + m_inputs.size() + m_passwords.size() + m_files.size() +
+               m_saveFiles.size() + m_colours.size() + m_printerSetups.size());
 }
 
 void ScriptedPrompter::reset()
@@ -97,6 +104,7 @@ void ScriptedPrompter::reset()
     m_asked.clear();
     m_messages.clear();
     m_inputs.clear();
+    m_passwords.clear();
     m_files.clear();
     m_saveFiles.clear();
     m_colours.clear();
@@ -142,6 +150,15 @@ QString ScriptedPrompter::input(const QString &prompt, const QString &title,
     q.title = title;
     q.defaultText = defaultText;
     return answer(m_inputs, q, {});
+}
+
+QString ScriptedPrompter::password(const QString &prompt, const QString &title)
+{
+    Question q;
+    q.kind = Kind::Password;
+    q.text = prompt;
+    q.title = title;
+    return answer(m_passwords, q, {});
 }
 
 QString ScriptedPrompter::openFile(const QString &title, const QString &filter,

@@ -23,6 +23,7 @@ public:
     {
         Message,
         Input,
+        Password,
         OpenFile,
         SaveFile,
         Colour,
@@ -53,6 +54,7 @@ public:
     // Queue the next answers, one per question, in order per kind.
     void answerMessage(QMessageBox::StandardButton button);
     void answerInput(const QString &text);
+    void answerPassword(const QString &text);
     void answerOpenFile(const QString &path);
     void answerSaveFile(const QString &path);
     void answerColour(std::optional<int> colour);
@@ -77,6 +79,7 @@ public:
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override;
     QString input(const QString &prompt, const QString &title,
                   const QString &defaultText = {}) override;
+    QString password(const QString &prompt, const QString &title) override;
     QString openFile(const QString &title, const QString &filter, const QString &startFolder,
                      const QString &fileName = {}) override;
     QString saveFile(const QString &title, const QString &filter, const QString &startFolder,
@@ -102,6 +105,7 @@ private:
     QList<Question> m_asked;
     QQueue<QMessageBox::StandardButton> m_messages;
     QQueue<QString> m_inputs;
+    QQueue<QString> m_passwords;
     QQueue<QString> m_files;
     QQueue<QString> m_saveFiles;
     QQueue<std::optional<int>> m_colours;
