@@ -221,8 +221,7 @@ void TestOpenServerLibrary::passwordIsAskedUntilTheServerTakesIt()
     QVERIFY(server.isValid());
     QVERIFY(server.requirePassword());
     const QString address = server.address();
-    const QString named =
-        u"\""_s + server.name() + u"\" on "_s + TestServerDatabase::server()->host;
+    const QString named = u"\""_s + server.name() + u"\" on "_s + parseServerAddress(address)->host;
     MarkUsed(1, UsageMarking::ByHand);
     QVERIFY(!programValues().UsedMarks.isEmpty());
 

@@ -2,8 +2,8 @@
 
 #include "ServerAddress.h"
 #include "SongDatabase.h"
+#include "TestServer.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -11,32 +11,7 @@
 
 namespace {
 
-const QString AdminConnection = QStringLiteral("TempDatabaseAdmin");
 const QString OtherConnection = QStringLiteral("TempDatabaseOther");
-
-// Runs one statement on the server's admin database.
-bool runOnServer(const QString &statement)
-{
-    bool done = false;
-    {
-        const std::optional<ServerAddress> admin =
-            parseServerAddress(qEnvironmentVariable("MELVANE_TEST_SERVER"));
-        if (!admin)
-            return false;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), AdminConnection);
-        db.setHostName(admin->host);
-        db.setPort(admin->port);
-        db.setUserName(admin->user);
-        db.setDatabaseName(admin->database);
-        QSqlQuery query(db);
-        done = db.open() && query.exec(statement);
-        if (!done)
-            qWarning("%s: %s", qPrintable(statement),
-                     qPrintable(db.isOpen() ? query.lastError().text() : db.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(AdminConnection);
-    return done;
-}
 
 } // namespace
 
@@ -52,23 +27,12 @@ TempDatabase::TempDatabase(const QString &fileName)
         m_valid = !m_path.isEmpty();
         return;
     }
-    static int made = 0;
-    m_serverDatabase =
-        QStringLiteral("melvane_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    std::optional<ServerAddress> address =
-        parseServerAddress(qEnvironmentVariable("MELVANE_TEST_SERVER"));
-    if (!address || !runOnServer(QStringLiteral("CREATE DATABASE ") + m_serverDatabase))
-        return;
-    address->database = m_serverDatabase;
-    m_path = serverAddressText(*address);
-    m_valid = true;
+    m_server = std::make_unique<TestServerDatabase>();
+    m_valid = m_server->isValid();
+    m_path = m_server->address();
 }
 
-TempDatabase::~TempDatabase()
-{
-    if (m_valid && !m_serverDatabase.isEmpty())
-        runOnServer(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_serverDatabase));
-}
+TempDatabase::~TempDatabase() = default;
 
 bool TempDatabase::open() const
 {
@@ -82,17 +46,12 @@ bool TempDatabase::runElsewhere(const QStringList &statements) const
     bool done = true;
     {
         QSqlDatabase db;
-        if (m_serverDatabase.isEmpty()) {
+        if (m_server) {
+            db = serverConnection(OtherConnection, *parseServerAddress(m_path));
+        } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), OtherConnection);
             db.setDatabaseName(m_path);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        } else {
-            const std::optional<ServerAddress> address = parseServerAddress(m_path);
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), OtherConnection);
-            db.setHostName(address->host);
-            db.setPort(address->port);
-            db.setUserName(address->user);
-            db.setDatabaseName(address->database);
         }
         done = db.open();
         QSqlQuery query(db);
@@ -113,7 +72,7 @@ bool TempDatabase::refuse(const QString &event, const QString &condition,
 {
     static int made = 0;
     const QString name = QStringLiteral("refusal%1").arg(++made);
-    if (m_serverDatabase.isEmpty())
+    if (!m_server)
         return runElsewhere(
             {QStringLiteral("CREATE TRIGGER %1 BEFORE %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
                  .arg(name, event,

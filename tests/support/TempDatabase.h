@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+
+class TestServerDatabase;
 
 // A song library of the program's own schema, removed with this object: a file in a temporary
 // folder, or, when the test runs against a server (MELVANE_TEST_ENGINE=server), a database of its
@@ -40,6 +43,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    QString m_serverDatabase;
+    std::unique_ptr<TestServerDatabase> m_server;
     bool m_valid = false;
 };

@@ -3,12 +3,22 @@
 #include "ServerAddress.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <optional>
+
+// A QPSQL connection named name to the server database at address, not yet open.
+inline QSqlDatabase serverConnection(const QString &name, const ServerAddress &address)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setUserName(address.user);
+    db.setDatabaseName(address.database);
+    return db;
+}
 
 // A database of its own on the test server: MELVANE_TEST_SERVER holds the address of a server
 // where "postgres" may create databases (scripts/test.sh starts one). Without it a test that
@@ -28,7 +38,7 @@ public:
 
     // A new empty database; with owner, that role is made first (with the password) and owns it.
     explicit TestServerDatabase(const QString &owner = {}, const QString &password = {})
-        : m_name(uniqueName(QStringLiteral("melvane_ui"))), m_owner(owner)
+        : m_name(uniqueName(QStringLiteral("melvane_test"))), m_owner(owner)
     {
         if (!owner.isEmpty()) {
             m_owner = uniqueName(owner);
@@ -40,13 +50,6 @@ public:
     }
     ~TestServerDatabase()
     {
-        if (!m_hbaFile.isEmpty()) {
-            QFile file(m_hbaFile);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(m_hbaBefore);
-            file.close();
-            admin(QStringLiteral("SELECT pg_reload_conf()"));
-        }
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
         if (!m_owner.isEmpty())
             admin(QStringLiteral("DROP ROLE IF EXISTS ") + m_owner);
@@ -64,39 +67,17 @@ public:
         address.database = m_name;
         if (!m_owner.isEmpty())
             address.user = m_owner;
+        if (m_overNetwork)
+            address.host = QStringLiteral("127.0.0.1");
         return serverAddressText(address);
     }
 
-    // The server asks the owner's password from now on, until the fixture is gone (its rules
-    // file is put back then). False when the rule could not be added or did not take effect.
+    // From now on address() reaches the server over 127.0.0.1, where it asks every password
+    // (scripts/pg-server.sh sets it up so). False when it lets the owner in without one.
     bool requirePassword()
     {
-        QSqlQuery query(database());
-        if (!query.exec(QStringLiteral("SHOW hba_file")) || !query.next())
-            return false;
-        QFile file(query.value(0).toString());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray before = file.readAll();
-        file.close();
-        const QByteArray rule = QStringLiteral("local %1 %2 scram-sha-256\nhost %1 %2 all "
-                                               "scram-sha-256\n")
-                                    .arg(m_name, m_owner)
-                                    .toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(rule + before) < 0)
-            return false;
-        file.close();
-        m_hbaFile = file.fileName();
-        m_hbaBefore = before;
-        if (!admin(QStringLiteral("SELECT pg_reload_conf()")))
-            return false;
-        // The server reads the rules when it gets to the signal: wait until it refuses.
-        for (int tries = 0; tries < 100; ++tries) {
-            if (!connectsWithoutPassword())
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
+        m_overNetwork = true;
+        return !connectsWithoutPassword();
     }
 
 private:
@@ -109,20 +90,11 @@ private:
             .arg(++count);
     }
     static QString adminConnection() { return QStringLiteral("testserver"); }
-    static QSqlDatabase connection(const QString &name, const ServerAddress &address)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(address.host);
-        db.setPort(address.port);
-        db.setUserName(address.user);
-        db.setDatabaseName(address.database);
-        return db;
-    }
     static QSqlDatabase database()
     {
         if (QSqlDatabase::contains(adminConnection()))
             return QSqlDatabase::database(adminConnection());
-        QSqlDatabase db = connection(adminConnection(), *server());
+        QSqlDatabase db = serverConnection(adminConnection(), *server());
         db.open();
         return db;
     }
@@ -138,7 +110,8 @@ private:
     {
         bool opened = false;
         {
-            QSqlDatabase db = connection(QStringLiteral("probe"), *parseServerAddress(address()));
+            QSqlDatabase db =
+                serverConnection(QStringLiteral("probe"), *parseServerAddress(address()));
             opened = db.open();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("probe"));
@@ -148,8 +121,7 @@ private:
     QString m_name;
     QString m_owner;
     bool m_valid = false;
-    QString m_hbaFile;
-    QByteArray m_hbaBefore;
+    bool m_overNetwork = false;
 };
 
 // Skips the test when no test server is given; under CI that is a failure.
