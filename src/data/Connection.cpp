@@ -509,12 +509,12 @@ void setErrorRecord(const QSqlError &error)
 {
     if (mainEngine() == Engine::Server && lostConnection(error)) {
         mainConnectionLost = true;
-        const QString text =
-            (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
-        setErrorRecord(SqliteIoError,
-                       text + QStringLiteral(": the connection to the server of the song library "
-                                             "was lost, so nothing of this change was saved. The "
-                                             "next step connects again."));
+        setErrorRecord(
+            SqliteIoError,
+            serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText()) +
+                QStringLiteral(": the connection to the server of the song library was lost, and "
+                               "nothing of a change under way was saved. The next step connects "
+                               "again."));
         return;
     }
     bool isNumber = false;
@@ -584,6 +584,11 @@ bool reconnectIfLost()
     }
     mainConnectionLost = false;
     return true;
+}
+
+bool mainConnectionWasLost()
+{
+    return mainConnectionLost;
 }
 
 bool songsHaveRevision()

@@ -37,6 +37,38 @@ public:
     WriteWait &operator=(const WriteWait &) = delete;
 };
 
+// One try of a statement; the error record set when it fails.
+bool tryQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        setErrorRecord(query.lastError());
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        setErrorRecord(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+// A connection the server dropped has no transaction left to roll back.
+void rollBack(const QSqlDatabase &db)
+{
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+}
+
+// A connection the server dropped while it was idle shows only when it is used. A read outside a
+// transaction, or a transaction's BEGIN, has written nothing: it is tried once more on a new
+// connection.
+bool retryOnNewConnection(bool outsideTransactions)
+{
+    return outsideTransactions && mainConnectionWasLost() && reconnectIfLost();
+}
+
 } // namespace
 
 void setWriteWaitHook(const std::function<void(bool waiting)> &hook)
@@ -82,24 +114,19 @@ QString titlePrefixCondition()
 
 bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    if (transactionsUnderWay == 0 && !reconnectIfLost())
+    const bool outside = transactionsUnderWay == 0;
+    if (outside && !reconnectIfLost())
         return false;
     if (!mainDatabase().isOpen()) {
         setErrorRecord(-1, QStringLiteral("No song database is open."));
         return false;
     }
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        setErrorRecord(query.lastError());
+    if (tryQuery(query, sql, values))
+        return true;
+    if (!sql.startsWith(QLatin1String("SELECT")) || !retryOnNewConnection(outside))
         return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        setErrorRecord(query.lastError());
-        return false;
-    }
-    return true;
+    query = QSqlQuery(mainDatabase());
+    return tryQuery(query, sql, values);
 }
 
 bool runStatement(const QString &sql, const QVariantList &values)
@@ -123,10 +150,16 @@ bool runInTransaction(const std::function<bool()> &steps)
     QSqlQuery begin(db);
     if (!begin.exec(QStringLiteral("BEGIN"))) {
         setErrorRecord(begin.lastError());
-        return false;
+        if (!retryOnNewConnection(transactionsUnderWay == 1))
+            return false;
+        begin = QSqlQuery(mainDatabase());
+        if (!begin.exec(QStringLiteral("BEGIN"))) {
+            setErrorRecord(begin.lastError());
+            return false;
+        }
     }
     if (!steps()) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        rollBack(db);
         return false;
     }
     return commitTransaction(db);
@@ -139,7 +172,7 @@ bool commitTransaction(const QSqlDatabase &db)
     if (commit.exec(QStringLiteral("COMMIT")))
         return true;
     setErrorRecord(commit.lastError());
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    rollBack(db);
     return false;
 }
 

@@ -35,6 +35,8 @@ QString titlePrefixCondition();
 // statements below call this first. False with the error record set when the server cannot be
 // reached.
 bool reconnectIfLost();
+// True when the last failure on the main connection was the server connection's loss.
+bool mainConnectionWasLost();
 // True when the open library's songs have their revision column (a read-only file made by an
 // earlier version has none).
 bool songsHaveRevision();

@@ -4,7 +4,6 @@
 #include "TempDatabase.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -53,6 +52,15 @@ int asAnotherLeader(const QStringList &arguments)
     return leader.exitStatus() == QProcess::NormalExit ? leader.exitCode() : -1;
 }
 
+// The arguments of bash that restart the test server after delay seconds, stopping it at once as
+// a crash or a restart by its administrator would; the socket's folder is the server's folder.
+QStringList restartAfter(const QString &address, const QString &delay)
+{
+    return {u"-c"_s, u"sleep \"$0\" && bash \"$1\" restart \"$2\""_s, delay,
+            qEnvironmentVariable("MELVANE_SOURCE_DIR") + u"/scripts/pg-server.sh"_s,
+            parseServerAddress(address)->host};
+}
+
 QList<int> itemsOf(int listId)
 {
     const std::optional<QList<SongRow>> rows = songListRows(listId);
@@ -79,6 +87,7 @@ private slots:
     void secondOfTwoConcurrentSavesIsAsked();
     void listSavedByOneLeaderIsSeenByAnother();
     void restartWhileSavingKeepsTheOldList();
+    void idleConnectionIsReplacedAfterARestart();
     void usageNamesTheLatestTitle();
 
 private:
@@ -229,12 +238,7 @@ void TestServerLibrary::restartWhileSavingKeepsTheOldList()
 
     QProcess restart;
     restart.setProcessChannelMode(QProcess::ForwardedChannels);
-    const QString script = qEnvironmentVariable("MELVANE_SOURCE_DIR") + u"/scripts/pg-server.sh"_s;
-    // The socket's folder is the server's folder.
-    restart.start(u"bash"_s, {u"-c"_s, u"sleep 1 && bash \"$0\" restart \"$1\""_s, script,
-                              parseServerAddress(m_db->path())->host});
-    QElapsedTimer saving;
-    saving.start();
+    restart.start(u"bash"_s, restartAfter(m_db->path(), u"1"_s));
     QVERIFY(!saveSongListItems(listId, longList));
     QVERIFY2(LastErrorDescription().contains(u"connection to the server of the song library was "
                                              "lost"_s),
@@ -247,6 +251,31 @@ void TestServerLibrary::restartWhileSavingKeepsTheOldList()
     QCOMPARE(CountSongListItems(listId), 3);
     QVERIFY(saveSongListItems(listId, {2}));
     QCOMPARE(itemsOf(listId), QList<int>{2});
+}
+
+// A restart drops the connection while nobody uses it: a read or a transaction that finds it gone
+// has written nothing and runs again on a new one; a lone write cannot know, so it is told.
+void TestServerLibrary::idleConnectionIsReplacedAfterARestart()
+{
+    QVERIFY(m_db->open());
+    QVERIFY(SaveSong(u"ONE"_s, {}, {}, {}, 0, 0));
+    const auto restart = [this] {
+        return QProcess::execute(u"bash"_s, restartAfter(m_db->path(), u"0"_s)) == 0;
+    };
+    QVERIFY(restart());
+    const std::optional<QList<SongRow>> rows = songRows(0, u"-"_s);
+    QVERIFY2(rows, qPrintable(LastErrorText()));
+    QCOMPARE(rows->size(), 1);
+    QVERIFY(restart());
+    QVERIFY2(SaveSong(u"TWO"_s, {}, {}, {}, 0, 0), qPrintable(LastErrorText()));
+    QVERIFY(restart());
+    QVERIFY(!AddStyle(u"HYMN"_s));
+    QVERIFY2(LastErrorDescription().contains(u"connection to the server of the song library was "
+                                             "lost"_s),
+             qPrintable(LastErrorDescription()));
+    QVERIFY(AddStyle(u"HYMN"_s));
+    QCOMPARE(styleEntries()->size(), 1);
+    QCOMPARE(songRows(0, u"-"_s)->size(), 2);
 }
 
 void TestServerLibrary::usageNamesTheLatestTitle()

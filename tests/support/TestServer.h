@@ -100,8 +100,13 @@ private:
     }
     static bool admin(const QString &statement)
     {
-        QSqlQuery query(database());
-        if (query.exec(statement))
+        if (QSqlQuery(database()).exec(statement))
+            return true;
+        // Tests restart the server: the connection kept may be gone.
+        QSqlDatabase db = database();
+        db.close();
+        QSqlQuery query(db);
+        if (db.open() && query.exec(statement))
             return true;
         qWarning().noquote() << statement << "failed:" << query.lastError().text();
         return false;
