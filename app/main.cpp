@@ -124,11 +124,12 @@ int main(int argc, char *argv[])
                                   ? QStringLiteral("--import needs the song files to import.")
                                   : QStringLiteral("Unexpected argument '%1'.")
                                         .arg(parser.positionalArguments().constFirst());
-        std::fprintf(stderr,
-                     "melvane: %s\nUsage: melvane [--database FILE] [--new-instance] [Qt options]\n"
-                     "       melvane --import FILE... [--database FILE]\n"
-                     "Try 'melvane --help' for more information.\n",
-                     qPrintable(error));
+        std::fprintf(
+            stderr,
+            "melvane: %s\nUsage: melvane [--database FILE|ADDRESS] [--new-instance] [Qt options]\n"
+            "       melvane --import FILE... [--database FILE|ADDRESS]\n"
+            "Try 'melvane --help' for more information.\n",
+            qPrintable(error));
         return 2;
     }
     // Prints the help (with Qt's options for --help-all) or the version and ends, when asked.
