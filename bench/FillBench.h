@@ -14,6 +14,40 @@
 // What the benchmarks of the library list's fills share: the floor of a fill, and each figure
 // printed beside its floor.
 
+// Styles "STYLE 1" to styleCount and songs "A SONG NUMBER 0", "B SONG NUMBER 1", ... with about
+// 3 KB of words each (every thousandth holding "amazing grace") and styles 0 to styleCount in turn,
+// by prepared inserts within db's open transaction.
+inline bool addBenchSongs(QSqlDatabase &db, int songCount, int styleCount)
+{
+    QSqlQuery q(db);
+    bool made = q.prepare(QStringLiteral("INSERT INTO SongStyles (Description) VALUES (?)"));
+    for (int i = 1; made && i <= styleCount; ++i) {
+        q.addBindValue(QStringLiteral("STYLE %1").arg(i));
+        made = q.exec();
+    }
+    made = made && q.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
+                                            " SongStyleID) VALUES (?, ?, ?, ?, ?)"));
+    const QString line =
+        QStringLiteral("{\\cf1\\b G        C        D}\\par Words of a line of the song %1\\par ");
+    const QString head = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 "
+                                        "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ");
+    for (int i = 0; made && i < songCount; ++i) {
+        QString words = head;
+        while (words.size() < 3000)
+            words += line.arg(i);
+        if (i % 1000 == 0)
+            words += QStringLiteral(" amazing grace ");
+        q.addBindValue(
+            QStringLiteral("%1 SONG NUMBER %2").arg(QChar(QLatin1Char('A' + i % 26))).arg(i));
+        q.addBindValue(QStringLiteral("G"));
+        q.addBindValue(words + QLatin1Char('}'));
+        q.addBindValue(QStringLiteral("Notes %1").arg(i));
+        q.addBindValue(i % (styleCount + 1));
+        made = q.exec();
+    }
+    return made;
+}
+
 // The floor of a fill: one bare query on the main connection, its rows set into the view.
 inline int bareFill(SongListView &view, const QString &sql, const QVariantList &values = {})
 {

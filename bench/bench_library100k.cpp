@@ -47,36 +47,10 @@ bool makeLibrary(const QString &path)
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
         db.setDatabaseName(path);
-        QSqlQuery q(db);
-        made = db.open() && db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO SongStyles (Description) VALUES (?)"));
-        for (int i = 1; made && i <= StyleCount; ++i) {
-            q.addBindValue(QStringLiteral("STYLE %1").arg(i));
-            made = q.exec();
-        }
         // The index is built by the program when it opens the library.
-        made = made && q.exec(QStringLiteral("DROP TABLE IF EXISTS SongSearch"));
-        q.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, SongStyleID)"
-                                 " VALUES (?, ?, ?, ?, ?)"));
-        const QString line = QStringLiteral(
-            "{\\cf1\\b G        C        D}\\par Words of a line of the song %1\\par ");
-        const QString head =
-            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 "
-                           "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ");
-        for (int i = 0; made && i < SongCount; ++i) {
-            QString words = head;
-            while (words.size() < 3000)
-                words += line.arg(i);
-            if (i % 1000 == 0)
-                words += QStringLiteral(" amazing grace ");
-            q.addBindValue(
-                QStringLiteral("%1 SONG NUMBER %2").arg(QChar(QLatin1Char('A' + i % 26))).arg(i));
-            q.addBindValue(QStringLiteral("G"));
-            q.addBindValue(words + QLatin1Char('}'));
-            q.addBindValue(QStringLiteral("Notes %1").arg(i));
-            q.addBindValue(i % (StyleCount + 1));
-            made = q.exec();
-        }
+        made = db.open() && db.transaction() &&
+               QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS SongSearch")) &&
+               addBenchSongs(db, SongCount, StyleCount);
         made = made && db.commit();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make"));

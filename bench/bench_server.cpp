@@ -25,35 +25,6 @@ constexpr int StyleCount = 20;
 constexpr int Runs = 11;
 constexpr int Port = 55434;
 
-// The songs and styles, by one prepared insert in one transaction on db.
-bool addSongs(QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    bool made = db.transaction();
-    q.prepare(QStringLiteral("INSERT INTO SongStyles (Description) VALUES (?)"));
-    for (int i = 1; made && i <= StyleCount; ++i) {
-        q.addBindValue(QStringLiteral("STYLE %1").arg(i));
-        made = q.exec();
-    }
-    q.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes, SongStyleID)"
-                             " VALUES (?, ?, ?, ?, ?)"));
-    const QString line =
-        QStringLiteral("{\\cf1\\b G        C        D}\\par Words of a line of the song %1\\par ");
-    for (int i = 0; made && i < SongCount; ++i) {
-        QString words = QStringLiteral("{\\rtf1\\ansi\\f0\\fs20 ");
-        while (words.size() < 3000)
-            words += line.arg(i);
-        q.addBindValue(
-            QStringLiteral("%1 SONG NUMBER %2").arg(QChar(QLatin1Char('A' + i % 26))).arg(i));
-        q.addBindValue(QStringLiteral("G"));
-        q.addBindValue(words + QLatin1Char('}'));
-        q.addBindValue(QStringLiteral("Notes %1").arg(i));
-        q.addBindValue(i % (StyleCount + 1));
-        made = q.exec();
-    }
-    return made && db.commit();
-}
-
 bool fillLibrary(const QString &location)
 {
     bool made = false;
@@ -71,8 +42,8 @@ bool fillLibrary(const QString &location)
             db.setDatabaseName(location);
         }
         // The program builds the search index when it opens the library.
-        made = db.open() && addSongs(db) &&
-               QSqlQuery(db).exec(QStringLiteral("DROP TABLE SongSearch"));
+        made = db.open() && db.transaction() && addBenchSongs(db, SongCount, StyleCount) &&
+               db.commit() && QSqlQuery(db).exec(QStringLiteral("DROP TABLE SongSearch"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return made;
