@@ -283,16 +283,16 @@ QString notADatabaseReason(const QString &path)
     return QStringLiteral("\"%1\" is not a song database.").arg(path);
 }
 
-// What a library made by an earlier version, or elsewhere, lacks: the revisions, the titles'
-// order and the search index (without which the search scans).
+// What a library made by an earlier version, or elsewhere, lacks: the revisions, the search index
+// (without which the search scans) and what orders it.
 void completeSchema(const QSqlDatabase &db, bool readOnly)
 {
     ensureRevisions(db);
     if (readOnly)
         return;
-    ensureTitleOrder(db);
     if (!hasSearchIndex(db))
         buildSearchIndex(db, indexProgress());
+    ensureSearchOrder(db);
 }
 
 bool openConnection(const QString &name, const QString &path)

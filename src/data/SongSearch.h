@@ -14,8 +14,10 @@
 // The statements that create the index and the titles' order the search reads pages in; part of
 // every new database's schema.
 QStringList searchSchema(Engine engine);
-// Adds the titles' order to a database made without it; the search is only slower without it.
-void ensureTitleOrder(const QSqlDatabase &db);
+// Adds what lets the search read less to a library made without it; the search is only slower
+// without it: on a file the titles' order, on a server the index of the words' trigrams, where
+// the server has the pg_trgm extension or lets it be made.
+void ensureSearchOrder(const QSqlDatabase &db);
 bool hasSearchIndex(const QSqlDatabase &db);
 // Creates the index on db and fills it from its songs, in one transaction; cancelled or failed,
 // db is left without it. progress may be empty.
