@@ -14,6 +14,8 @@ deb=$(ls "$work"/out/melvane_"$version"_*.deb)
 echo "package: $(basename "$deb")"
 dpkg-deb -f "$deb" Depends
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries"
+dpkg-deb -f "$deb" Recommends | grep -q 'libqt6sql6-psql' ||
+    fail "Recommends lacks the driver of server libraries"
 
 echo "--- lintian"
 lintian --fail-on error "$deb" || fail "lintian"
