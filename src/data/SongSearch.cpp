@@ -155,16 +155,12 @@ void addRankConditions(Rank rank, const QString &expression, bool fewHits,
                                          " WHERE SongSearch MATCH ?)");
     const QString title = rankMatch(TitleRank, expression);
     const QString words = rankMatch(WordsRank, expression);
-    if (rank == TitleRank) {
-        // Title matches are few: read them by id and sort them.
-        conditions->append(in);
-        values->append(title);
-        return;
-    }
-    // Matches here may be every song: then the unary + keeps SQLite walking the titles in order
+    // Matches may be every song: then the unary + keeps SQLite walking the titles in order
     // (SongsByTitle) and testing each, so that a page costs its rows, not all the hits.
     conditions->append(fewHits ? in : u'+' + in);
     values->append(rankMatch(rank, expression));
+    if (rank == TitleRank)
+        return;
     if (earlier) {
         QStringList ids;
         for (const SongRow &row : *earlier)
@@ -186,8 +182,7 @@ std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &pr
                                        const QString &expression, const QList<SongRow> *earlier,
                                        int offset, int limit)
 {
-    const std::optional<bool> fewHits =
-        rank == TitleRank ? true : hasFewHits(rankMatch(rank, expression));
+    const std::optional<bool> fewHits = hasFewHits(rankMatch(rank, expression));
     if (!fewHits)
         return std::nullopt;
     QStringList conditions;

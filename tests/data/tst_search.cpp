@@ -263,11 +263,15 @@ void TestSearch::manyHitsAgreeWithScan()
             titles += titlesOf(*rows);
         }
     };
+    // A word in every title, in the words of most songs, in the words or notes of all.
+    const QStringList verses = pages(QStringLiteral("verse"));
     const QStringList many = pages(QStringLiteral("plenty"));
     const QStringList graces = pages(QStringLiteral("grace"));
+    QCOMPARE(verses.size(), 1200);
     QCOMPARE(many.size(), 1200);
     QCOMPARE(graces.size(), 800 + 4);
     dropIndex(mainConnectionName());
+    QCOMPARE(verses, pages(QStringLiteral("verse")));
     QCOMPARE(many, pages(QStringLiteral("plenty")));
     QCOMPARE(graces, pages(QStringLiteral("grace")));
 }
