@@ -622,7 +622,9 @@ bool RemoveJournalFiles(const QString &path)
 
 bool isDatabaseOpen()
 {
-    return mainDatabase().isOpen();
+    // A server library whose connection was lost stays the open one: the next statement
+    // connects again.
+    return mainDatabase().isOpen() || mainConnectionLost;
 }
 
 QString mainConnectionName()

@@ -245,6 +245,7 @@ void TestServerLibrary::restartWhileSavingKeepsTheOldList()
              qPrintable(LastErrorDescription()));
     QVERIFY(restart.waitForFinished(60000));
     QCOMPARE(restart.exitCode(), 0);
+    QVERIFY(isDatabaseOpen());
 
     // The next step connects again and finds the old list whole.
     QCOMPARE(itemsOf(listId), songIds);
