@@ -25,8 +25,6 @@ namespace {
 
 constexpr int FileCount = 1000;
 constexpr int Runs = 5;
-constexpr int ChordCol = 0x0000FF; // red
-constexpr int TextCol = 0x000000;  // black
 
 QByteArray chordProFile(int n)
 {
@@ -96,7 +94,7 @@ int main(int argc, char *argv[])
         paths.append(path);
         SongFile read = readSongFile(path);
         QStringList problems;
-        rows.append(librarySong(read.songs.value(0), ChordCol, TextCol, &problems));
+        rows.append(librarySong(read.songs.value(0), &problems));
     }
 
     const QString target = dir.filePath(QStringLiteral("library.mdb"));
@@ -110,7 +108,7 @@ int main(int argc, char *argv[])
         if (!openEmptyLibrary(target))
             ++failures;
         timer.start();
-        SongFileImport import(ChordCol, TextCol);
+        SongFileImport import;
         import.read(paths);
         readTimes.append(timer.nsecsElapsed() / 1e6);
         const SongFileImport::Outcome outcome = import.store();

@@ -80,7 +80,7 @@ Figures measure(int bytes, int runs)
 
         QElapsedTimer t;
         t.start();
-        TransposeWords(&left, &right, ChordCol, &from, &to);
+        TransposeWords(&left, &right, {}, &from, &to);
         transpose.push_back(t.nsecsElapsed() / 1e6);
 
         QTextDocument plainDoc;

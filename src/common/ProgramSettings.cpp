@@ -1,5 +1,6 @@
 #include "ProgramSettings.h"
 
+#include "ChordColour.h"
 #include "Settings.h"
 
 #include <limits>
@@ -38,6 +39,30 @@ ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoom
     v.Used = readSetting(SettingKey::Used);
     v.Selected = readSetting(SettingKey::Selected);
     return read;
+}
+
+bool rememberChordColour(int chordCol)
+{
+    QList<int> colours;
+    const QStringList stored =
+        readSetting(SettingKey::FormerChordColours).split(u',', Qt::SkipEmptyParts);
+    for (const QString &colour : stored) {
+        bool ok = false;
+        const int value = colour.trimmed().toInt(&ok);
+        if (ok)
+            colours.append(value);
+    }
+    bool written = true;
+    // Black is the stored words' colour: it never marks chords.
+    if (chordCol != StoredWordsColour && !isChordColour(chordCol) && !colours.contains(chordCol)) {
+        colours.append(chordCol);
+        QStringList texts;
+        for (int colour : colours)
+            texts.append(QString::number(colour));
+        written = storeSetting(SettingKey::FormerChordColours, texts.join(u','));
+    }
+    setFormerChordColours(colours);
+    return written;
 }
 
 bool writeShutdownSettings(const ProgramSettings &values)

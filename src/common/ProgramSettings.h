@@ -12,6 +12,8 @@ inline const QString Database = QStringLiteral("Database");
 inline const QString ChordCol = QStringLiteral("ChordCol");
 inline const QString BackCol = QStringLiteral("BackCol");
 inline const QString TextCol = QStringLiteral("TextCol");
+// Every chord colour set before, comma-separated: songs written under them keep their chords.
+inline const QString FormerChordColours = QStringLiteral("FormerChordColours");
 inline const QString Zoom = QStringLiteral("Zoom");
 inline const QString Used = QStringLiteral("Used");
 inline const QString Selected = QStringLiteral("Selected");
@@ -63,6 +65,10 @@ struct ProgramSettingsRead
 // Reads every key; defaultDatabase is the library used when none is stored. Zoom must lie in
 // -1 .. zoomEntries - 1 and AutoUsed be 0 or 1.
 ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoomEntries);
+
+// Adds chordCol to the chord colours set on this machine (FormerChordColours), which the chord
+// rule then recognises in stored songs; false when the store could not be written.
+bool rememberChordColour(int chordCol);
 
 // Writes what shutdown stores: zoom, marks and the automatic-marking switch. False when the store
 // could not be written (reported as storeSetting does).

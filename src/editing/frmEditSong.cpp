@@ -576,8 +576,8 @@ void frmEditSong::cboKey_Click()
 
 void frmEditSong::cmdTranspose_Click()
 {
-    TransposeWords(m_rtfWords[0], m_rtfWords[1], programValues().ChordCol, m_cboFromKey,
-                   m_cboToKey);
+    TransposeWords(m_rtfWords[0], m_rtfWords[1], ChordMarking{programValues().ChordCol},
+                   m_cboFromKey, m_cboToKey);
 }
 
 bool frmEditSong::reportProblem(SongProblem problem)

@@ -26,7 +26,7 @@ SongFileImport::Outcome SongFileImport::store()
     for (SongFile &file : m_files) {
         QList<Song> songs;
         for (ExchangeSong &song : file.songs)
-            songs.append(librarySong(song, m_chordCol, m_textCol, &song.problems));
+            songs.append(librarySong(song, &song.problems));
         groups.append(songs);
     }
     const QStringList reasons = AddSongGroups(groups);

@@ -10,9 +10,6 @@
 class SongFileImport
 {
 public:
-    // Colours are 0x00BBGGRR: the chords' and the words'.
-    SongFileImport(int chordCol, int textCol) : m_chordCol(chordCol), m_textCol(textCol) {}
-
     // Reads every file; one that cannot be read keeps its error and is skipped by store().
     void read(const QStringList &paths);
     const QList<SongFile> &files() const { return m_files; }
@@ -28,7 +25,5 @@ public:
     Outcome store();
 
 private:
-    int m_chordCol;
-    int m_textCol;
     QList<SongFile> m_files;
 };

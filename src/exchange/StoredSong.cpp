@@ -1,14 +1,19 @@
 #include "StoredSong.h"
 
+#include "ChordColour.h"
+#include "ChordMeasure.h"
 #include "Colours.h"
 #include "KeyTable.h"
 #include "Rtf.h"
+#include "SongChords.h"
 #include "SongLines.h"
 #include "SongPanes.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -22,32 +27,62 @@ QTextCharFormat format(int colour, bool bold)
     return f;
 }
 
-// The chord line of line: each chord at its column; bar marks and "N.C." in the words colour,
-// so that transposition never takes their letters for roots.
+// The blanks before each chord of line, so that each stands over the character of the words at
+// its column, placed by measure in the song font (blanks are much narrower than letters): words
+// plain, chords bold. Chords never run together: at least one blank parts them.
+QList<int> chordBlanks(const SongLine &line)
+{
+    const QList<double> lefts = textLefts(line.words, false);
+    const double wordsBlank = textWidth(u" ", false);
+    const double blank = textWidth(u" ", true);
+    QList<int> blanks;
+    QString chordLine;
+    for (const ChordAt &at : line.chords) {
+        const qsizetype within = std::min<qsizetype>(at.column, line.words.size());
+        const double target = lefts.at(within) + (at.column - within) * wordsBlank;
+        const int least = blanks.isEmpty() ? 0 : 1;
+        const int guess =
+            std::max(int(std::lround((target - textWidth(chordLine, true)) / blank)), least);
+        // The line measured whole, so that kerning between blanks and letters counts too.
+        int best = guess;
+        double bestError = -1;
+        for (int count = std::max(guess - 1, least); count <= guess + 1; ++count) {
+            const double x = textWidth(chordLine + QString(count, u' '), true);
+            if (bestError < 0 || std::abs(x - target) < bestError) {
+                best = count;
+                bestError = std::abs(x - target);
+            }
+        }
+        blanks.append(best);
+        chordLine += QString(best, u' ') + at.chord;
+    }
+    return blanks;
+}
+
+// The chord line of line (see chordBlanks); bar marks and "N.C." in the words colour.
 void insertChordLine(QTextCursor &cursor, const SongLine &line, int chordCol, int textCol)
 {
     const QTextCharFormat chord = format(chordCol, true);
     const QTextCharFormat mark = format(textCol, true);
-    int column = 0;
-    for (const ChordAt &at : line.chords) {
-        if (at.column > column)
-            cursor.insertText(QString(at.column - column, u' '), chord);
-        cursor.insertText(at.chord, isBarMark(at.chord) ? mark : chord);
-        column = std::max(column, at.column) + int(at.chord.size());
+    const QList<int> blanks = chordBlanks(line);
+    for (qsizetype i = 0; i < line.chords.size(); ++i) {
+        const QString &text = line.chords.at(i).chord;
+        cursor.insertText(QString(blanks.at(i), u' '), chord);
+        cursor.insertText(text, isBarMark(text) ? mark : chord);
     }
 }
 
-// The stored words written straight as RTF, in the editor's font (Arial, 10 points): an import
+// The stored words written straight as RTF, in the song font (Arial, 10 points): an import
 // makes many songs, and a document per song would cost most of the import's time. Colour 1 is
 // the words colour, 2 the chord colour.
 class SongRtf
 {
 public:
-    SongRtf(int chordCol, int textCol)
+    SongRtf()
     {
         m_out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 "
                 "Arial;}}\n{\\colortbl;" +
-                colourEntry(textCol) + colourEntry(chordCol) + "}\n\\f0\\fs20 ";
+                colourEntry(StoredWordsColour) + colourEntry(StoredChordColour) + "}\n\\f0\\fs20 ";
     }
 
     void paragraph()
@@ -109,22 +144,20 @@ private:
     int m_paragraphs = 0;
 };
 
-// A chord line: each chord at its column; bar marks and "N.C." in the words colour, so that
-// transposition never takes their letters for roots.
+// The chord line of line (see chordBlanks); bar marks and "N.C." in the words colour.
 void writeChordLine(SongRtf &rtf, const SongLine &line)
 {
-    int column = 0;
-    for (const ChordAt &at : line.chords) {
-        if (at.column > column)
-            rtf.text(QString(at.column - column, u' '), true, true);
-        rtf.text(at.chord, !isBarMark(at.chord), true);
-        column = std::max(column, at.column) + int(at.chord.size());
+    const QList<int> blanks = chordBlanks(line);
+    for (qsizetype i = 0; i < line.chords.size(); ++i) {
+        const QString &text = line.chords.at(i).chord;
+        rtf.text(QString(blanks.at(i), u' '), true, true);
+        rtf.text(text, !isBarMark(text), true);
     }
 }
 
-QString songRtf(const ExchangeSong &song, int chordCol, int textCol)
+QString songRtf(const ExchangeSong &song)
 {
-    SongRtf rtf(chordCol, textCol);
+    SongRtf rtf;
     bool first = true;
     for (const SongSection &section : song.sections) {
         // A blank line between sections.
@@ -160,68 +193,74 @@ struct Paragraph
         Words
     } kind = Blank;
     SongLine line;
+    // Chords: the left edge of each chord; words: of each character and the end.
+    QList<double> lefts;
 };
 
-Paragraph paragraphOf(const QTextBlock &block, int chordCol)
+Paragraph paragraphOf(const QTextBlock &block)
 {
     const QString text = block.text();
     if (text.trimmed().isEmpty())
         return {};
-    // The colour and weight of every character.
-    QList<bool> chordChar(text.size(), false);
+    const QList<LineToken> tokens = lineTokens(block);
+    const QList<double> lefts = characterLefts(block);
+    if (isChordLine(tokens)) {
+        Paragraph chords{Paragraph::Chords, {}, {}};
+        for (const LineToken &token : tokens) {
+            chords.line.chords.append({token.start, token.text});
+            chords.lefts.append(lefts.at(token.start));
+        }
+        return chords;
+    }
+    const bool anyChord =
+        std::any_of(tokens.cbegin(), tokens.cend(), [](const LineToken &t) { return t.isChord(); });
     bool allBold = true;
-    bool anyChord = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QTextCharFormat f = fragment.charFormat();
-        const bool chord = f.hasProperty(QTextFormat::ForegroundBrush) &&
-                           toWinColour(f.foreground().color()) == chordCol;
-        const int start = fragment.position() - block.position();
-        for (int i = start; i < start + fragment.length() && i < text.size(); ++i) {
-            chordChar[i] = chord;
-            if (!text.at(i).isSpace()) {
-                anyChord = anyChord || chord;
-                allBold = allBold && f.fontWeight() >= QFont::Bold;
-            }
-        }
+        if (!fragment.text().trimmed().isEmpty())
+            allBold = allBold && fragment.charFormat().fontWeight() >= QFont::Bold;
     }
-    const QList<ChordAt> tokens = lineTokens(text);
-    const auto chordToken = [&](const ChordAt &t) {
-        for (int i = t.column; i < t.column + t.chord.size(); ++i) {
-            if (!chordChar.at(i))
-                return false;
-        }
-        return true;
-    };
-    if (anyChord && std::all_of(tokens.cbegin(), tokens.cend(), [&](const ChordAt &t) {
-            return chordToken(t) || isBarMark(t.chord);
-        }))
-        return {Paragraph::Chords, {{}, tokens}};
     if (!anyChord && allBold)
-        return {Paragraph::Label, {text.trimmed(), {}}};
+        return {Paragraph::Label, {text.trimmed(), {}}, {}};
+    if (!anyChord)
+        return {Paragraph::Words, {text, {}}, lefts};
     // Chords written into the words: taken out, each at the column where it stood.
     SongLine line;
-    for (int i = 0; i < text.size();) {
-        if (!chordChar.at(i) || text.at(i).isSpace()) {
-            line.words += text.at(i++);
-            continue;
-        }
-        int end = i;
-        while (end < text.size() && chordChar.at(end) && !text.at(end).isSpace())
-            ++end;
-        line.chords.append({int(line.words.size()), text.sliced(i, end - i)});
-        i = end;
+    int at = 0;
+    for (const LineToken &token : tokens) {
+        line.words += QStringView(text).sliced(at, token.start - at);
+        if (token.isChord())
+            line.chords.append({int(line.words.size()), token.text});
+        else
+            line.words += token.text;
+        at = token.start + int(token.text.size());
     }
-    return {Paragraph::Words, line};
+    line.words += QStringView(text).sliced(at);
+    return {Paragraph::Words, line, {}};
 }
 
-void readPane(const QString &rtf, int chordCol, ExchangeSong *song)
+// The chords of a chord line over the words under it: each at the character whose left edge is
+// nearest the chord's, so that the chord keeps its syllable whatever the fonts.
+QList<ChordAt> chordsOver(const Paragraph &chords, const Paragraph &words)
+{
+    const double blank = textWidth(u" ", false);
+    QList<ChordAt> placed;
+    for (qsizetype i = 0; i < chords.line.chords.size(); ++i) {
+        int column = columnAt(words.lefts, chords.lefts.at(i), blank);
+        if (!placed.isEmpty())
+            column = std::max(column, placed.constLast().column);
+        placed.append({column, chords.line.chords.at(i).chord});
+    }
+    return placed;
+}
+
+void readPane(const QString &rtf, ExchangeSong *song)
 {
     QTextDocument doc;
     readRtf(rtf, &doc);
     QList<Paragraph> paragraphs;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        paragraphs.append(paragraphOf(block, chordCol));
+        paragraphs.append(paragraphOf(block));
     SongSection section;
     const auto finish = [&] {
         if (!section.label.isEmpty() || !section.lines.isEmpty())
@@ -241,8 +280,8 @@ void readPane(const QString &rtf, int chordCol, ExchangeSong *song)
         case Paragraph::Chords:
             if (i + 1 < paragraphs.size() && paragraphs.at(i + 1).kind == Paragraph::Words &&
                 paragraphs.at(i + 1).line.chords.isEmpty()) {
-                section.lines.append(
-                    {trimmedRight(paragraphs.at(i + 1).line.words), p.line.chords});
+                const Paragraph &words = paragraphs.at(i + 1);
+                section.lines.append({trimmedRight(words.line.words), chordsOver(p, words)});
                 ++i;
             } else {
                 section.lines.append(p.line);
@@ -287,7 +326,7 @@ QString writtenKey(const QString &name)
     return name.endsWith(u"Minor") ? root + u'm' : root;
 }
 
-Song librarySong(const ExchangeSong &song, int chordCol, int textCol, QStringList *problems)
+Song librarySong(const ExchangeSong &song, QStringList *problems)
 {
     Song stored;
     stored.SongTitle = song.title.trimmed().toUpper();
@@ -304,11 +343,11 @@ Song librarySong(const ExchangeSong &song, int chordCol, int textCol, QStringLis
     }
     stored.Notes = notes.join(QStringLiteral("; "));
 
-    stored.Words = songRtf(song, chordCol, textCol);
+    stored.Words = songRtf(song);
     return stored;
 }
 
-ExchangeSong exchangeSong(const Song &song, int chordCol)
+ExchangeSong exchangeSong(const Song &song)
 {
     ExchangeSong out;
     out.title = song.SongTitle;
@@ -316,9 +355,9 @@ ExchangeSong exchangeSong(const Song &song, int chordCol)
     if (!song.Notes.isEmpty())
         out.notes.append(song.Notes);
     const SongPanes panes = splitSongWords(song.Words);
-    readPane(panes.left, chordCol, &out);
+    readPane(panes.left, &out);
     if (!panes.right.isEmpty())
-        readPane(panes.right, chordCol, &out);
+        readPane(panes.right, &out);
     return out;
 }
 
@@ -326,14 +365,20 @@ void insertSongText(QTextCursor &cursor, const QString &text, int chordCol, int 
 {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const QStringList lines = plain.split(u'\n');
+    QStringList lines = plain.split(u'\n');
+    for (QString &line : lines)
+        line = expandTabs(line);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock();
-        const QString line = expandTabs(lines.at(i));
-        if (isChordLine(line))
-            insertChordLine(cursor, {{}, lineTokens(line)}, chordCol, textCol);
-        else
+        const QString &line = lines.at(i);
+        if (isChordLine(line)) {
+            // Over the words of the next line, where it has some.
+            const bool overWords = i + 1 < lines.size() && !isChordLine(lines.at(i + 1));
+            insertChordLine(cursor, {overWords ? lines.at(i + 1) : QString(), lineTokens(line)},
+                            chordCol, textCol);
+        } else {
             cursor.insertText(line, format(textCol, false));
+        }
     }
 }

@@ -11,7 +11,7 @@ class SongFileImport;
 // (file, title, what the reader could not take as written) and one per file that gives no song
 // (why). "Import" stores them and reports what was skipped; Cancel stores nothing.
 //
-//     SongFileImport import(chordCol, textCol);
+//     SongFileImport import;
 //     import.read(paths);
 //     frmImportSongs preview(&import, this);
 //     if (preview.exec() == QDialog::Accepted) ... refill the library

@@ -5,6 +5,7 @@
 #include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
+#include "SongChords.h"
 #include "SongDatabase.h"
 #include "SongPanes.h"
 #include "StoredSong.h"
@@ -81,7 +82,7 @@ void loadWords(RichTextBox *pane, const QString &words)
 bool exportSongFile(const Song &song, ExportKind kind, const QString &folder,
                     QSet<QString> *takenNames)
 {
-    const ExchangeSong out = exchangeSong(song, programValues().ChordCol);
+    const ExchangeSong out = exchangeSong(song);
     const bool chordPro = kind == ExportKind::ChordPro;
     const QString path =
         folder + exportFileName(song.SongTitle,
@@ -156,7 +157,8 @@ bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox 
         rtfWords->setSelLength(int(header.size()));
         rtfWords->setSelColor(0);
     } else {
-        const QString text = header + rtfWords->Text();
+        // Chord lines re-spaced for the fixed-pitch fonts plain text is read in.
+        const QString text = header + fixedPitchText(rtfWords->document());
         rtfWords->setSelStart(0);
         rtfWords->setSelLength(int(rtfWords->Text().size()));
         rtfWords->setSelText(text);

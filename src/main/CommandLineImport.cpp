@@ -26,7 +26,7 @@ int importFromCommandLine(const QStringList &files, const QString &database, QTe
             err << "melvane: give the server's password in PGPASSWORD or ~/.pgpass." << Qt::endl;
         return 1;
     }
-    SongFileImport import(settings.ChordCol, settings.TextCol);
+    SongFileImport import;
     import.read(files);
     const SongFileImport::Outcome outcome = import.store();
     for (const QString &line : outcome.lines)

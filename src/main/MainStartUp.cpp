@@ -64,6 +64,7 @@ ProgramSettings readStartSettings(int zoomEntries)
         resetSettings(read.resets);
     ProgramValues &values = programValues();
     values.ChordCol = read.values.ChordCol;
+    rememberChordColour(values.ChordCol);
     values.BackCol = read.values.BackCol;
     values.TextCol = read.values.TextCol;
     values.UsedMarks = read.values.Used;

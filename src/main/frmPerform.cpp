@@ -584,7 +584,7 @@ void frmPerform::mnFileImportSongFiles_Click()
 
 void frmPerform::importSongFiles(const QStringList &paths)
 {
-    SongFileImport import(programValues().ChordCol, programValues().TextCol);
+    SongFileImport import;
     import.read(paths);
     frmImportSongs preview(&import, this);
     if (preview.exec() == QDialog::Accepted)

@@ -1,6 +1,5 @@
 #include "Transpose.h"
 
-#include "Colours.h"
 #include "ComboBox.h"
 #include "KeyTable.h"
 
@@ -28,14 +27,7 @@ bool isRootLetter(QChar c)
 
 bool isAccidental(QChar c)
 {
-    return c == u'#' || c == u'b';
-}
-
-int colourOf(const QTextCharFormat &format)
-{
-    return format.hasProperty(QTextFormat::ForegroundBrush)
-               ? toWinColour(format.foreground().color())
-               : 0;
+    return c == u'#' || c == u'b' || c == u'♯' || c == u'♭';
 }
 
 } // namespace
@@ -76,95 +68,66 @@ QString TransposeChord(const QString &fromNote, const QString &toNote, const QSt
     return chord;
 }
 
-void transposeDocument(QTextDocument *doc, int chordCol, const QString &fromNote,
+void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
                        const QString &toNote)
 {
-    struct Run
-    {
-        int position;
-        QString text;
-        QTextCharFormat format;
-        bool chord;
-    };
     struct Replacement
     {
         int position;
         int length;
         QString text;
-        QTextCharFormat format;
     };
-
-    // Roots are found on the text as it stands: an accidental is never a root letter, so no
-    // replacement can change where a later root starts.
+    // The roots of every chord (isChord: never a word in the chord colour), read before any change.
     std::vector<Replacement> replacements;
-    std::vector<Run> runs;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        runs.clear();
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            const QTextCharFormat format = f.charFormat();
-            const bool chord = colourOf(format) == chordCol;
-            // Words runs are never read, so their text is not copied.
-            runs.push_back({f.position(), chord ? f.text() : QString(), format, chord});
-        }
-        for (size_t r = 0; r < runs.size(); ++r) {
-            const Run &run = runs[r];
-            if (!run.chord)
+        for (const LineToken &token : lineTokens(block, marking)) {
+            if (!token.isChord())
                 continue;
-            // All roots of a run go in one replacement, from its first root to its last: the
-            // text between them keeps the run's format either way, and a chord line written in
-            // one run then costs one edit.
-            qsizetype first = -1, end = 0;
-            QString text;
-            bool changed = false;
-            for (qsizetype i = 0; i < run.text.size(); ++i) {
-                if (!isRootLetter(run.text[i]))
-                    continue;
-                QString root(run.text[i]);
-                if (i + 1 < run.text.size()) {
-                    if (isAccidental(run.text[i + 1]))
-                        root += run.text[i + 1];
-                } else if (r + 1 < runs.size() && runs[r + 1].chord &&
-                           isAccidental(runs[r + 1].text[0])) {
-                    // The accidental starts the next run; with the root it takes this run's format.
-                    root += runs[r + 1].text[0];
-                    changed = true;
-                }
-                const QString replacement = TransposeChord(fromNote, toNote, root);
-                changed = changed || replacement != root;
-                if (first < 0)
-                    first = i;
-                else
-                    text += QStringView(run.text).mid(end, i - end);
-                text += replacement;
-                end = i + root.size();
+            // The root, and the bass after a "/" ("6/9" has none).
+            QList<qsizetype> roots = {0};
+            for (qsizetype i = 0; i + 1 < token.text.size(); ++i) {
+                if (token.text.at(i) == u'/')
+                    roots.append(i + 1);
             }
-            if (changed)
-                replacements.push_back(
-                    {run.position + int(first), int(end - first), text, run.format});
+            for (const qsizetype at : roots) {
+                if (!isRootLetter(token.text.at(at)))
+                    continue;
+                const qsizetype length =
+                    at + 1 < token.text.size() && isAccidental(token.text.at(at + 1)) ? 2 : 1;
+                const QString written = token.text.mid(at, length);
+                QString root = written;
+                root.replace(u'♯', u'#').replace(u'♭', u'b');
+                const QString moved = TransposeChord(fromNote, toNote, root);
+                if (moved != written)
+                    replacements.push_back(
+                        {block.position() + token.start + int(at), int(length), moved});
+            }
         }
     }
     if (replacements.empty())
         return;
 
-    // From the end backwards, so that the positions still to be replaced stay valid.
+    // From the end backwards, so that the positions still to be replaced stay valid; each new
+    // root keeps the format of the old root's first character.
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
+        cursor.setPosition(it->position + 1);
+        const QTextCharFormat format = cursor.charFormat();
         cursor.setPosition(it->position);
         cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        cursor.insertText(it->text, it->format);
+        cursor.insertText(it->text, format);
     }
     cursor.endEditBlock();
 }
 
-void TransposeWords(QTextEdit *left, QTextEdit *right, int chordCol, ComboBox *cboFromKey,
+void TransposeWords(QTextEdit *left, QTextEdit *right, ChordMarking marking, ComboBox *cboFromKey,
                     ComboBox *cboToKey)
 {
     const QString from = cboFromKey->currentText();
     const QString to = cboToKey->currentText();
     for (QTextEdit *pane : {left, right}) {
-        transposeDocument(pane->document(), chordCol, from, to);
+        transposeDocument(pane->document(), marking, from, to);
         pane->setTextCursor(QTextCursor(pane->document()));
     }
     cboFromKey->selectEntry(cboToKey->currentIndex());

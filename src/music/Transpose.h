@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SongChords.h"
+
 #include <QString>
 
 class ComboBox;
@@ -11,13 +13,13 @@ class QTextEdit;
 // names the new root flat, any other sharp. Cb, Fb, E# and B# are taken by their semitone.
 QString TransposeChord(const QString &fromNote, const QString &toNote, const QString &chord);
 
-// Transposes every chord root of doc in place: an upper-case "A" to "G" in exactly chordCol,
-// with a following "#" or "b" also in chordCol. The new root keeps the format of the old root's
-// first character. One undo step.
-void transposeDocument(QTextDocument *doc, int chordCol, const QString &fromNote,
+// Transposes the roots (and slash basses) of every chord of doc in place, chords as marking
+// finds them (SongChords.h): a word in the chord colour that is no chord is left as it is. The
+// new root keeps the format of the old root's first character. One undo step.
+void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
                        const QString &toNote);
 
 // The editor's transpose command: both panes from cboFromKey's note to cboToKey's, carets to the
 // start, then cboFromKey takes cboToKey's position.
-void TransposeWords(QTextEdit *left, QTextEdit *right, int chordCol, ComboBox *cboFromKey,
+void TransposeWords(QTextEdit *left, QTextEdit *right, ChordMarking marking, ComboBox *cboFromKey,
                     ComboBox *cboToKey);

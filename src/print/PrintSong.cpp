@@ -1,11 +1,15 @@
 #include "PrintSong.h"
 
+#include "ChordColour.h"
 #include "Printer.h"
-#include "ProgramValues.h"
-#include "RichTextBox.h"
+#include "Rtf.h"
+#include "SongChords.h"
 #include "SongPanes.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
 
@@ -30,28 +34,26 @@ void setFont(Printer &printer, int points, bool heading)
     printer.setFontUnderline(heading);
 }
 
-// Whether a line of the pane in box is words to print when chords are left out. The line is
-// looked up in the box from where the previous line was found, to read the colour it was
-// written in.
-bool isWordsLine(RichTextBox &box, const QString &line, int &from)
+// The lines of one pane: chord lines (isChordLine) bold and in the chord colour, so that they
+// stand apart from the words on paper, or left out without chords together with lines of only
+// blanks.
+void printPane(Printer &printer, const QTextDocument &doc, bool PrintChords)
 {
-    const int at = box.Find(line.trimmed(), from);
-    if (at < 0)
-        return line.isEmpty();
-    from = at;
-    const std::optional<int> colour = box.SelColor();
-    return colour && *colour != programValues().ChordCol;
-}
-
-void printPane(Printer &printer, RichTextBox &box, bool PrintChords)
-{
-    int from = 0;
-    const QStringList lines = box.Text().split(QStringLiteral("\r\n"));
-    for (const QString &line : lines) {
-        printer.setCurrentX(SongLeft);
-        if (PrintChords || isWordsLine(box, line, from))
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const bool chords = isChordLine(block);
+        const QString text = block.text();
+        if (!PrintChords && (chords || (!text.isEmpty() && text.trimmed().isEmpty())))
+            continue;
+        printer.setFontBold(chords);
+        printer.setFontColour(chords ? StoredChordColour : StoredWordsColour);
+        // A line break inside a paragraph starts a printed line too.
+        for (const QString &line : text.split(QChar::LineSeparator)) {
+            printer.setCurrentX(SongLeft);
             printer.printLine(line);
+        }
     }
+    printer.setFontBold(false);
+    printer.setFontColour(StoredWordsColour);
 }
 
 } // namespace
@@ -66,10 +68,10 @@ void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKe
         heading += QStringLiteral(" (in ") + SongKey + QStringLiteral(" - ") + SongStyle +
                    QStringLiteral(" style)");
     const SongPanes panes = splitSongWords(SongWords);
-    RichTextBox left;
-    RichTextBox right;
-    left.setTextRTF(panes.left);
-    right.setTextRTF(panes.right);
+    QTextDocument left;
+    QTextDocument right;
+    readRtf(panes.left, &left);
+    readRtf(panes.right, &right);
 
     printer.setCopies(PrintCopies);
     printer.setCurrentX(SongLeft);
@@ -79,7 +81,7 @@ void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKe
     setFont(printer, 11, false);
     printer.setCurrentY(800);
     printPane(printer, left, PrintChords);
-    if (!right.Text().trimmed().isEmpty())
+    if (!right.toPlainText().trimmed().isEmpty())
         printPane(printer, right, PrintChords);
     printer.setCurrentX(SongLeft);
     if (PrintNotes)

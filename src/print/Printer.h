@@ -18,6 +18,8 @@ public:
     virtual void setFontSize(int points) = 0;
     virtual void setFontBold(bool bold) = 0;
     virtual void setFontUnderline(bool underline) = 0;
+    // 0x00BBGGRR; a printer without colour prints it as it can (grey).
+    virtual void setFontColour(int colour) = 0;
     // Prints text at the current position, then moves y down one line of the current font and x
     // back to 0. A line that would run below the bottom of the page goes on a new page, at y 0.
     virtual void printLine(const QString &text) = 0;

@@ -1,5 +1,7 @@
 #include "QtPrinter.h"
 
+#include "Colours.h"
+
 #include "Prompter.h"
 
 #include <QDir>
@@ -118,6 +120,11 @@ void QtPrinter::setFontBold(bool bold)
     m_font.setBold(bold);
 }
 
+void QtPrinter::setFontColour(int colour)
+{
+    m_colour = colour;
+}
+
 void QtPrinter::setFontUnderline(bool underline)
 {
     m_font.setUnderline(underline);
@@ -177,6 +184,7 @@ void QtPrinter::printLine(const QString &text)
         m_y = 0;
     }
     m_painter->setFont(m_font);
+    m_painter->setPen(fromWinColour(m_colour));
     const double left = toPixels(m_x);
     const QRectF line(left, toPixels(m_y), m_printer->width() - left, toPixels(lineTwips));
     m_painter->drawText(line,

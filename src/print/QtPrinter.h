@@ -33,6 +33,7 @@ public:
     void setFontSize(int points) override;
     void setFontBold(bool bold) override;
     void setFontUnderline(bool underline) override;
+    void setFontColour(int colour) override;
     void printLine(const QString &text) override;
     void endDocument() override;
 
@@ -56,6 +57,7 @@ private:
     int m_x = 0;
     int m_y = 0;
     QFont m_font;
+    int m_colour = 0x000000; // black
 };
 
 // "Melvane - " + name + ".pdf", with "/", "\", control characters and the characters other file

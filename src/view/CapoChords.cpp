@@ -1,8 +1,7 @@
 #include "CapoChords.h"
 
-#include "Colours.h"
-#include "DisplayColour.h"
 #include "KeyTable.h"
+#include "SongChords.h"
 #include "Transpose.h"
 
 #include <QTextBlock>
@@ -22,12 +21,6 @@ bool isNote(const QString &name)
 {
     return std::any_of(NoteTable.begin(), NoteTable.end(),
                        [&name](const NoteRow &row) { return row.Note == name; });
-}
-
-bool inChordColour(const QTextCharFormat &format, int chordCol)
-{
-    return format.hasProperty(QTextFormat::ForegroundBrush) &&
-           isChordColour(toWinColour(format.foreground().color()), chordCol);
 }
 
 } // namespace
@@ -70,45 +63,35 @@ QString capoShape(const QString &chord, const QString &keyName, int capo)
     return shape;
 }
 
-void showCapoChords(QTextDocument *doc, int chordCol, const QString &keyName, int capo,
-                    bool showSounding)
+void showCapoChords(QTextDocument *doc, const QString &keyName, int capo, bool showSounding)
 {
     if (capo <= 0)
         return;
-    // Chords and the chord-coloured spaces after each, read before any change.
+    // Chords and the blanks after each in a chord line, read before any change.
     struct Chord
     {
         int start;
         int end;
         int spacesAfter;
     };
-    const QString text = doc->toPlainText();
-    const int n = int(text.size());
-    std::vector<bool> chordColoured(n, false);
+    std::vector<Chord> chords;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (inChordColour(fragment.charFormat(), chordCol))
-                std::fill_n(chordColoured.begin() + fragment.position(), fragment.length(), true);
+        const QList<LineToken> tokens = lineTokens(block);
+        const bool chordLine = isChordLine(tokens);
+        const int lineEnd = block.position() + block.length() - 1;
+        for (qsizetype i = 0; i < tokens.size(); ++i) {
+            const LineToken &token = tokens.at(i);
+            if (!token.isChord())
+                continue;
+            const int start = block.position() + token.start;
+            const int end = start + int(token.text.size());
+            const int next =
+                i + 1 < tokens.size() ? block.position() + tokens.at(i + 1).start : lineEnd;
+            chords.push_back({start, end, chordLine ? next - end : 0});
         }
     }
-    const auto inChord = [&](int p) {
-        return p < n && chordColoured[p] && text[p] != u' ' && text[p] != u'\n';
-    };
-    std::vector<Chord> chords;
-    for (int p = 0; p < n; ++p) {
-        if (!inChord(p) || !isRootLetter(text[p]) || (p > 0 && inChord(p - 1)))
-            continue;
-        int end = p;
-        while (inChord(end))
-            ++end;
-        int spaces = end;
-        while (spaces < n && chordColoured[spaces] && text[spaces] == u' ')
-            ++spaces;
-        chords.push_back({p, end, spaces - end});
-        p = end;
-    }
 
+    const QString text = doc->toPlainText();
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     // From the last, so that earlier positions stay as read.

@@ -13,10 +13,9 @@ QString capoShapeNote(const QString &keyName, int capo);
 // down, the rest kept.
 QString capoShape(const QString &chord, const QString &keyName, int capo);
 
-// Shows doc's chords as played with the capo. A chord is a run of text in a chord colour
-// (isChordColour: chordCol, or the default red), without spaces, that begins with an upper-case
-// "A" to "G", the same text the view shows as chords. Each becomes its shape, or "shape (sounding)"
-// with showSounding. Chord-coloured spaces after a chord give way to longer text, so that the next
-// chord of the line keeps its place where there is room. The new text keeps the chord's format.
-void showCapoChords(QTextDocument *doc, int chordCol, const QString &keyName, int capo,
-                    bool showSounding);
+// Shows the chords of doc (stored colours; SongChords.h) as played with the capo: a word in the
+// chord colour that is no chord ("Bridge") stays as it is. Each chord becomes its shape, or
+// "shape (sounding)" with showSounding. In a chord line the blanks after a chord give way to
+// longer text, so that the next chord keeps its place where there is room. The new text keeps
+// the chord's format.
+void showCapoChords(QTextDocument *doc, const QString &keyName, int capo, bool showSounding);

@@ -1,5 +1,7 @@
 #include "DisplayColour.h"
 
+#include "ChordColour.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,11 +24,6 @@ double luminance(int colour)
 
 } // namespace
 
-bool isChordColour(int stored, int chordCol)
-{
-    return stored == chordCol || stored == DefaultChordColour;
-}
-
 double contrastRatio(int first, int second)
 {
     const double a = luminance(first);
@@ -36,7 +33,7 @@ double contrastRatio(int first, int second)
 
 int displayColour(int stored, int chordCol, int textCol, int backCol)
 {
-    if (isChordColour(stored, chordCol))
+    if (isChordColour(stored))
         return chordCol;
     if (contrastRatio(stored, backCol) < MinimumContrast)
         return textCol;

@@ -1,5 +1,6 @@
 #include "SongWords.h"
 
+#include "ChordColour.h"
 #include "Colours.h"
 #include "DisplayColour.h"
 
@@ -114,6 +115,23 @@ void showInDisplayColours(QTextDocument *doc, int chordCol, int textCol, int bac
     });
 }
 
+void storeInSongColours(QTextDocument *doc, int chordCol, int textCol)
+{
+    reformatRuns(doc, [=](const QTextCharFormat &format) -> std::optional<QTextCharFormat> {
+        const int shown = format.hasProperty(QTextFormat::ForegroundBrush)
+                              ? toWinColour(format.foreground().color())
+                              : 0x000000;
+        const int stored = shown == chordCol  ? StoredChordColour
+                           : shown == textCol ? StoredWordsColour
+                                              : shown;
+        if (stored == shown && format.hasProperty(QTextFormat::ForegroundBrush))
+            return std::nullopt;
+        QTextCharFormat result = format;
+        result.setForeground(fromWinColour(stored));
+        return result;
+    });
+}
+
 std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc)
 {
     struct Copy
@@ -127,6 +145,7 @@ std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc)
     // A clone keeps neither the default font nor the margin.
     copy->doc->setDefaultFont(doc->defaultFont());
     copy->doc->setDocumentMargin(doc->documentMargin());
+    copy->doc->setUseDesignMetrics(doc->useDesignMetrics());
     copy->doc->setUndoRedoEnabled(false);
     copy->doc->setTextWidth(-1);
     return [copy](int points) {

@@ -21,3 +21,8 @@ std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc);
 // would not stand out against backCol in textCol. Only the shown document changes, run by run.
 // Colours are 0x00BBGGRR; text without a colour of its own counts as black.
 void showInDisplayColours(QTextDocument *doc, int chordCol, int textCol, int backCol);
+
+// The other way, for a document shown in the colour settings (the editor's) on its way into the
+// library: text in chordCol takes the stored chord colour, text in textCol the stored words
+// colour (ChordColour.h); other colours stay, so that a deliberate highlight is kept.
+void storeInSongColours(QTextDocument *doc, int chordCol, int textCol);

@@ -210,8 +210,7 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
         loadPane(m_rtfWords2, panes.right, m_zoom);
     const ProgramValues &colours = programValues();
     for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
-        showCapoChords(pane->document(), colours.ChordCol, song.SongKey, song.Capo,
-                       song.ShowSoundingChords);
+        showCapoChords(pane->document(), song.SongKey, song.Capo, song.ShowSoundingChords);
         // Last: the capo finds chords by their stored colour.
         showInDisplayColours(pane->document(), colours.ChordCol, colours.TextCol, backColour);
     }

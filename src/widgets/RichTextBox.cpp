@@ -27,6 +27,9 @@ QString withCrLf(QString text)
 
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
+    // Laid out as paper and word processors lay words out, so that a chord placed over its
+    // syllable by measure stays there on screen too.
+    document()->setUseDesignMetrics(true);
     connect(document(), &QTextDocument::contentsChanged, this, [this] { m_breaksValid = false; });
     // Qt signals a moved caret and a changed selection apart, often both for one change.
     const auto selectionMoved = [this] {

@@ -459,15 +459,16 @@ void TestEditSong::pasteAsSongTextColoursChordLines()
     box(0)->setFocus();
     QGuiApplication::clipboard()->setText(u"G     D/F#\r\nAmazing grace\r\nAm I lost"_s);
     QTest::keyClick(box(0), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(box(0)->Text(), u"G     D/F#\r\nAmazing grace\r\nAm I lost"_s);
-    const std::pair<int, int> chords[] = {{0, 1}, {6, 4}};
+    // Placed by measure: the chord stays over the "g" it was typed over in fixed-pitch text.
+    QCOMPARE(box(0)->Text(), u"G         D/F#\r\nAmazing grace\r\nAm I lost"_s);
+    const std::pair<int, int> chords[] = {{0, 1}, {10, 4}};
     for (const auto &[start, length] : chords) {
         const Run run = runAt(box(0), start, length);
         QCOMPARE(run.colour, Chord);
         QCOMPARE(run.bold, true);
     }
     // A line of words that starts like a chord stays words.
-    for (const auto &[start, length] : {std::pair(12, 13), std::pair(27, 9)}) {
+    for (const auto &[start, length] : {std::pair(16, 13), std::pair(31, 9)}) {
         const Run run = runAt(box(0), start, length);
         QCOMPARE(run.colour, Text);
         QCOMPARE(run.bold, false);

@@ -329,7 +329,7 @@ void tst_SongFormats::storedWordsColourChordLines()
     ExchangeSong song =
         readChordPro(u"{t: x}\n{key: D dorian}\n[Verse 1]\n[G]Go [N.C.]on"_s).first();
     QStringList problems;
-    const Song stored = librarySong(song, Red, Black, &problems);
+    const Song stored = librarySong(song, &problems);
     QCOMPARE(stored.SongTitle, u"X"_s);
     QCOMPARE(stored.SongKey, u"Unknown Key"_s);
     QCOMPARE(stored.Notes, u"Key: D dorian"_s);
@@ -337,7 +337,7 @@ void tst_SongFormats::storedWordsColourChordLines()
 
     QTextDocument doc;
     QVERIFY(readRtf(stored.Words, &doc));
-    QCOMPARE(doc.toPlainText(), u"Verse 1\nG  N.C.\nGo on"_s);
+    QCOMPARE(doc.toPlainText(), u"Verse 1\nG   N.C.\nGo on"_s);
     // Per character: the chord in the chord colour and bold, "N.C." and the words not red.
     const auto colourAt = [&](int block, int column) {
         QTextCursor cursor(doc.findBlockByNumber(block));
@@ -347,20 +347,18 @@ void tst_SongFormats::storedWordsColourChordLines()
     };
     QCOMPARE(colourAt(0, 0), std::pair(Black, true));
     QCOMPARE(colourAt(1, 0), std::pair(Red, true));
-    QCOMPARE(colourAt(1, 3).first, Black);
+    QCOMPARE(colourAt(1, 4).first, Black);
     QCOMPARE(colourAt(2, 0), std::pair(Black, false));
 }
 
 void tst_SongFormats::storedWordsBothPanes()
 {
     QStringList problems;
-    const Song left =
-        librarySong(readChordPro(u"{t: x}\n[Verse]\n[C]One"_s).first(), Red, Black, &problems);
-    const Song right =
-        librarySong(readChordPro(u"{t: x}\n[Chorus]\n[D]Two"_s).first(), Red, Black, &problems);
+    const Song left = librarySong(readChordPro(u"{t: x}\n[Verse]\n[C]One"_s).first(), &problems);
+    const Song right = librarySong(readChordPro(u"{t: x}\n[Chorus]\n[D]Two"_s).first(), &problems);
     Song both = left;
     both.Words = joinSongWords(left.Words, right.Words);
-    QCOMPARE(renderSections(exchangeSong(both, Red).sections),
+    QCOMPARE(renderSections(exchangeSong(both).sections),
              u"[Verse]\nC@0 | One\n--\n[Chorus]\nD@0 | Two"_s);
     // Chords typed into a line of words in the chord colour stand where they were.
     QTextDocument doc;
@@ -371,7 +369,7 @@ void tst_SongFormats::storedWordsBothPanes()
     cursor.insertText(u"G"_s, red);
     cursor.insertText(u"now"_s, QTextCharFormat());
     both.Words = QString::fromLatin1(writeRtf(&doc));
-    QCOMPARE(renderSections(exchangeSong(both, Red).sections), u"G@5 | Sing now"_s);
+    QCOMPARE(renderSections(exchangeSong(both).sections), u"G@5 | Sing now"_s);
 }
 
 void tst_SongFormats::roundTrips_data()
@@ -394,19 +392,20 @@ void tst_SongFormats::roundTrips()
     QFETCH(QString, format);
     QFETCH(QString, text);
     QStringList problems;
-    const Song stored = librarySong(onlySong(text), Red, Black, &problems);
-    const ExchangeSong out = exchangeSong(stored, Red);
+    const Song stored = librarySong(onlySong(text), &problems);
+    const ExchangeSong out = exchangeSong(stored);
     const QByteArray file =
         format == u"chordpro" ? writeChordPro(out).toUtf8() : writeOpenLyrics(out);
     QString error;
     const QList<ExchangeSong> back = readSongBytes(file, u"f"_s, &error);
     QVERIFY2(back.size() == 1, qPrintable(error + QString::fromUtf8(file)));
-    const Song again = librarySong(back.first(), Red, Black, &problems);
+    const Song again = librarySong(back.first(), &problems);
     QCOMPARE(again.SongTitle, stored.SongTitle);
     QCOMPARE(again.SongKey, stored.SongKey);
     QCOMPARE(again.Notes, stored.Notes);
     QCOMPARE(renderSections(back.first().sections), renderSections(out.sections));
-    QCOMPARE(again.Words, stored.Words);
+    // Chords that stood too close for both to be over their characters have found their places.
+    QCOMPARE(renderSections(exchangeSong(again).sections), renderSections(back.first().sections));
     QVERIFY(problems.isEmpty());
 }
 

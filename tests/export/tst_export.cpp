@@ -297,7 +297,7 @@ void TestExport::songWithoutStyle()
 
 void TestExport::exchangeFormatsFoldChordLinesOfBothPanes()
 {
-    QVERIFY(SaveSong("MINOR", "E Minor", paneRtf("Em   D/F#", "Down here"), "", 0, 0));
+    QVERIFY(SaveSong("MINOR", "E Minor", paneRtf("Em     D/F#", "Down here"), "", 0, 0));
     QVERIFY(FillSongView(m_songs.get(), 0, "-"));
     select({"HOW GREAT", "MINOR"});
     m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->path() + "/");
@@ -320,7 +320,7 @@ void TestExport::exchangeFormatsFoldChordLinesOfBothPanes()
             QCOMPARE(file.songs.size(), 1);
             Song stored;
             QCOMPARE(FindSong(m_songs->tag(songRow(title)), stored), 1);
-            const ExchangeSong expected = exchangeSong(stored, 0x0000FF);
+            const ExchangeSong expected = exchangeSong(stored);
             const ExchangeSong &read = file.songs.first();
             QCOMPARE(read.title, expected.title);
             QCOMPARE(read.key, expected.key);

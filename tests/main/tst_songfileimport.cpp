@@ -130,7 +130,7 @@ void TestSongFileImport::eachFileInOneTransaction()
                 .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN NEW.SongTitle = "
                       "'SECOND' BEGIN SELECT RAISE(ABORT, 'no thanks'); END"_s));
     const QString binary = file(u"image.cho"_s, QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
-    SongFileImport import(0x0000FF, 0);
+    SongFileImport import;
     import.read({file(u"two.cho"_s, TwoSongs), binary, file(u"three.crd"_s, OneText)});
     m_fixture->prompter().answerMessage(QMessageBox::Ok);
     frmImportSongs preview(&import, window());

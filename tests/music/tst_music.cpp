@@ -5,7 +5,6 @@
 #include "Transpose.h"
 
 #include <QFontDatabase>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -82,50 +81,6 @@ QString words(const QTextDocument *doc)
     return lines.join(u'\n');
 }
 
-// Every character with its colour, weight and size; equal neighbours share one mark.
-QString formattedText(const QTextDocument *doc)
-{
-    QString out;
-    QString last;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (b != doc->begin())
-            out += u'\n';
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            const QString mark = QStringLiteral("<%1/%2/%3>")
-                                     .arg(toWinColour(f.foreground().color()))
-                                     .arg(f.fontWeight())
-                                     .arg(f.fontPointSize());
-            if (mark != last)
-                out += mark;
-            last = mark;
-            out += it.fragment().text();
-        }
-    }
-    return out;
-}
-
-// The walk the transposition must match, one character at a time through the box.
-void walkTranspose(RichTextBox *box, int chordCol, const QString &from, const QString &to)
-{
-    for (int p = 0; p <= int(box->Text().size()); ++p) {
-        box->setSelStart(p);
-        box->setSelLength(1);
-        const QString letter = box->SelText();
-        if (letter.size() != 1 || letter[0] < u'A' || letter[0] > u'G' ||
-            box->SelColor() != chordCol)
-            continue;
-        QString root = letter;
-        box->setSelStart(p + 1);
-        box->setSelLength(1);
-        if ((box->SelText() == u"#" || box->SelText() == u"b") && box->SelColor() == chordCol)
-            root += box->SelText();
-        box->setSelStart(p);
-        box->setSelLength(int(root.size()));
-        box->setSelText(TransposeChord(from, to, root));
-    }
-}
-
 } // namespace
 
 class TestMusic : public QObject
@@ -142,7 +97,6 @@ private slots:
     void transposeChord();
     void transposeDocument_data();
     void transposeDocument();
-    void transposeMatchesTheCharacterWalk();
     void transposedRootKeepsItsFormat();
     void transposeIsOneUndoStep();
     void transposeWordsOnBothPanes();
@@ -338,6 +292,10 @@ void TestMusic::transposeDocument_data()
         << "D" << "D" << "[F#] [Bb] [C#m]" << "[F#] [A#] [C#m]";
     QTest::newRow("flat target renames sharps") << "Eb" << "Eb" << "[F#] [Bb] [C#m]" << "[Gb] [Bb] [Dbm]";
     QTest::newRow("no chords") << "C" << "D" << "Just words\nA B C" << "Just words\nA B C";
+    QTest::newRow("a word in the chord colour stays") << "C" << "D" << "[Bridge] [Chorus] [x2]" << "[Bridge] [Chorus] [x2]";
+    QTest::newRow("words coloured by mistake stay")
+        << "C" << "Db" << "[Come, Thou Fount] [G]" << "[Come, Thou Fount] [Ab]";
+    QTest::newRow("six-nine is no bass") << "C" << "D" << "[C6/9] [G/B]" << "[D6/9] [A/C#]";
     QTest::newRow("empty") << "C" << "D" << "" << "";
     // clang-format on
 }
@@ -352,55 +310,8 @@ void TestMusic::transposeDocument()
     QTextDocument doc;
     setWords(&doc, before);
     QCOMPARE(words(&doc), before);
-    ::transposeDocument(&doc, ChordCol, from, to);
+    ::transposeDocument(&doc, {}, from, to);
     QCOMPARE(words(&doc), after);
-}
-
-void TestMusic::transposeMatchesTheCharacterWalk()
-{
-    QRandomGenerator random(20261212);
-    const QString chordChars = QStringLiteral("ABCDEFGabcdm7#/ (");
-    const QString wordChars = QStringLiteral("ABCb #a");
-    QList<QTextCharFormat> formats;
-    for (int i = 0; i < 5; ++i) {
-        QTextCharFormat f;
-        f.setForeground(fromWinColour(i < 3 ? ChordCol : i == 3 ? NearChordCol : 0));
-        f.setFontWeight(i == 1 || i == 4 ? QFont::Normal : QFont::Bold);
-        f.setFontPointSize(i == 2 ? 14 : 10);
-        formats << f;
-    }
-    QStringList notes = {QStringLiteral("X")};
-    for (const NoteRow &row : NoteTable)
-        notes << row.Note;
-
-    for (int round = 0; round < 300; ++round) {
-        RichTextBox walked;
-        QTextDocument byRuns;
-        for (QTextDocument *doc : {walked.document(), &byRuns}) {
-            QRandomGenerator same(round);
-            QTextCursor c(doc);
-            for (int run = 0; run < 12; ++run) {
-                if (same.bounded(8) == 0)
-                    c.insertBlock();
-                const QTextCharFormat &f = formats[same.bounded(int(formats.size()))];
-                const QString &chars =
-                    f.foreground().color() == QColor(Qt::red) ? chordChars : wordChars;
-                QString text;
-                for (int n = same.bounded(1, 5); n > 0; --n)
-                    text += chars[same.bounded(int(chars.size()))];
-                c.insertText(text, f);
-            }
-        }
-        const QString from = notes[random.bounded(int(notes.size()))];
-        const QString to = notes[random.bounded(int(notes.size()))];
-        const QString before = formattedText(&byRuns);
-
-        walkTranspose(&walked, ChordCol, from, to);
-        ::transposeDocument(&byRuns, ChordCol, from, to);
-        QVERIFY2(formattedText(&byRuns) == formattedText(walked.document()),
-                 qPrintable(from + u' ' + to + u' ' + before + u'\n' + formattedText(&byRuns) +
-                            u'\n' + formattedText(walked.document())));
-    }
 }
 
 void TestMusic::transposedRootKeepsItsFormat()
@@ -417,7 +328,7 @@ void TestMusic::transposedRootKeepsItsFormat()
     suffix.setFontPointSize(8);
     c.insertText(QStringLiteral("m7"), suffix);
 
-    ::transposeDocument(&doc, ChordCol, QStringLiteral("C"), QStringLiteral("Db"));
+    ::transposeDocument(&doc, {}, QStringLiteral("C"), QStringLiteral("Db"));
     QCOMPARE(doc.toPlainText(), QStringLiteral("Bbm7"));
     c.setPosition(2);
     QCOMPARE(c.charFormat(), chord);
@@ -430,7 +341,7 @@ void TestMusic::transposeIsOneUndoStep()
     QTextDocument doc;
     setWords(&doc, QStringLiteral("[G] [D/F#]\n[Em] words"));
     const QString before = words(&doc);
-    ::transposeDocument(&doc, ChordCol, QStringLiteral("G"), QStringLiteral("Ab"));
+    ::transposeDocument(&doc, {}, QStringLiteral("G"), QStringLiteral("Ab"));
     QCOMPARE(words(&doc), QStringLiteral("[Ab] [Eb/G]\n[Fm] words"));
     doc.undo();
     QCOMPARE(words(&doc), before);
@@ -452,7 +363,7 @@ void TestMusic::transposeWordsOnBothPanes()
     to.selectEntry(to.findText(QStringLiteral("Bb")));
     QSignalSpy fromClicks(&from, &ComboBox::entryClicked);
 
-    TransposeWords(&left, &right, ChordCol, &from, &to);
+    TransposeWords(&left, &right, {}, &from, &to);
     QCOMPARE(words(left.document()), QStringLiteral("[Bb]Amazing [Eb]grace\n[D]b [Db] [F/A]"));
     QCOMPARE(words(right.document()), QStringLiteral("A [Gm]verse [Bb]"));
     for (RichTextBox *pane : {&left, &right}) {
@@ -466,7 +377,7 @@ void TestMusic::transposeWordsOnBothPanes()
     // A second press with the same target only renames by the target's naming.
     to.selectEntry(to.findText(QStringLiteral("A#")));
     from.selectEntry(from.findText(QStringLiteral("Bb")));
-    TransposeWords(&left, &right, ChordCol, &from, &to);
+    TransposeWords(&left, &right, {}, &from, &to);
     QCOMPARE(words(left.document()), QStringLiteral("[A#]Amazing [D#]grace\n[D]b [C#] [F/A]"));
     QCOMPARE(from.currentText(), QStringLiteral("A#"));
 }
@@ -481,7 +392,7 @@ void TestMusic::transposeWordsWithoutChords()
     FillNoteCombo(&to);
     to.selectEntry(9);
 
-    TransposeWords(&left, &right, ChordCol, &from, &to);
+    TransposeWords(&left, &right, {}, &from, &to);
     QCOMPARE(words(left.document()), QStringLiteral("Amazing Grace\nG C D"));
     QCOMPARE(right.Text(), QString());
     QCOMPARE(left.SelStart(), 0);

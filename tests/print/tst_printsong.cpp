@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int Red = 0x0000FF;
-constexpr int Blue = 0xFF0000;
 
 // Two lines: a chord line in red, bold, then the words in black.
 const QString RedChords = paneRtf("\\cf2\\b G      C\\par\\cf1\\b0 Amazing grace");
@@ -50,7 +49,8 @@ void tst_PrintSong::linesFontsAndPositions()
     QCOMPARE(heading.fontName, "ARIAL");
     QCOMPARE(heading.fontSize, 14);
     QVERIFY(heading.bold && heading.underline);
-    // The words and the notes: 11 points, plain, one line under another from y 800.
+    // The words and the notes: 11 points, one line under another from y 800; the chord line
+    // bold and red, so that chords stand apart from the words on paper.
     QCOMPARE(lines.at(1).text, "G      C");
     QCOMPARE(lines.at(2).text, "Amazing grace");
     QCOMPARE(lines.at(3).text, "Notes: Slowly");
@@ -59,7 +59,9 @@ void tst_PrintSong::linesFontsAndPositions()
         QCOMPARE(line.x, 500);
         QCOMPARE(line.y, 800 + (i - 1) * 220);
         QCOMPARE(line.fontSize, 11);
-        QVERIFY(!line.bold && !line.underline);
+        QCOMPARE(line.bold, i == 1);
+        QCOMPARE(line.colour, i == 1 ? 0x0000FF : 0);
+        QVERIFY(!line.underline);
     }
     for (const RecordingPrinter::Line &line : lines)
         QCOMPARE(line.copies, 3);
@@ -87,40 +89,37 @@ void tst_PrintSong::details()
 void tst_PrintSong::chordLines_data()
 {
     QTest::addColumn<QString>("words");
-    QTest::addColumn<int>("chordColour");
     QTest::addColumn<bool>("chords");
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("chords on: every line")
-        << RedChords << Red << true << QStringList{"G      C", "Amazing grace"};
-    QTest::newRow("red chord line left out")
-        << RedChords << Red << false << QStringList{"Amazing grace"};
-    QTest::newRow("mixed colours left out")
-        << paneRtf("\\cf2 D\\cf1  How sweet\\par\\cf1 the sound") << Red << false
-        << QStringList{"the sound"};
+        << RedChords << true << QStringList{"G      C", "Amazing grace"};
+    QTest::newRow("red chord line left out") << RedChords << false << QStringList{"Amazing grace"};
+    // Whatever words follow: "Am" over "Amazing" is a chord line all the same.
+    QTest::newRow("one-chord line left out") << paneRtf("\\cf2\\b Am\\par\\cf1\\b0 Amazing grace")
+                                             << false << QStringList{"Amazing grace"};
+    QTest::newRow("a chord inside the words is printed")
+        << paneRtf("\\cf2 D\\cf1  How sweet\\par\\cf1 the sound") << false
+        << QStringList{"D How sweet", "the sound"};
+    QTest::newRow("a label in the chord colour is printed")
+        << paneRtf("\\cf2\\b Chorus\\par\\cf1\\b0 Sing") << false << QStringList{"Chorus", "Sing"};
     QTest::newRow("empty line printed, spaces only left out")
-        << paneRtf("\\cf1 Verse\\par\\par    \\par Chorus") << Red << false
+        << paneRtf("\\cf1 Verse\\par\\par    \\par Chorus") << false
         << QStringList{"Verse", "", "Chorus"};
-    const QString blueChords = paneRtf("\\cf3\\b Em   D\\par\\cf1\\b0 Be thou my vision");
-    QTest::newRow("blue chords, blue setting: left out")
-        << blueChords << Blue << false << QStringList{"Be thou my vision"};
-    QTest::newRow("blue chords, red setting: printed")
-        << blueChords << Red << false << QStringList{"Em   D", "Be thou my vision"};
-    QTest::newRow("red text, blue setting: printed")
-        << RedChords << Blue << false << QStringList{"G      C", "Amazing grace"};
+    QTest::newRow("blue is no chord colour")
+        << paneRtf("\\cf3\\b Em   D\\par\\cf1\\b0 Be thou my vision") << false
+        << QStringList{"Em   D", "Be thou my vision"};
     // The right pane follows the left one in the same column, its chords left out the same way.
     QTest::newRow("two panes") << joinSongWords(paneRtf("\\cf1 Left one\\par Left two"),
                                                 paneRtf("\\cf2 A   E\\par\\cf1 Right one"))
-                               << Red << false << QStringList{"Left one", "Left two", "Right one"};
+                               << false << QStringList{"Left one", "Left two", "Right one"};
 }
 
 void tst_PrintSong::chordLines()
 {
     QFETCH(QString, words);
-    QFETCH(int, chordColour);
     QFETCH(bool, chords);
     QFETCH(QStringList, expected);
-    programValues().ChordCol = chordColour;
     RecordingPrinter printer;
     PrintSong(printer, "T", "G", "S", words, "", false, chords, 1);
 

@@ -20,6 +20,7 @@ public:
         int fontSize = 0;
         bool bold = false;
         bool underline = false;
+        int colour = 0; // 0x00BBGGRR
         int copies = 0;
         // Both from 0: the document (one per endDocument) and its page.
         int document = 0;
@@ -53,6 +54,7 @@ public:
     void setFontSize(int points) override { m_fontSize = points; }
     void setFontBold(bool bold) override { m_bold = bold; }
     void setFontUnderline(bool underline) override { m_underline = underline; }
+    void setFontColour(int colour) override { m_colour = colour; }
     void printLine(const QString &text) override
     {
         const int height = m_fontSize * 20;
@@ -60,8 +62,8 @@ public:
             ++m_page;
             m_y = 0;
         }
-        lines.append({text, m_x, m_y, m_fontName, m_fontSize, m_bold, m_underline, m_copies,
-                      documentsEnded, m_page});
+        lines.append({text, m_x, m_y, m_fontName, m_fontSize, m_bold, m_underline, m_colour,
+                      m_copies, documentsEnded, m_page});
         m_y += height;
         m_x = 0;
     }
@@ -80,5 +82,6 @@ private:
     int m_fontSize = 0;
     bool m_bold = false;
     bool m_underline = false;
+    int m_colour = 0;
     int m_page = 0;
 };

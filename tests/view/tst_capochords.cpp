@@ -7,8 +7,6 @@
 
 namespace {
 
-const int Red = 0x0000FF;
-
 // A chord line in red over a line of words in black, as the editor writes them.
 void writeSong(QTextDocument &doc, const QString &chords, const QString &words)
 {
@@ -33,6 +31,7 @@ private slots:
     void shapes();
     void chordLinesAsPlayed_data();
     void chordLinesAsPlayed();
+    void wordsInTheChordColourStay();
 };
 
 void TestCapoChords::shapes_data()
@@ -89,7 +88,7 @@ void TestCapoChords::chordLinesAsPlayed()
     QTextDocument doc;
     // Capital letters of the words are no chords.
     writeSong(doc, QStringLiteral("G    D/F#  Em   C"), QStringLiteral("Amazing Grace, how sweet"));
-    showCapoChords(&doc, Red, QStringLiteral("G Major"), capo, showSounding);
+    showCapoChords(&doc, QStringLiteral("G Major"), capo, showSounding);
     QCOMPARE(doc.begin().text(), chordLine);
     QCOMPARE(doc.begin().next().text(), QStringLiteral("Amazing Grace, how sweet"));
     // The chords keep their colour and weight.
@@ -97,6 +96,15 @@ void TestCapoChords::chordLinesAsPlayed()
     c.setPosition(chordLine.size());
     QCOMPARE(c.charFormat().foreground().color(), QColor(255, 0, 0));
     QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TestCapoChords::wordsInTheChordColourStay()
+{
+    // Section labels are often written in the chord colour.
+    QTextDocument doc;
+    writeSong(doc, QStringLiteral("Bridge:  Em   C x2"), QStringLiteral("Amazing Grace"));
+    showCapoChords(&doc, QStringLiteral("G Major"), 2, false);
+    QCOMPARE(doc.begin().text(), QStringLiteral("Bridge:  Dm   A# x2"));
 }
 
 QTEST_MAIN(TestCapoChords)

@@ -70,9 +70,9 @@ void TestDisplayColour::shown_data()
     QTest::newRow("light: song as written is unchanged") << Black << Red << Black << White << Black;
     QTest::newRow("light: red chords kept") << Red << Red << Black << White << Red;
     QTest::newRow("light: blue highlight kept") << Blue << Red << Black << White << Blue;
-    // Yellow is no chord colour here, and the capo would not shape it: plain readable text.
-    QTest::newRow("light: yellow chords of a dark song in the text colour")
-        << Yellow << Red << Black << White << Black;
+    // Songs written under Dark stored their chords yellow: still chords.
+    QTest::newRow("light: yellow chords of a dark song are chords")
+        << Yellow << Red << Black << White << Red;
     QTest::newRow("light: light grey words of a dark song")
         << LightGrey << Red << Black << White << Black;
     // A chord colour of the user's own: the old red chords take it too.

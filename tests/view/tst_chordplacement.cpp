@@ -1,0 +1,173 @@
+#include "ChordMeasure.h"
+#include "ChordPro.h"
+#include "ChordText.h"
+#include "PrintSong.h"
+#include "RecordingPrinter.h"
+#include "RichTextBox.h"
+#include "SongChords.h"
+#include "SongPanes.h"
+#include "StoredSong.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Songs as leaders write them: long lines, chords late in the line, chords mid-word.
+const QString AmazingGrace =
+    u"{title: Amazing Grace}\n{key: G}\n"
+    "[G]Amazing [G7]grace, how [C]sweet the [G]sound\n"
+    "That [G]saved a [Em]wretch like [D]me, I [G]once was [D/F#]lost\n"
+    "Amid the fields of golden wheat the [Am7]chorus [Dsus4]ringing [D]out\n"_s;
+const QString OverWords = u"G                    C          D\n"
+                          "Walking through the fields of wheat together\n"
+                          "        Em7                     Cmaj7   D/F#\n"
+                          "Mmmmmmm Wwwwww iiiiiii lllll WWWWW iii  MMMMM\n"_s;
+
+// The song as the import makes it, each line with the chords the file put over it.
+QList<SongLine> sourceLines(const ExchangeSong &song)
+{
+    QList<SongLine> lines;
+    for (const SongSection &section : song.sections)
+        lines += section.lines;
+    return lines;
+}
+
+// The x of the character at position in block, as the block was laid out (one line).
+double xAt(const QTextBlock &block, int position)
+{
+    const QTextLine line = block.layout()->lineAt(0);
+    return line.cursorToX(std::min(position, block.length() - 1));
+}
+
+} // namespace
+
+class TestChordPlacement : public QObject
+{
+    Q_OBJECT
+private slots:
+    void chordsStayOverTheirSyllables_data();
+    void chordsStayOverTheirSyllables();
+    void printedChordsStayOverTheirSyllables();
+    void exportFindsTheSyllableUnderEachChord_data();
+    void exportFindsTheSyllableUnderEachChord();
+};
+
+void TestChordPlacement::chordsStayOverTheirSyllables_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("zoom");
+    for (int zoom : {0, 30}) {
+        QTest::addRow("ChordPro, zoom %d", zoom) << AmazingGrace << zoom;
+        QTest::addRow("chords over words, zoom %d", zoom) << OverWords << zoom;
+    }
+}
+
+// Laid out as the song view lays out a pane, each chord's left edge is within half a blank of
+// its syllable's.
+void TestChordPlacement::chordsStayOverTheirSyllables()
+{
+    QFETCH(QString, text);
+    QFETCH(int, zoom);
+    const ExchangeSong song =
+        text.startsWith(u'{') ? readChordPro(text).first() : readChordText(text);
+    QStringList problems;
+    const Song stored = librarySong(song, &problems);
+
+    RichTextBox pane;
+    pane.setLineWrapMode(QTextEdit::NoWrap);
+    pane.setTextRTF(splitSongWords(stored.Words).left, zoom);
+    QTextDocument *doc = pane.document();
+    doc->setTextWidth(-1);
+    doc->size(); // lays the document out
+    // The layout is in the screen's pixels.
+    const double halfBlank =
+        textWidth(u" ", false, SongFontPoints + zoom) / 2 * pane.logicalDpiX() / 72.0;
+
+    int checked = 0;
+    QTextBlock block = doc->begin();
+    for (const SongLine &line : sourceLines(song)) {
+        if (line.chords.isEmpty())
+            continue;
+        while (block.isValid() && !isChordLine(block))
+            block = block.next();
+        QVERIFY(block.isValid());
+        const QTextBlock words = block.next();
+        QCOMPARE(words.text(), line.words);
+        const QList<LineToken> tokens = lineTokens(block);
+        QCOMPARE(tokens.size(), line.chords.size());
+        for (qsizetype i = 0; i < tokens.size(); ++i) {
+            const double chordX = xAt(block, tokens.at(i).start);
+            const double syllableX = xAt(words, line.chords.at(i).column);
+            QVERIFY2(std::abs(chordX - syllableX) <= halfBlank,
+                     qPrintable(u"%1 over \"%2\": %3 against %4"_s.arg(tokens.at(i).text)
+                                    .arg(line.words.mid(line.chords.at(i).column, 5))
+                                    .arg(chordX)
+                                    .arg(syllableX)));
+            ++checked;
+        }
+        block = words.next();
+    }
+    QVERIFY(checked >= 6);
+}
+
+// On paper chord lines are bold and coloured, and still over their syllables.
+void TestChordPlacement::printedChordsStayOverTheirSyllables()
+{
+    const ExchangeSong song = readChordPro(AmazingGrace).first();
+    QStringList problems;
+    const Song stored = librarySong(song, &problems);
+    RecordingPrinter printer;
+    PrintSong(printer, stored.SongTitle, stored.SongKey, {}, stored.Words, {}, false, true, 1);
+    QList<RecordingPrinter::Line> lines = printer.lines.mid(1); // after the heading
+    int checked = 0;
+    for (qsizetype l = 0; l + 1 < lines.size(); ++l) {
+        const RecordingPrinter::Line &chords = lines.at(l);
+        if (!chords.bold)
+            continue;
+        QCOMPARE(chords.colour, 0x0000FF);
+        const RecordingPrinter::Line &words = lines.at(l + 1);
+        QVERIFY(!words.bold);
+        const QList<SongLine> sources = sourceLines(song);
+        const SongLine *source = nullptr;
+        for (const SongLine &line : sources)
+            source = line.words == words.text ? &line : source;
+        QVERIFY(source);
+        const double points = chords.fontSize;
+        const QList<ChordAt> printed = ::lineTokens(chords.text);
+        QCOMPARE(printed.size(), source->chords.size());
+        for (qsizetype i = 0; i < printed.size(); ++i) {
+            const double chordX = textWidth(chords.text.left(printed.at(i).column), true, points);
+            const double syllableX =
+                textWidth(words.text.left(source->chords.at(i).column), false, points);
+            QVERIFY(std::abs(chordX - syllableX) <= textWidth(u" ", false, points) / 2);
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 12);
+}
+
+void TestChordPlacement::exportFindsTheSyllableUnderEachChord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ChordPro") << AmazingGrace;
+    QTest::newRow("chords over words") << OverWords;
+}
+
+// Library and back: every chord on the same character of its line.
+void TestChordPlacement::exportFindsTheSyllableUnderEachChord()
+{
+    QFETCH(QString, text);
+    const ExchangeSong song =
+        text.startsWith(u'{') ? readChordPro(text).first() : readChordText(text);
+    QStringList problems;
+    const ExchangeSong back = exchangeSong(librarySong(song, &problems));
+    QCOMPARE(sourceLines(back), sourceLines(song));
+}
+
+QTEST_MAIN(TestChordPlacement)
+#include "tst_chordplacement.moc"
