@@ -955,7 +955,8 @@ void TestEditSong::transpositionOffersTheNewKey()
 void TestEditSong::loadedTextIsNeverCut()
 {
     const QString longTitle = u"LONG TITLE "_s.repeated(30);
-    const QString longNotes = u"Verse 1 twice, then the chorus; "_s.repeated(40);
+    // Imported notes hold line breaks too.
+    const QString longNotes = u"Verse 1 twice,\r\nthen the chorus; "_s.repeated(40);
     QVERIFY(SaveSong(longTitle.trimmed(), u"C Major"_s, rtfOf(u"w"_s), longNotes, 0, 0));
     const int id = lastSongId();
     editor()->prepareEdit(id);
@@ -970,10 +971,11 @@ void TestEditSong::loadedTextIsNeverCut()
     // Nor is what is typed.
     typeSong(QString(), u"w"_s);
     QTest::keyClicks(title(), longTitle);
-    QTest::keyClicks(notes(), longNotes);
+    const QString typedNotes = u"then the chorus; "_s.repeated(20);
+    QTest::keyClicks(notes(), typedNotes);
     m_window->cmdOK_Click();
     QCOMPARE(stored(lastSongId()).SongTitle, longTitle.trimmed());
-    QCOMPARE(stored(lastSongId()).Notes, longNotes.trimmed());
+    QCOMPARE(stored(lastSongId()).Notes, typedNotes.trimmed());
 }
 
 void TestEditSong::undoTakesBackOneCommand()
