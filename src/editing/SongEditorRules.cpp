@@ -2,12 +2,25 @@
 
 #include "KeyTable.h"
 #include "SongPanes.h"
+#include "Transpose.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr double SmallestSize = 1;
 // The largest size rich text keeps.
 constexpr double LargestSize = 1638;
+
+// The note's semitone counted from A; -1 for a name that is not one of the 17 notes.
+int semitoneOfNote(const QString &note)
+{
+    for (const NoteRow &row : NoteTable) {
+        if (row.Note == note)
+            return row.Semitone;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -58,6 +71,26 @@ std::optional<QString> presetNote(const QString &keyName)
     return std::nullopt;
 }
 
+std::optional<QString> keyAfterTransposition(const QString &key, const QString &fromNote,
+                                             const QString &toNote)
+{
+    const QStringList &names = KeyNames();
+    // The first name is "Unknown Key".
+    if (names.indexOf(key) < 1 || semitoneOfNote(fromNote) == semitoneOfNote(toNote))
+        return std::nullopt;
+    // A key name is a root and a suffix (" Major", " Minor"), which a chord's transposition keeps.
+    const QString moved = TransposeChord(fromNote, toNote, key);
+    if (names.contains(moved))
+        return moved;
+    const QString note = NoteOfKey(moved);
+    const QString mode = moved.mid(note.size());
+    for (const NoteRow &row : NoteTable) {
+        if (row.Semitone == semitoneOfNote(note) && names.contains(row.Note + mode))
+            return row.Note + mode;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> parseFontSize(const QString &text)
 {
     bool ok = false;
@@ -93,4 +126,31 @@ FormatBar followSelection(FormatBar bar, const SelectionFormat &selection, int c
     if (selection.fontSize)
         bar.sizeText = fontSizeText(*selection.fontSize);
     return bar;
+}
+
+EditorLayout arrangeEditor(int width, int height, bool split)
+{
+    const int dx = std::max(width, EditorDesignSize.width()) - EditorDesignSize.width();
+    const int dy = std::max(height, EditorDesignSize.height()) - EditorDesignSize.height();
+    const auto below = [dy](int left, int top, int w, int h) {
+        return QRect(left, top + dy, w, h);
+    };
+    const auto rightBelow = [dx, dy](int left, int top, int w, int h) {
+        return QRect(left + dx, top + dy, w, h);
+    };
+    // Each pane takes half the extra width; the right one keeps the right edge.
+    const int paneWidth = 5175 + dx / 2;
+    EditorLayout l;
+    l.txtTitle = QRect(960, 120, 10335 + dx, 285);
+    l.rtfWords[0] = QRect(960, 1320, split ? paneWidth : 10335 + dx, 6375 + dy);
+    l.rtfWords[1] = QRect(11295 + dx - paneWidth, 1320, paneWidth, 6375 + dy);
+    l.Label5 = below(120, 7800, 735, 255);
+    l.txtNotes = below(960, 7800, 10335 + dx, 285);
+    l.cboFromKey = below(960, 8160, 735, 315);
+    l.cmdTranspose = below(1800, 8160, 1215, 375);
+    l.cboToKey = below(3120, 8160, 735, 315);
+    l.cmdView = rightBelow(7440, 8160, 1215, 375);
+    l.cmdOK = rightBelow(8760, 8160, 1215, 375);
+    l.cmdCancel = rightBelow(10080, 8160, 1215, 375);
+    return l;
 }

@@ -8,9 +8,11 @@
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "RichTextBox.h"
+#include "Rtf.h"
 #include "SongDatabase.h"
 #include "SongPanes.h"
 #include "SongViewing.h"
+#include "SongWords.h"
 #include "StoredSong.h"
 #include "Transpose.h"
 #include "Twips.h"
@@ -20,20 +22,21 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <limits>
+#include <memory>
 
 namespace {
 
 const QString DefaultFont = QStringLiteral("Arial");
 constexpr double DefaultSize = 10;
-constexpr int MaxTextLength = 255;
-// The left words box's width alone and beside the right one, in twips.
-constexpr int FullWordsWidth = 10335;
-constexpr int SplitWordsWidth = 5175;
 
 void tell(const QString &text, const QString &title)
 {
@@ -52,15 +55,15 @@ void place(QWidget *w, int left, int top, int width, int height)
     w->setGeometry(twipsToPixels(QRect(left, top, width, height)));
 }
 
+// The caption's "&" marks its Alt key. A focused button is pressed by Space or Return.
 QPushButton *button(QWidget *parent, const char *name, const QString &caption,
                     const QString &tooltip = {})
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tooltip);
-    b->setAutoDefault(false);
-    // Only the transpose button is reached with Tab; the others leave the focus in the words.
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(true);
+    b->setFocusPolicy(Qt::StrongFocus);
     return b;
 }
 
@@ -69,6 +72,12 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
     return l;
+}
+
+// The chord toggle's caption as shown, with its Alt key; the rules know it without.
+QString quickCaptionShown(const QString &caption)
+{
+    return caption == u"Chords" ? QStringLiteral("C&hords") : QStringLiteral("&Words");
 }
 
 ComboBox *comboBox(QWidget *parent, const char *name, bool sorted = false)
@@ -82,7 +91,8 @@ QLineEdit *textBox(QWidget *parent, const char *name)
 {
     auto *t = new QLineEdit(parent);
     t->setObjectName(QLatin1String(name));
-    t->setMaxLength(MaxTextLength);
+    // Nothing is cut: neither a long title or notes from the library nor what is typed.
+    t->setMaxLength(std::numeric_limits<int>::max());
     return t;
 }
 
@@ -119,7 +129,6 @@ frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
     connect(m_cmdUnderline, &QPushButton::clicked, this, &frmEditSong::cmdUnderline_Click);
     connect(m_cboFont, &ComboBox::entryClicked, this, &frmEditSong::cboFont_Click);
     connect(m_cboSize, &ComboBox::entryClicked, this, &frmEditSong::cboSize_Click);
-    connect(m_cboSize->lineEdit(), &QLineEdit::returnPressed, this, &frmEditSong::cboSize_Validate);
     connect(m_chkDualScreen, &QCheckBox::toggled, this, &frmEditSong::chkDualScreen_Click);
     connect(m_cboKey, &ComboBox::entryClicked, this, &frmEditSong::cboKey_Click);
     connect(m_cmdTranspose, &QPushButton::clicked, this, &frmEditSong::cmdTranspose_Click);
@@ -133,7 +142,6 @@ frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
         RichTextBox *box = m_rtfWords[index];
         connect(box, &RichTextBox::Click, this, [this, index] { rtfWords_Click(index); });
         connect(box, &RichTextBox::SelChange, this, &frmEditSong::rtfWords_SelChange);
-        connect(box, &RichTextBox::GotFocus, this, &frmEditSong::rtfWords_GotFocus);
         connect(box, &RichTextBox::KeyDown, this, &frmEditSong::rtfWords_KeyDown);
         auto *paste = new QAction(QStringLiteral("Paste as Song Text"), box);
         paste->setObjectName(QStringLiteral("mnPasteSongText"));
@@ -148,44 +156,56 @@ frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
             menu->popup(m_rtfWords[index]->viewport()->mapToGlobal(at));
         });
     }
+    // OK from anywhere, the words included, where Return starts a new line.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
+          QKeySequence(QKeySequence::Save)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, m_cmdOK, &QPushButton::click);
+    }
 }
 
 void frmEditSong::buildControls()
 {
-    m_Label1 = label(this, "Label1", QStringLiteral("Title"));
+    m_Label1 = label(this, "Label1", QStringLiteral("Tit&le"));
     place(m_Label1, 120, 120, 855, 255);
     m_txtTitle = textBox(this, "txtTitle");
-    place(m_txtTitle, 960, 120, 10335, 285);
+    m_Label1->setBuddy(m_txtTitle);
 
-    m_Label4 = label(this, "Label4", QStringLiteral("Style"));
+    m_Label4 = label(this, "Label4", QStringLiteral("St&yle"));
     place(m_Label4, 120, 480, 735, 255);
     m_cboSongStyles = comboBox(this, "cboSongStyles", true);
+    m_Label4->setBuddy(m_cboSongStyles);
     place(m_cboSongStyles, 960, 480, 2775, 315);
-    m_cmdStyleAdd = button(this, "cmdStyleAdd", QStringLiteral("Add"));
+    m_cmdStyleAdd = button(this, "cmdStyleAdd", QStringLiteral("&Add"));
     place(m_cmdStyleAdd, 3840, 480, 1095, 315);
-    m_cmdStyleEdit = button(this, "cmdStyleEdit", QStringLiteral("Edit"));
+    m_cmdStyleEdit = button(this, "cmdStyleEdit", QStringLiteral("&Edit"));
     place(m_cmdStyleEdit, 5040, 480, 1095, 315);
-    m_cmdStyleDelete = button(this, "cmdStyleDelete", QStringLiteral("Delete"));
+    m_cmdStyleDelete = button(this, "cmdStyleDelete", QStringLiteral("&Delete"));
     place(m_cmdStyleDelete, 6240, 480, 1095, 315);
 
-    m_Label3 = label(this, "Label3", QStringLiteral("Key"));
+    m_Label3 = label(this, "Label3", QStringLiteral("&Key"));
     place(m_Label3, 120, 840, 735, 255);
     m_cboKey = comboBox(this, "cboKey");
+    m_Label3->setBuddy(m_cboKey);
     place(m_cboKey, 960, 840, 2775, 315);
-    m_cmdQuick =
-        button(this, "cmdQuick", QStringLiteral("Chords"), QStringLiteral("Shortcut - F5"));
+    m_cmdQuick = button(this, "cmdQuick", quickCaptionShown(QStringLiteral("Chords")),
+                        QStringLiteral("Shortcut - F5"));
     place(m_cmdQuick, 3840, 840, 735, 375);
-    m_cmdBold = button(this, "cmdBold", QStringLiteral("B"), QStringLiteral("Bold"));
+    m_cmdBold = button(this, "cmdBold", QStringLiteral("&B"), QStringLiteral("Bold"));
     place(m_cmdBold, 4560, 840, 375, 375);
-    m_cmdItalic = button(this, "cmdItalic", QStringLiteral("I"), QStringLiteral("Italics"));
+    m_cmdItalic = button(this, "cmdItalic", QStringLiteral("&I"), QStringLiteral("Italics"));
     place(m_cmdItalic, 4920, 840, 375, 375);
-    m_cmdUnderline = button(this, "cmdUnderline", QStringLiteral("U"), QStringLiteral("Underline"));
+    m_cmdUnderline =
+        button(this, "cmdUnderline", QStringLiteral("&U"), QStringLiteral("Underline"));
     place(m_cmdUnderline, 5280, 840, 375, 375);
     m_cmdColour = label(this, "cmdColour", {});
     m_cmdColour->setToolTip(QStringLiteral("Font Colour"));
     m_cmdColour->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_cmdColour->setAutoFillBackground(true);
     m_cmdColour->setCursor(Qt::PointingHandCursor);
+    // Reached with Tab and opened with Space or Return; its frame thickens while focused.
+    m_cmdColour->setFocusPolicy(Qt::StrongFocus);
     m_cmdColour->installEventFilter(this);
     place(m_cmdColour, 5640, 840, 375, 375);
     m_cboFont = comboBox(this, "cboFont", true);
@@ -195,49 +215,79 @@ void frmEditSong::buildControls()
     m_cboSize->setInsertPolicy(QComboBox::NoInsert);
     m_cboSize->installEventFilter(this);
     place(m_cboSize, 8760, 840, 975, 315);
-    m_chkDualScreen = new QCheckBox(QStringLiteral("Split Screen"), this);
+    m_chkDualScreen = new QCheckBox(QStringLiteral("&Split Screen"), this);
     m_chkDualScreen->setObjectName(QStringLiteral("chkDualScreen"));
     place(m_chkDualScreen, 9840, 840, 1455, 255);
 
-    m_lblWords = label(this, "lblWords", QStringLiteral("Words"));
+    m_lblWords = label(this, "lblWords", QStringLiteral("Wo&rds"));
     place(m_lblWords, 120, 1320, 735, 255);
     for (int index = 0; index < 2; ++index) {
         auto *box = new RichTextBox(this);
         box->setObjectName(QStringLiteral("rtfWords"));
         box->setProperty("index", index);
-        // Tab leaves the words until the words are first entered (see rtfWords_GotFocus).
-        box->setTabChangesFocus(true);
+        // Tab types a tab character into the words; Ctrl+Tab leaves them (see eventFilter).
+        box->setTabChangesFocus(false);
+        box->installEventFilter(this);
         m_rtfWords[index] = box;
     }
-    place(m_rtfWords[1], 6120, 1320, 5175, 6375);
-    place(m_rtfWords[0], 960, 1320, FullWordsWidth, 6375);
+    m_lblWords->setBuddy(m_rtfWords[0]);
     // The left box lies above the right one, covering it while the screen is not split.
     m_rtfWords[0]->raise();
 
-    m_Label5 = label(this, "Label5", QStringLiteral("Notes"));
-    place(m_Label5, 120, 7800, 735, 255);
+    m_Label5 = label(this, "Label5", QStringLiteral("&Notes"));
     m_txtNotes = textBox(this, "txtNotes");
-    place(m_txtNotes, 960, 7800, 10335, 285);
+    m_Label5->setBuddy(m_txtNotes);
     m_cboFromKey = comboBox(this, "cboFromKey");
-    place(m_cboFromKey, 960, 8160, 735, 315);
-    m_cmdTranspose = button(this, "cmdTranspose", QStringLiteral("> Transpose >"));
-    m_cmdTranspose->setFocusPolicy(Qt::StrongFocus);
-    place(m_cmdTranspose, 1800, 8160, 1215, 375);
+    m_cmdTranspose = button(this, "cmdTranspose", QStringLiteral("> &Transpose >"));
     m_cboToKey = comboBox(this, "cboToKey");
-    place(m_cboToKey, 3120, 8160, 735, 315);
-    m_cmdView = button(this, "cmdView", QStringLiteral("Preview"));
-    place(m_cmdView, 7440, 8160, 1215, 375);
-    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    place(m_cmdOK, 8760, 8160, 1215, 375);
-    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    place(m_cmdCancel, 10080, 8160, 1215, 375);
+    m_cmdView = button(this, "cmdView", QStringLiteral("&Preview"));
+    m_cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    // Return outside the words and a focused button saves.
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
 
-    setFixedSize(twipsToPixelsX(11415), twipsToPixelsY(8655));
-    const QList<QWidget *> order = {m_txtTitle, m_cboSongStyles, m_cboKey,       m_cboFont,
-                                    m_cboSize,  m_chkDualScreen, m_rtfWords[0],  m_rtfWords[1],
-                                    m_txtNotes, m_cboFromKey,    m_cmdTranspose, m_cboToKey};
+    // The design's layout is the least; a larger window gives the words the room.
+    setMinimumSize(twipsToPixelsX(EditorDesignSize.width()),
+                   twipsToPixelsY(EditorDesignSize.height()));
+    resize(minimumSize());
+    applyLayout();
+    const QList<QWidget *> order = {
+        m_txtTitle,    m_cboSongStyles, m_cmdStyleAdd, m_cmdStyleEdit,  m_cmdStyleDelete,
+        m_cboKey,      m_cmdQuick,      m_cmdBold,     m_cmdItalic,     m_cmdUnderline,
+        m_cmdColour,   m_cboFont,       m_cboSize,     m_chkDualScreen, m_rtfWords[0],
+        m_rtfWords[1], m_txtNotes,      m_cboFromKey,  m_cmdTranspose,  m_cboToKey,
+        m_cmdView,     m_cmdOK,         m_cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmEditSong::applyLayout()
+{
+    // The room beyond the least size, in twips, so that the least size gives the design exactly.
+    const bool split = m_chkDualScreen->isChecked();
+    const EditorLayout l = arrangeEditor(
+        EditorDesignSize.width() + pixelsToTwipsX(width() - minimumWidth()),
+        EditorDesignSize.height() + pixelsToTwipsY(height() - minimumHeight()), split);
+    const auto put = [](QWidget *w, const QRect &twips) { w->setGeometry(twipsToPixels(twips)); };
+    put(m_txtTitle, l.txtTitle);
+    put(m_rtfWords[0], l.rtfWords[0]);
+    put(m_rtfWords[1], l.rtfWords[1]);
+    put(m_Label5, l.Label5);
+    put(m_txtNotes, l.txtNotes);
+    put(m_cboFromKey, l.cboFromKey);
+    put(m_cmdTranspose, l.cmdTranspose);
+    put(m_cboToKey, l.cboToKey);
+    put(m_cmdView, l.cmdView);
+    put(m_cmdOK, l.cmdOK);
+    put(m_cmdCancel, l.cmdCancel);
+    // The covered right box takes no focus, so that nothing is typed into it unseen.
+    m_rtfWords[1]->setFocusPolicy(split ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void frmEditSong::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    applyLayout();
 }
 
 void frmEditSong::loadWindow()
@@ -252,7 +302,7 @@ void frmEditSong::loadWindow()
     if (m_cboFont->findText(DefaultFont, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         m_cboFont->setCurrentIndex(m_cboFont->addEntry(DefaultFont));
     FillSizeCombo(m_cboSize);
-    m_cboSize->setEditText(fontSizeText(DefaultSize));
+    showSizeText(fontSizeText(DefaultSize));
     setSwatch(values.TextCol);
     for (RichTextBox *box : m_rtfWords) {
         box->setSelColor(values.TextCol);
@@ -264,7 +314,7 @@ void frmEditSong::loadWindow()
     m_rtfWords[0]->setSelBold(false);
     m_rtfWords[0]->setSelFontSize(DefaultSize);
     setCaptionFont(m_cmdBold, &QFont::setBold, false);
-    m_cmdQuick->setText(QStringLiteral("Chords"));
+    m_cmdQuick->setText(quickCaptionShown(QStringLiteral("Chords")));
     m_activeWordsBox = 0;
 }
 
@@ -282,8 +332,8 @@ void frmEditSong::Edit(int songId, QWidget *parent)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmEditSong window(parent);
     QApplication::restoreOverrideCursor();
-    window.prepareEdit(songId);
-    window.exec();
+    if (window.prepareEdit(songId))
+        window.exec();
 }
 
 void frmEditSong::prepareAdd()
@@ -293,20 +343,29 @@ void frmEditSong::prepareAdd()
     m_opened = content();
 }
 
-void frmEditSong::prepareEdit(int songId)
+bool frmEditSong::prepareEdit(int songId)
 {
     setWindowTitle(QStringLiteral("Edit Song"));
     m_editMode = QStringLiteral("EDIT");
-    fillFromSong(songId);
+    if (!fillFromSong(songId))
+        return false;
     m_opened = content();
+    return true;
 }
 
-void frmEditSong::fillFromSong(int songId)
+bool frmEditSong::fillFromSong(int songId)
 {
     Song song;
-    if (FindSong(songId, song) != 1) {
+    const int found = FindSong(songId, song);
+    if (found < 0) {
+        // An empty editor would only invite adding the song a second time.
+        tell(QStringLiteral("Could not read the selected song! Error: ") + LastErrorText(),
+             QStringLiteral("Song Not Read"));
+        return false;
+    }
+    if (found == 0) {
         tell(QStringLiteral("Could not find the selected song!"), QStringLiteral("Song Not Found"));
-        return;
+        return true;
     }
     const bool split = song.Words.contains(PaneSeparator);
     if (split)
@@ -319,17 +378,37 @@ void frmEditSong::fillFromSong(int songId)
     m_rtfWords[0]->setTextRTF(panes.left);
     if (split)
         m_rtfWords[1]->setTextRTF(panes.right);
+    // Shown in the colour settings; stored again in the song colours (storedWords).
+    const ProgramValues &values = programValues();
+    for (RichTextBox *box : m_rtfWords) {
+        QTextDocument *doc = box->document();
+        doc->setUndoRedoEnabled(false);
+        showInDisplayColours(doc, values.ChordCol, values.TextCol, values.BackCol);
+        doc->setUndoRedoEnabled(true);
+    }
     const QStringList keys = keyEntriesFor(song.SongKey);
     if (keys.size() > m_cboKey->count())
         m_cboKey->addEntry(keys.last());
     SelectComboEntry(m_cboKey, song.SongKey, -1);
     SelectComboEntry(m_cboSongStyles, {}, song.SongStyleID);
+    return true;
+}
+
+QByteArray frmEditSong::storedWords(int index) const
+{
+    const QTextDocument *shown = m_rtfWords[index]->document();
+    const std::unique_ptr<QTextDocument> stored(shown->clone());
+    // A clone keeps neither the default font nor the margin.
+    stored->setDefaultFont(shown->defaultFont());
+    stored->setDocumentMargin(shown->documentMargin());
+    storeInSongColours(stored.get(), programValues().ChordCol, programValues().TextCol);
+    return writeRtf(stored.get());
 }
 
 frmEditSong::Content frmEditSong::content() const
 {
-    return {m_txtTitle->text(), m_cboKey->currentText(),  selectedStyleId(),
-            m_txtNotes->text(), m_rtfWords[0]->TextRTF(), m_rtfWords[1]->TextRTF()};
+    return {m_txtTitle->text(), m_cboKey->currentText(), selectedStyleId(),
+            m_txtNotes->text(), storedWords(0),          storedWords(1)};
 }
 
 bool frmEditSong::hasChanges() const
@@ -361,7 +440,7 @@ void frmEditSong::setSwatch(int colour)
 FormatBar frmEditSong::formatBar() const
 {
     FormatBar bar;
-    bar.quickCaption = m_cmdQuick->text();
+    bar.quickCaption = m_cmdQuick->text().remove(u'&');
     bar.bold = m_cmdBold->font().bold();
     bar.italic = m_cmdItalic->font().italic();
     bar.underline = m_cmdUnderline->font().underline();
@@ -373,7 +452,7 @@ FormatBar frmEditSong::formatBar() const
 
 void frmEditSong::showFormatBar(const FormatBar &bar)
 {
-    m_cmdQuick->setText(bar.quickCaption);
+    m_cmdQuick->setText(quickCaptionShown(bar.quickCaption));
     setCaptionFont(m_cmdBold, &QFont::setBold, bar.bold);
     setCaptionFont(m_cmdItalic, &QFont::setItalic, bar.italic);
     setCaptionFont(m_cmdUnderline, &QFont::setUnderline, bar.underline);
@@ -383,7 +462,17 @@ void frmEditSong::showFormatBar(const FormatBar &bar)
         const QSignalBlocker blocker(m_cboFont);
         SelectComboEntry(m_cboFont, bar.fontName, -1);
     }
-    m_cboSize->setEditText(bar.sizeText);
+    showSizeText(bar.sizeText);
+}
+
+void frmEditSong::showSizeText(const QString &text)
+{
+    // A listed size is shown as the chosen entry: leaving the box then chooses nothing (the
+    // drop-down would take a text that differs from its entry for a choice).
+    const int listed = m_cboSize->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (listed >= 0)
+        m_cboSize->setCurrentIndex(listed);
+    m_cboSize->setEditText(text);
 }
 
 void frmEditSong::rtfWords_SelChange()
@@ -399,18 +488,6 @@ void frmEditSong::rtfWords_Click(int index)
     m_activeWordsBox = index;
     // The click moved the caret before it made this box the active one.
     rtfWords_SelChange();
-}
-
-void frmEditSong::rtfWords_GotFocus()
-{
-    // From now on Tab types a tab character into the words.
-    const QList<QWidget *> stops = {
-        m_txtTitle,   m_txtNotes, m_cboSongStyles, m_cboKey,        m_cboFont,     m_cboSize,
-        m_cboFromKey, m_cboToKey, m_cmdTranspose,  m_chkDualScreen, m_rtfWords[0], m_rtfWords[1]};
-    for (QWidget *w : stops)
-        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
-    for (RichTextBox *box : m_rtfWords)
-        box->setTabChangesFocus(false);
 }
 
 void frmEditSong::rtfWords_KeyDown(int keyCode, int shift)
@@ -459,7 +536,8 @@ QMenu *frmEditSong::rtfWords_ContextMenu(int index)
 void frmEditSong::cmdQuick_Click()
 {
     const ProgramValues &values = programValues();
-    const ChordToggle toggle = toggleChords(m_cmdQuick->text(), values.ChordCol, values.TextCol);
+    const ChordToggle toggle =
+        toggleChords(m_cmdQuick->text().remove(u'&'), values.ChordCol, values.TextCol);
     RichTextBox *box = activeBox();
     setSwatch(toggle.colour);
     oneUndoStep(box, [&] {
@@ -467,7 +545,7 @@ void frmEditSong::cmdQuick_Click()
         box->setSelBold(toggle.bold);
     });
     setCaptionFont(m_cmdBold, &QFont::setBold, toggle.bold);
-    m_cmdQuick->setText(toggle.caption);
+    m_cmdQuick->setText(quickCaptionShown(toggle.caption));
     box->setFocus();
 }
 
@@ -502,10 +580,13 @@ void frmEditSong::cmdUnderline_Click()
 
 void frmEditSong::cmdColour_Click()
 {
-    // A cancelled dialog keeps the colour it opened with, and that colour is applied.
-    const int colour = Prompter::current().colour(m_swatchColour).value_or(m_swatchColour);
-    setSwatch(colour);
-    activeBox()->setSelColor(colour);
+    // A cancelled dialog changes nothing: over a mixed selection the swatch's colour is only the
+    // last one shown, and applying it would turn words into chords.
+    const std::optional<int> colour = Prompter::current().colour(m_swatchColour);
+    if (!colour)
+        return;
+    setSwatch(*colour);
+    activeBox()->setSelColor(*colour);
 }
 
 void frmEditSong::cboFont_Click()
@@ -538,32 +619,65 @@ void frmEditSong::cboSize_Validate()
     } else {
         tell(QStringLiteral("Invalid Font Size! Please enter a valid font size."),
              QStringLiteral("Invalid Font Size"));
-        m_cboSize->setEditText(fontSizeText(DefaultSize));
+        showSizeText(fontSizeText(DefaultSize));
         activeBox()->setSelFontSize(DefaultSize);
     }
+    // What the box now shows is applied; leaving it again applies nothing more.
+    m_cboSize->lineEdit()->setModified(false);
     activeBox()->setFocus();
     m_checkingSize = false;
 }
 
 bool frmEditSong::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cmdColour && event->type() == QEvent::MouseButtonRelease) {
-        cmdColour_Click();
-        return true;
+    const QEvent::Type type = event->type();
+    if (watched == m_cmdColour) {
+        if (type == QEvent::MouseButtonRelease) {
+            cmdColour_Click();
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                cmdColour_Click();
+                return true;
+            }
+        }
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut)
+            m_cmdColour->setLineWidth(type == QEvent::FocusIn ? 2 : 1);
     }
-    if (watched == m_cboSize && event->type() == QEvent::FocusOut) {
-        // Opening its own list or leaving the program is not leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+    if (watched == m_cboSize && type == QEvent::KeyPress) {
+        // Enter applies the size and goes no further: it is not OK.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             cboSize_Validate();
+            return true;
+        }
+    }
+    if (watched == m_cboSize && type == QEvent::FocusOut) {
+        // Opening its own list or leaving the program is not leaving the box. A size only shown
+        // (the last single size, over a selection of mixed sizes) is not applied.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            m_cboSize->lineEdit()->isModified())
+            cboSize_Validate();
+    }
+    if ((watched == m_rtfWords[0] || watched == m_rtfWords[1]) && type == QEvent::KeyPress) {
+        // Tab types into the words; Ctrl+Tab and Ctrl+Shift+Tab leave them.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            key->modifiers().testFlag(Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                               !key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void frmEditSong::chkDualScreen_Click()
 {
-    place(m_rtfWords[0], 960, 1320, m_chkDualScreen->isChecked() ? SplitWordsWidth : FullWordsWidth,
-          6375);
+    applyLayout();
 }
 
 void frmEditSong::cboKey_Click()
@@ -576,8 +690,16 @@ void frmEditSong::cboKey_Click()
 
 void frmEditSong::cmdTranspose_Click()
 {
+    const QString from = m_cboFromKey->currentText();
+    const QString to = m_cboToKey->currentText();
     TransposeWords(m_rtfWords[0], m_rtfWords[1], ChordMarking{programValues().ChordCol},
                    m_cboFromKey, m_cboToKey);
+    // The song's key follows its chords; OK stores it, or the user chooses another before.
+    // Without the key choice's handler: the transposition lists already stand on the note
+    // transposed to, as the key table may spell it otherwise.
+    if (const auto key = keyAfterTransposition(m_cboKey->currentText(), from, to))
+        m_cboKey->setCurrentIndex(
+            m_cboKey->findText(*key, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 bool frmEditSong::reportProblem(SongProblem problem)
@@ -607,14 +729,20 @@ void frmEditSong::cmdView_Click()
     if (reportProblem(problem))
         return;
     m_txtNotes->setText(m_txtNotes->text().trimmed());
-    viewSongAlone(title, m_cboKey->currentText(), m_cboSongStyles->currentText(),
-                  wordsForPreview(QString::fromLatin1(m_rtfWords[0]->TextRTF()),
-                                  QString::fromLatin1(m_rtfWords[1]->TextRTF())),
-                  m_txtNotes->text(), this);
+    viewSongAlone(
+        title, m_cboKey->currentText(), m_cboSongStyles->currentText(),
+        wordsForPreview(QString::fromLatin1(storedWords(0)), QString::fromLatin1(storedWords(1))),
+        m_txtNotes->text(), this);
 }
 
 void frmEditSong::cmdOK_Click()
 {
+    // Nothing to store: a write would count a new revision and could put this copy back over a
+    // colleague's save.
+    if (!hasChanges()) {
+        accept();
+        return;
+    }
     const QString title = normalTitle(m_txtTitle->text());
     m_txtTitle->setText(title);
     const SongProblem problem = checkForSave(title, m_rtfWords[0]->Text(), m_rtfWords[1]->Text());
@@ -622,9 +750,8 @@ void frmEditSong::cmdOK_Click()
         return;
     m_txtNotes->setText(m_txtNotes->text().trimmed());
     const QString notes = m_txtNotes->text();
-    const QString words =
-        wordsForSave(QString::fromLatin1(m_rtfWords[0]->TextRTF()),
-                     QString::fromLatin1(m_rtfWords[1]->TextRTF()), m_rtfWords[1]->Text());
+    const QString words = wordsForSave(QString::fromLatin1(storedWords(0)),
+                                       QString::fromLatin1(storedWords(1)), m_rtfWords[1]->Text());
     const QString key = m_cboKey->currentText();
     const int styleId = selectedStyleId();
 
@@ -734,10 +861,17 @@ void frmEditSong::cmdStyleEdit_Click()
     if (index < 1)
         return;
     const int styleId = m_cboSongStyles->entryData(index);
+    // The list shows a long name cut; the whole of it is offered.
+    const std::optional<QString> stored = styleDescription(styleId);
+    if (!stored) {
+        styleError();
+        return;
+    }
+    // A style deleted elsewhere has only the list's name left.
+    const QString offered = stored->isEmpty() ? m_cboSongStyles->itemText(index) : *stored;
     const QString description =
         Prompter::current()
-            .input(QStringLiteral("Style Description"), QStringLiteral(" Edit Song Style"),
-                   m_cboSongStyles->itemText(index))
+            .input(QStringLiteral("Style Description"), QStringLiteral(" Edit Song Style"), offered)
             .toUpper();
     if (description.isEmpty())
         return;

@@ -28,12 +28,14 @@ public:
     // Opens the editor on a new song, modally; returns when it has closed.
     static void Add(QWidget *parent = nullptr);
     // Opens the editor on a stored song, modally; a song not found is reported and the window
-    // opens empty. Returns when it has closed.
+    // opens empty. A song that could not be read is reported and opens no window. Returns when
+    // it has closed.
     static void Edit(int songId, QWidget *parent = nullptr);
 
-    // Everything Add and Edit do short of showing the window.
+    // Everything Add and Edit do short of showing the window. prepareEdit is false when the song
+    // could not be read (said to the user): the window is then not to be shown.
     void prepareAdd();
-    void prepareEdit(int songId);
+    bool prepareEdit(int songId);
 
     // "ADD" or "EDIT".
     QString EditMode() const { return m_editMode; }
@@ -55,7 +57,8 @@ public:
     void cmdColour_Click();
     void cboFont_Click();
     void cboSize_Click();
-    // Enter in the size box, or leaving it: a text that is not a size is refused.
+    // Enter in the size box, or leaving it after typing there: a text that is not a size is
+    // refused.
     void cboSize_Validate();
     void chkDualScreen_Click();
     void cboKey_Click();
@@ -67,7 +70,6 @@ public:
     void cmdStyleDelete_Click();
     void rtfWords_Click(int index);
     void rtfWords_SelChange();
-    void rtfWords_GotFocus();
     void rtfWords_KeyDown(int keyCode, int shift);
 
 public slots:
@@ -76,6 +78,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Says what a song lacks and puts the focus where it is typed; false when nothing is missing.
@@ -95,14 +98,21 @@ private:
     };
 
     void buildControls();
+    // Places the controls that follow the window's size and the split.
+    void applyLayout();
     void loadWindow();
-    void fillFromSong(int songId);
+    // False when the song could not be read; a song not found is said and leaves the defaults.
+    bool fillFromSong(int songId);
+    // The words of one pane as stored: in the song colours, whatever the colour settings show.
+    QByteArray storedWords(int index) const;
     Content content() const;
     RichTextBox *activeBox() const;
     int selectedStyleId() const;
     void showFormatBar(const FormatBar &bar);
     FormatBar formatBar() const;
     void setSwatch(int colour);
+    // Shows a size in the size box without applying it.
+    void showSizeText(const QString &text);
     void applySize(const QString &text);
     // This window's style list and the filters of the open library windows.
     void rebuildStyleLists(int selectId, const QString &selectText);

@@ -1,8 +1,12 @@
+#include "ChordColour.h"
+#include "Colours.h"
 #include "ComboBox.h"
 #include "ModalDriver.h"
 #include "ProgramValues.h"
 #include "RichTextBox.h"
+#include "Rtf.h"
 #include "ScriptedPrompter.h"
+#include "SongChords.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "TempDatabase.h"
@@ -11,15 +15,18 @@
 #include "frmShowSong.h"
 #include "frmSongs.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextBlock>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -135,15 +142,25 @@ private slots:
     void keyboardFormatting();
     void invalidSize();
     void colourSwatch();
+    void leavingTheSizeBoxKeepsMixedSizes();
     void clickChoosesTheActiveBox();
-    void tabTypesATabOnceInTheWords();
+    void tabTypesATabInTheWords();
+    void everyButtonHasItsOwnAltKey();
+    void okFromTheKeyboard_data();
+    void okFromTheKeyboard();
+    void wordsTakeTheRoomOfALargerWindow();
     void styleButtonsInertWithoutAStyle();
     void styleAddedSelectedEverywhere();
     void styleEditAndDelete();
+    void styleEditOffersTheWholeName();
     void styleFailureStillRebuilds();
     void roundTripWithTransposition();
+    void colourSettingsShowButStoreTheSongColours();
+    void transpositionOffersTheNewKey();
+    void loadedTextIsNeverCut();
     void undoTakesBackOneCommand();
     void songNotFoundSavesAsNew();
+    void unreadableSongOpensNoEditor();
     void songDeletedMeanwhileSavesAsNew();
     void songChangedElsewhereAsksFirst_data();
     void songChangedElsewhereAsksFirst();
@@ -151,6 +168,7 @@ private slots:
     void saveFailuresKeepTheWindow();
     void cancelStoresNothing();
     void unchangedWindowClosesAtOnce();
+    void okWithoutChangesOnlyCloses();
 
 private:
     frmEditSong *editor()
@@ -230,7 +248,7 @@ void TestEditSong::loadDefaults()
     QCOMPARE(combo("cboFont")->currentText(), u"Arial"_s);
     QCOMPARE(combo("cboSize")->currentText(), u"10"_s);
     QCOMPARE(combo("cboSize")->count(), 11);
-    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"Chords"_s);
+    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"C&hords"_s);
     QCOMPARE(child<QPushButton>("cmdQuick")->toolTip(), u"Shortcut - F5"_s);
     QCOMPARE(child<QLabel>("cmdColour")->toolTip(), u"Font Colour"_s);
     QCOMPARE(m_window->swatchColour(), Text);
@@ -242,8 +260,8 @@ void TestEditSong::loadDefaults()
     QCOMPARE(child<QPushButton>("cmdOK")->geometry(), twipsToPixels(QRect(8760, 8160, 1215, 375)));
     QCOMPARE(box(0)->geometry(), twipsToPixels(QRect(960, 1320, 10335, 6375)));
     QCOMPARE(box(1)->geometry(), twipsToPixels(QRect(6120, 1320, 5175, 6375)));
-    QCOMPARE(child<QCheckBox>("chkDualScreen")->text(), u"Split Screen"_s);
-    QCOMPARE(child<QPushButton>("cmdTranspose")->text(), u"> Transpose >"_s);
+    QCOMPARE(child<QCheckBox>("chkDualScreen")->text(), u"&Split Screen"_s);
+    QCOMPARE(child<QPushButton>("cmdTranspose")->text(), u"> &Transpose >"_s);
 }
 
 void TestEditSong::splitShapeOnLoad()
@@ -382,6 +400,8 @@ void TestEditSong::deletedStyleSavedAsNone()
     QVERIFY(DeleteStyle(2));
     editor()->prepareEdit(id);
     QCOMPARE(combo("cboSongStyles")->currentText(), u"< NONE >"_s);
+    // Saved with any change; OK without one writes nothing.
+    notes()->setText(u"n"_s);
     m_window->cmdOK_Click();
     QCOMPARE(stored(id).SongStyleID, 0);
 }
@@ -430,13 +450,13 @@ void TestEditSong::chordToggleTwice()
     QTest::keyClick(box(0), Qt::Key_F5);
     QCOMPARE(box(0)->SelColor(), Chord);
     QCOMPARE(box(0)->SelBold(), true);
-    QCOMPARE(quick->text(), u"Words"_s);
+    QCOMPARE(quick->text(), u"&Words"_s);
     QVERIFY(child<QPushButton>("cmdBold")->font().bold());
     QCOMPARE(m_window->swatchColour(), Chord);
     QTest::keyClick(box(0), Qt::Key_F5);
     QCOMPARE(box(0)->SelColor(), Text);
     QCOMPARE(box(0)->SelBold(), false);
-    QCOMPARE(quick->text(), u"Chords"_s);
+    QCOMPARE(quick->text(), u"C&hords"_s);
     QVERIFY(!child<QPushButton>("cmdBold")->font().bold());
     QCOMPARE(m_window->swatchColour(), Text);
     // Text typed between the presses is a chord.
@@ -497,14 +517,14 @@ void TestEditSong::mixedSelection()
     QTest::keyClicks(box(0), u" word"_s);
     // The caret after the chord: the bar shows chord formatting.
     box(0)->setSelStart(1);
-    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"Words"_s);
+    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"&Words"_s);
     QCOMPARE(m_window->swatchColour(), Chord);
     QVERIFY(child<QPushButton>("cmdBold")->font().bold());
 
     box(0)->setSelStart(0);
     box(0)->setSelLength(6);
     QCOMPARE(box(0)->SelColor(), std::nullopt);
-    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"Words"_s);
+    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"&Words"_s);
     QCOMPARE(m_window->swatchColour(), Chord);
     QVERIFY(child<QPushButton>("cmdBold")->font().bold());
 
@@ -574,6 +594,8 @@ void TestEditSong::invalidSize()
     size->setEditText(u"14"_s);
     QTest::keyClick(size, Qt::Key_Return);
     QCOMPARE(box(0)->SelFontSize(), 14.0);
+    // Return there is not OK.
+    QVERIFY(m_window->isVisible());
 
     size->setEditText(u"abc"_s);
     m_prompter->answerMessage(QMessageBox::Ok);
@@ -593,11 +615,59 @@ void TestEditSong::colourSwatch()
     QCOMPARE(lastQuestion().colour, Text);
     QCOMPARE(m_window->swatchColour(), 0x00FF00);
     QCOMPARE(box(0)->SelColor(), 0x00FF00);
-    // Cancelled: the colour it opened with is applied.
-    box(0)->setSelColor(0x123456);
+
+    // Cancelled over a chord and words: nothing changes, the words do not turn into chords.
+    box(0)->clear();
+    QTest::keyClick(box(0), Qt::Key_F5);
+    QTest::keyClicks(box(0), u"C"_s);
+    QTest::keyClick(box(0), Qt::Key_F5);
+    QTest::keyClicks(box(0), u" Come"_s);
+    box(0)->setSelStart(0);
+    box(0)->setSelLength(1);
+    box(0)->setSelLength(6);
+    QCOMPARE(m_window->swatchColour(), Chord);
     m_prompter->answerColour(std::nullopt);
     m_window->cmdColour_Click();
-    QCOMPARE(box(0)->SelColor(), 0x00FF00);
+    QCOMPARE(lastQuestion().colour, Chord);
+    QCOMPARE(m_window->swatchColour(), Chord);
+    QCOMPARE(runAt(box(0), 0, 1).colour, Chord);
+    QCOMPARE(runAt(box(0), 2, 4).colour, Text);
+}
+
+void TestEditSong::leavingTheSizeBoxKeepsMixedSizes()
+{
+    QVERIFY(SaveSong(u"SIZES"_s, u"C Major"_s,
+                     u"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs28 Hello \\fs20 world}"_s, {}, 0, 0));
+    editor()->prepareEdit(lastSongId());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    ComboBox *size = combo("cboSize");
+    box(0)->setSelStart(0);
+    box(0)->setSelLength(5);
+    QCOMPARE(size->currentText(), u"14"_s);
+    // Over both sizes the box still reads 14; passing through it applies nothing.
+    box(0)->setSelLength(11);
+    QCOMPARE(size->currentText(), u"14"_s);
+    size->setFocus();
+    QTRY_VERIFY(size->hasFocus());
+    box(0)->setFocus();
+    QTRY_VERIFY(box(0)->hasFocus());
+    box(0)->setSelStart(0);
+    box(0)->setSelLength(5);
+    QCOMPARE(box(0)->SelFontSize(), 14.0);
+    box(0)->setSelStart(7);
+    QCOMPARE(box(0)->SelFontSize(), 10.0);
+    box(0)->setSelStart(0);
+    box(0)->setSelLength(11);
+    QCOMPARE(box(0)->SelFontSize(), std::nullopt);
+    QVERIFY(!m_window->hasChanges());
+
+    // A size typed there and left is applied.
+    size->setFocus();
+    QTRY_VERIFY(size->hasFocus());
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), u"16"_s);
+    box(0)->setFocus();
+    QTRY_COMPARE(box(0)->SelFontSize(), 16.0);
 }
 
 void TestEditSong::clickChoosesTheActiveBox()
@@ -616,23 +686,121 @@ void TestEditSong::clickChoosesTheActiveBox()
     QCOMPARE(m_window->ActiveWordsBox(), 0);
 }
 
-void TestEditSong::tabTypesATabOnceInTheWords()
+void TestEditSong::tabTypesATabInTheWords()
 {
     editor()->prepareAdd();
-    m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QVERIFY(title()->focusPolicy() & Qt::TabFocus);
-    QVERIFY(box(0)->tabChangesFocus());
+    const auto focused = [] { return QApplication::focusWidget(); };
+    title()->setFocus();
+    QTRY_COMPARE(focused(), title());
+    QTest::keyClick(title(), Qt::Key_Tab);
+    QTRY_COMPARE(focused(), combo("cboSongStyles"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTRY_COMPARE(focused(), child<QPushButton>("cmdStyleAdd"));
+
     box(0)->setFocus();
-    QTRY_VERIFY(!(title()->focusPolicy() & Qt::TabFocus));
-    QVERIFY(!(combo("cboKey")->focusPolicy() & Qt::TabFocus));
-    QVERIFY(!(child<QPushButton>("cmdTranspose")->focusPolicy() & Qt::TabFocus));
+    QTRY_COMPARE(focused(), box(0));
     QTest::keyClicks(box(0), u"a"_s);
     QTest::keyClick(box(0), Qt::Key_Tab);
     QTest::keyClicks(box(0), u"b"_s);
     QCOMPARE(box(0)->Text(), u"a\tb"_s);
-    // Clicking still reaches the title.
-    QVERIFY(title()->focusPolicy() & Qt::ClickFocus);
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the words; the right pane is skipped while it is covered.
+    QTest::keyClick(box(0), Qt::Key_Tab, Qt::ControlModifier);
+    QTRY_COMPARE(focused(), notes());
+    // The rest of the window keeps its tab stops.
+    QTest::keyClick(notes(), Qt::Key_Tab);
+    QTRY_COMPARE(focused(), combo("cboFromKey"));
+    box(0)->setFocus();
+    QTRY_COMPARE(focused(), box(0));
+    QTest::keyClick(box(0), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(focused(), child<QCheckBox>("chkDualScreen"));
+    child<QCheckBox>("chkDualScreen")->setChecked(true);
+    box(0)->setFocus();
+    QTRY_COMPARE(focused(), box(0));
+    QTest::keyClick(box(0), Qt::Key_Tab, Qt::ControlModifier);
+    QTRY_COMPARE(focused(), box(1));
+    QCOMPARE(box(0)->Text(), u"a\tb"_s);
+    QCOMPARE(box(1)->Text(), QString());
+}
+
+void TestEditSong::everyButtonHasItsOwnAltKey()
+{
+    editor()->prepareAdd();
+    QSet<QString> keys;
+    int buttons = 0;
+    for (QAbstractButton *b : m_window->findChildren<QAbstractButton *>()) {
+        const QString key = QKeySequence::mnemonic(b->text()).toString();
+        QVERIFY2(!key.isEmpty(), qPrintable(b->objectName()));
+        QVERIFY2(!keys.contains(key), qPrintable(b->objectName() + u' ' + key));
+        keys.insert(key);
+        QVERIFY2(b->focusPolicy() & Qt::TabFocus, qPrintable(b->objectName()));
+        ++buttons;
+    }
+    QCOMPARE(buttons, 12);
+    // The labels lead to their boxes with keys of their own.
+    for (QLabel *l : m_window->findChildren<QLabel *>()) {
+        const QString key = QKeySequence::mnemonic(l->text()).toString();
+        if (l->objectName() == u"cmdColour")
+            continue;
+        QVERIFY2(!key.isEmpty() && l->buddy(), qPrintable(l->objectName()));
+        QVERIFY2(!keys.contains(key), qPrintable(l->objectName() + u' ' + key));
+        keys.insert(key);
+    }
+    // The colour swatch opens its dialog from the keyboard too.
+    QLabel *swatch = child<QLabel>("cmdColour");
+    QVERIFY(swatch->focusPolicy() & Qt::TabFocus);
+    m_prompter->answerColour(std::nullopt);
+    QTest::keyClick(swatch, Qt::Key_Space);
+    QCOMPARE(m_prompter->asked().size(), 1);
+}
+
+void TestEditSong::okFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Ctrl+Return in the words") << u"rtfWords"_s << QKeySequence(u"Ctrl+Return"_s);
+    QTest::newRow("Ctrl+Enter in the words") << u"rtfWords"_s << QKeySequence(u"Ctrl+Enter"_s);
+    QTest::newRow("Ctrl+S in the words") << u"rtfWords"_s << QKeySequence(u"Ctrl+S"_s);
+    QTest::newRow("Alt+O in the words") << u"rtfWords"_s << QKeySequence(u"Alt+O"_s);
+    QTest::newRow("Return in the title") << u"txtTitle"_s << QKeySequence(u"Return"_s);
+    QTest::newRow("Return on OK") << u"cmdOK"_s << QKeySequence(u"Return"_s);
+    QTest::newRow("Space on OK") << u"cmdOK"_s << QKeySequence(u"Space"_s);
+}
+
+void TestEditSong::okFromTheKeyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, keys);
+    typeSong(u"keyboard"_s, u"w"_s);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget *target = m_window->findChild<QWidget *>(focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keySequence(target, keys);
+    // An Alt key presses its button as a click would, with the press shown for a moment.
+    QTRY_COMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(stored(lastSongId()).SongTitle, u"KEYBOARD"_s);
+    QCOMPARE(box(0)->Text(), u"w"_s);
+}
+
+void TestEditSong::wordsTakeTheRoomOfALargerWindow()
+{
+    editor()->prepareAdd();
+    const QSize least(twipsToPixelsX(11415), twipsToPixelsY(8655));
+    QCOMPARE(m_window->minimumSize(), least);
+    QVERIFY(m_window->maximumWidth() > least.width());
+    const QRect words = box(0)->geometry();
+    const QRect ok = child<QPushButton>("cmdOK")->geometry();
+    m_window->resize(least + QSize(200, 100));
+    QCOMPARE(box(0)->geometry(), words.adjusted(0, 0, 200, 100));
+    QCOMPARE(child<QPushButton>("cmdOK")->geometry(), ok.translated(200, 100));
+    QCOMPARE(notes()->width(), box(0)->width());
+    // Split, the panes share the width and meet where they met.
+    const int right = box(0)->geometry().right();
+    child<QCheckBox>("chkDualScreen")->setChecked(true);
+    QCOMPARE(box(1)->geometry().right(), right);
+    QVERIFY(qAbs(box(0)->width() - box(1)->width()) <= 2);
+    QCOMPARE(box(1)->height(), box(0)->height());
 }
 
 void TestEditSong::styleButtonsInertWithoutAStyle()
@@ -698,6 +866,21 @@ void TestEditSong::styleEditAndDelete()
     QCOMPARE(combo("cboSongStyles")->findText(u"WORSHIP"_s), -1);
 }
 
+void TestEditSong::styleEditOffersTheWholeName()
+{
+    const QString name = u"CONTEMPORARY "_s.repeated(40);
+    QVERIFY(AddStyle(name));
+    editor()->prepareAdd();
+    ComboBox *styles = combo("cboSongStyles");
+    const int at = styles->findEntryData(3);
+    QVERIFY(styles->itemText(at).size() < name.size());
+    styles->selectEntry(at);
+    m_prompter->answerInput(name + u"again"_s);
+    click("cmdStyleEdit");
+    QCOMPARE(lastQuestion().defaultText, name);
+    QCOMPARE(styleDescription(3), name + u"AGAIN"_s);
+}
+
 void TestEditSong::styleFailureStillRebuilds()
 {
     editor()->prepareAdd();
@@ -742,7 +925,7 @@ void TestEditSong::roundTripWithTransposition()
 
     editor()->prepareEdit(id);
     QCOMPARE(box(0)->Text(), u"D   A/C#  G#m7\r\nMorning has broken"_s);
-    QCOMPARE(combo("cboKey")->currentText(), u"C Major"_s);
+    QCOMPARE(combo("cboKey")->currentText(), u"D Major"_s);
     const Run chords = runAt(box(0), 0, 14);
     QCOMPARE(chords.colour, Chord);
     QCOMPARE(chords.bold, true);
@@ -750,6 +933,95 @@ void TestEditSong::roundTripWithTransposition()
     QCOMPARE(words.colour, Text);
     QCOMPARE(words.bold, false);
     QCOMPARE(stored(id).SongTitle, u"MORNING"_s);
+}
+
+// The colour settings decide how the editor shows a song, never what it stores.
+void TestEditSong::colourSettingsShowButStoreTheSongColours()
+{
+    editor()->prepareAdd();
+    title()->setText(u"morning"_s);
+    QTest::keyClick(box(0), Qt::Key_F5);
+    QTest::keyClicks(box(0), u"C   G/B"_s);
+    QTest::keyClick(box(0), Qt::Key_Return);
+    QTest::keyClick(box(0), Qt::Key_F5);
+    QTest::keyClicks(box(0), u"Morning has broken"_s);
+    choose("cboKey", u"C Major"_s);
+    m_window->cmdOK_Click();
+    const int id = lastSongId();
+
+    // Dark: yellow chords, light grey words on black.
+    constexpr int Yellow = 0x00FFFF;
+    constexpr int LightGrey = 0xD3D3D3;
+    programValues().ChordCol = Yellow;
+    programValues().TextCol = LightGrey;
+    programValues().BackCol = 0x000000;
+    editor()->prepareEdit(id);
+    QCOMPARE(runAt(box(0), 0, 7).colour, Yellow);
+    QCOMPARE(runAt(box(0), 9, 18).colour, LightGrey);
+    choose("cboToKey", u"D"_s);
+    m_window->cmdTranspose_Click();
+    QCOMPARE(box(0)->Text(), u"D   A/C#\r\nMorning has broken"_s);
+    m_window->cmdOK_Click();
+
+    QTextDocument doc;
+    QVERIFY(readRtf(stored(id).Words, &doc));
+    QCOMPARE(doc.begin().text(), u"D   A/C#"_s);
+    QVERIFY(isChordLine(doc.begin()));
+    QTextCursor c(doc.begin());
+    c.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(toWinColour(c.charFormat().foreground().color()), StoredChordColour);
+    c.setPosition(doc.begin().next().position() + 1);
+    QCOMPARE(toWinColour(c.charFormat().foreground().color()), StoredWordsColour);
+}
+
+void TestEditSong::transpositionOffersTheNewKey()
+{
+    editor()->prepareEdit(1);
+    QCOMPARE(combo("cboKey")->currentText(), u"G Major"_s);
+    choose("cboToKey", u"A#"_s);
+    m_window->cmdTranspose_Click();
+    // The key table names this key Bb Major; the lists keep the note transposed to.
+    QCOMPARE(combo("cboKey")->currentText(), u"Bb Major"_s);
+    QCOMPARE(combo("cboFromKey")->currentText(), u"A#"_s);
+    QCOMPARE(combo("cboToKey")->currentText(), u"A#"_s);
+    // Another choice of key stands until the next transposition.
+    choose("cboKey", u"G Minor"_s);
+    m_window->cmdTranspose_Click();
+    QCOMPARE(combo("cboKey")->currentText(), u"G Minor"_s);
+    m_window->cmdOK_Click();
+    QCOMPARE(stored(1).SongKey, u"G Minor"_s);
+
+    // A song without a key keeps none.
+    editor()->prepareAdd();
+    choose("cboToKey", u"D"_s);
+    m_window->cmdTranspose_Click();
+    QCOMPARE(combo("cboKey")->currentText(), u"Unknown Key"_s);
+}
+
+void TestEditSong::loadedTextIsNeverCut()
+{
+    const QString longTitle = u"LONG TITLE "_s.repeated(30);
+    // Imported notes hold line breaks too.
+    const QString longNotes = u"Verse 1 twice,\r\nthen the chorus; "_s.repeated(40);
+    QVERIFY(SaveSong(longTitle.trimmed(), u"C Major"_s, rtfOf(u"w"_s), longNotes, 0, 0));
+    const int id = lastSongId();
+    editor()->prepareEdit(id);
+    QCOMPARE(title()->text(), longTitle.trimmed());
+    QCOMPARE(notes()->text(), longNotes);
+    QVERIFY(!m_window->hasChanges());
+    choose("cboKey", u"D Major"_s);
+    m_window->cmdOK_Click();
+    QCOMPARE(stored(id).SongTitle, longTitle.trimmed());
+    QCOMPARE(stored(id).Notes, longNotes.trimmed());
+
+    // Nor is what is typed.
+    typeSong(QString(), u"w"_s);
+    QTest::keyClicks(title(), longTitle);
+    const QString typedNotes = u"then the chorus; "_s.repeated(20);
+    QTest::keyClicks(notes(), typedNotes);
+    m_window->cmdOK_Click();
+    QCOMPARE(stored(lastSongId()).SongTitle, longTitle.trimmed());
+    QCOMPARE(stored(lastSongId()).Notes, typedNotes.trimmed());
 }
 
 void TestEditSong::undoTakesBackOneCommand()
@@ -769,7 +1041,7 @@ void TestEditSong::undoTakesBackOneCommand()
 
     // A transposition is one step too. The caret after the chord types chords.
     left->setSelStart(4);
-    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"Words"_s);
+    QCOMPARE(child<QPushButton>("cmdQuick")->text(), u"&Words"_s);
     QTest::keyClicks(left, u" C D E"_s);
     choose("cboToKey", u"D"_s);
     m_window->cmdTranspose_Click();
@@ -798,6 +1070,23 @@ void TestEditSong::songNotFoundSavesAsNew()
     QCOMPARE(songCount(), 2);
     QCOMPARE(stored(lastSongId()).SongTitle, u"RESCUED"_s);
     QCOMPARE(stored(1).SongTitle, u"FIRST"_s);
+}
+
+void TestEditSong::unreadableSongOpensNoEditor()
+{
+    QVERIFY(runElsewhere(m_db->path(), u"ALTER TABLE Songs RENAME TO SongsElsewhere"_s));
+    m_prompter->answerMessage(QMessageBox::Ok);
+    ModalDriver driver({});
+    frmEditSong::Edit(1);
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(m_prompter->asked().size(), 1);
+    QVERIFY2(lastQuestion().text.startsWith(u"Could not read the selected song! Error: "_s),
+             qPrintable(lastQuestion().text));
+    QVERIFY2(lastQuestion().text.contains(u"no such table"_s), qPrintable(lastQuestion().text));
+    QCOMPARE(lastQuestion().title, u"Song Not Read"_s);
+    QCOMPARE(lastQuestion().icon, Prompter::Icon::Exclamation);
+    QVERIFY(runElsewhere(m_db->path(), u"ALTER TABLE SongsElsewhere RENAME TO Songs"_s));
+    QCOMPARE(songCount(), 1);
 }
 
 void TestEditSong::songDeletedMeanwhileSavesAsNew()
@@ -938,6 +1227,27 @@ void TestEditSong::unchangedWindowClosesAtOnce()
     editor()->prepareAdd();
     click("cmdCancel");
     QVERIFY(!m_window->isVisible());
+    QVERIFY(m_prompter->asked().isEmpty());
+}
+
+void TestEditSong::okWithoutChangesOnlyCloses()
+{
+    const int revision = queryInt(u"SELECT Revision FROM Songs WHERE SongID = 1"_s);
+    editor()->prepareEdit(1);
+    // A colleague saves the song meanwhile: OK without changes neither asks nor puts this copy
+    // back.
+    QVERIFY(runElsewhere(m_db->path(), u"UPDATE Songs SET SongTitle = 'THEIRS', "
+                                       u"Revision = Revision + 1 WHERE SongID = 1"_s));
+    m_window->cmdOK_Click();
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(storedTitles(), QStringList{u"THEIRS"_s});
+    QCOMPARE(queryInt(u"SELECT Revision FROM Songs WHERE SongID = 1"_s), revision + 1);
+
+    editor()->prepareAdd();
+    m_window->cmdOK_Click();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(songCount(), 1);
     QVERIFY(m_prompter->asked().isEmpty());
 }
 

@@ -18,10 +18,14 @@ private slots:
     void keyEntries();
     void presetNote_data();
     void presetNote();
+    void keyAfterTransposition_data();
+    void keyAfterTransposition();
     void fontSize_data();
     void fontSize();
     void chordToggleComesBack();
     void selectionFeedback();
+    void designLayoutIsTheLeast();
+    void wordsTakeTheExtraRoom();
 };
 
 void TestSongEditorRules::checks_data()
@@ -124,6 +128,35 @@ void TestSongEditorRules::presetNote()
     QCOMPARE(::presetNote(key).value_or(QString()), note);
 }
 
+void TestSongEditorRules::keyAfterTransposition_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("moved"); // empty: the key stays
+    QTest::newRow("up a tone") << u"C Major"_s << u"C"_s << u"D"_s << u"D Major"_s;
+    QTest::newRow("minor, flat target") << u"A Minor"_s << u"A"_s << u"Bb"_s << u"Bb Minor"_s;
+    QTest::newRow("key moves by the interval") << u"G Major"_s << u"C"_s << u"D"_s << u"A Major"_s;
+    QTest::newRow("A# Major is named Bb Major")
+        << u"C Major"_s << u"C"_s << u"A#"_s << u"Bb Major"_s;
+    QTest::newRow("Db Minor is named C# Minor")
+        << u"C Minor"_s << u"C"_s << u"Db"_s << u"C# Minor"_s;
+    QTest::newRow("down across A") << u"B Minor"_s << u"D"_s << u"A"_s << u"F# Minor"_s;
+    QTest::newRow("Cb Major by its semitone") << u"Cb Major"_s << u"B"_s << u"C"_s << u"C Major"_s;
+    QTest::newRow("no move") << u"Db Major"_s << u"C#"_s << u"Db"_s << QString();
+    QTest::newRow("Unknown Key") << u"Unknown Key"_s << u"C"_s << u"D"_s << QString();
+    QTest::newRow("a key of the song's own") << u"D Dorian"_s << u"D"_s << u"E"_s << QString();
+}
+
+void TestSongEditorRules::keyAfterTransposition()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, moved);
+    QCOMPARE(::keyAfterTransposition(key, from, to).value_or(QString()), moved);
+}
+
 void TestSongEditorRules::fontSize_data()
 {
     QTest::addColumn<QString>("text");
@@ -197,6 +230,40 @@ void TestSongEditorRules::selectionFeedback()
     // A colour near the chord colour is words.
     chord.colour = 254;
     QCOMPARE(followSelection(before, chord, 255).quickCaption, u"Chords"_s);
+}
+
+void TestSongEditorRules::designLayoutIsTheLeast()
+{
+    const int w = EditorDesignSize.width();
+    const int h = EditorDesignSize.height();
+    for (bool split : {false, true}) {
+        const EditorLayout design = arrangeEditor(w, h, split);
+        QCOMPARE(design.rtfWords[0], QRect(960, 1320, split ? 5175 : 10335, 6375));
+        QCOMPARE(design.rtfWords[1], QRect(6120, 1320, 5175, 6375));
+        QCOMPARE(design.txtNotes, QRect(960, 7800, 10335, 285));
+        QCOMPARE(design.cmdCancel, QRect(10080, 8160, 1215, 375));
+        QCOMPARE(arrangeEditor(w - 500, h - 300, split), design);
+    }
+}
+
+void TestSongEditorRules::wordsTakeTheExtraRoom()
+{
+    const int w = EditorDesignSize.width() + 1001;
+    const int h = EditorDesignSize.height() + 700;
+    const EditorLayout whole = arrangeEditor(w, h, false);
+    QCOMPARE(whole.rtfWords[0], QRect(960, 1320, 10335 + 1001, 6375 + 700));
+    QCOMPARE(whole.txtTitle.right(), whole.rtfWords[0].right());
+    QCOMPARE(whole.txtNotes, QRect(960, 7800 + 700, 10335 + 1001, 285));
+    QCOMPARE(whole.Label5.top(), whole.txtNotes.top());
+    QCOMPARE(whole.cmdTranspose, QRect(1800, 8160 + 700, 1215, 375));
+    QCOMPARE(whole.cmdOK, QRect(8760 + 1001, 8160 + 700, 1215, 375));
+    // Below the words as far as in the design.
+    QCOMPARE(h - whole.rtfWords[0].bottom(), EditorDesignSize.height() - (1320 + 6375 - 1));
+
+    const EditorLayout split = arrangeEditor(w, h, true);
+    QCOMPARE(split.rtfWords[0], QRect(960, 1320, 5175 + 500, 6375 + 700));
+    QCOMPARE(split.rtfWords[1], QRect(6120 + 501, 1320, 5175 + 500, 6375 + 700));
+    QCOMPARE(split.rtfWords[1].right(), whole.rtfWords[0].right());
 }
 
 QTEST_GUILESS_MAIN(TestSongEditorRules)
