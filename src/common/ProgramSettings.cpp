@@ -59,7 +59,7 @@ bool rememberChordColour(int chordCol)
         QStringList texts;
         for (int colour : colours)
             texts.append(QString::number(colour));
-        written = storeSetting(SettingKey::FormerChordColours, texts.join(u','));
+        written = writeSetting(SettingKey::FormerChordColours, texts.join(u','));
     }
     setFormerChordColours(colours);
     return written;

@@ -67,7 +67,7 @@ struct ProgramSettingsRead
 ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoomEntries);
 
 // Adds chordCol to the chord colours set on this machine (FormerChordColours), which the chord
-// rule then recognises in stored songs; false when the store could not be written.
+// rule then recognises in stored songs; false when the store could not be written (not told).
 bool rememberChordColour(int chordCol);
 
 // Writes what shutdown stores: zoom, marks and the automatic-marking switch. False when the store

@@ -1,5 +1,7 @@
+#include "ChordColour.h"
 #include "ColourSettings.h"
 #include "ModalDriver.h"
+#include "ProgramSettings.h"
 #include "ProgramValues.h"
 #include "ScriptedPrompter.h"
 #include "Settings.h"
@@ -33,6 +35,7 @@ private slots:
     void closingWithoutOKWritesNothing_data();
     void closingWithoutOKWritesNothing();
     void storeThatCannotBeWrittenIsReported();
+    void chordColoursSetBeforeStayChords();
     void openedFromTheMainWindow();
 
 private:
@@ -224,6 +227,24 @@ void TestColourSettings::storeThatCannotBeWrittenIsReported()
     // They still hold for this run.
     QCOMPARE(programValues().ChordCol, 0x00FF00);
     QVERIFY(!m_dialog->isVisible());
+}
+
+// Songs written while a chord colour of the user's own was set keep their chords under any
+// later setting, after a restart too.
+void TestColourSettings::chordColoursSetBeforeStayChords()
+{
+    constexpr int Green = 0x00FF00;
+    setFormerChordColours({});
+    QVERIFY(!isChordColour(Green));
+    QVERIFY(writeColourSettings(Green, 0xFFFFFF, 0x000000));
+    QVERIFY(writeColourSettings(0x00FFFF, 0x000000, 0xD3D3D3));
+    setFormerChordColours({});
+    QVERIFY(rememberChordColour(0x00FFFF)); // as a start-up does
+    QVERIFY(isChordColour(Green));
+    // Black words are never taken for chords, whatever was set.
+    QVERIFY(rememberChordColour(0x000000));
+    QVERIFY(!isChordColour(0x000000));
+    setFormerChordColours({});
 }
 
 void TestColourSettings::openedFromTheMainWindow()
