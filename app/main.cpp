@@ -1,7 +1,9 @@
 #include "CommandLineImport.h"
 #include "ComponentLoader.h"
 #include "InstanceGate.h"
+#include "LibraryWindow.h"
 #include "MainStartUp.h"
+#include "Prompter.h"
 #include "ServerAddress.h"
 #include "Tarnwick.h"
 #include "Version.h"
@@ -17,20 +19,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 
 namespace {
 
-// Help, version and an import are printed, never shown, so they need no display.
-bool asksForTextOnly(int argc, char *argv[])
+bool hasOption(int argc, char *argv[], std::initializer_list<const char *> options)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *option :
-             {"-h", "-?", "--help", "--help-all", "-v", "--version", "--import"}) {
+        for (const char *option : options) {
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
     }
     return false;
+}
+
+// Help, version and an import are printed, never shown, so they need no display.
+bool asksForTextOnly(int argc, char *argv[])
+{
+    return hasOption(argc, argv,
+                     {"-h", "-?", "--help", "--help-all", "-v", "--version", "--import"});
+}
+
+// Help (without Qt's options) and the version need no windowing at all, whose start may warn
+// about the desktop session on the way.
+bool asksForHelpOrVersion(int argc, char *argv[])
+{
+    return hasOption(argc, argv, {"-h", "-?", "--help", "-v", "--version"});
 }
 
 // With MELVANE_EXIT_AFTER_START set (for the package test) a start ends by itself: this answers
@@ -67,6 +83,27 @@ void bringToFront()
     }
 }
 
+// Song files named on the command line: previewed and imported (when the user agrees) in the main
+// window; while the library window has its place they are not taken, and the user is told.
+void importIntoMainWindow(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *main = qobject_cast<frmPerform *>(window); main && main->isVisible()) {
+            main->importSongFiles(files);
+            return;
+        }
+    }
+    Prompter::tell(QStringLiteral("The song files given to Melvane were not imported, because the "
+                                  "song library window is open:\n") +
+                       files.join(QLatin1Char('\n')) +
+                       QStringLiteral("\n\nReturn to the main window and use File > Import Song "
+                                      "Files... there."),
+                   Prompter::Icon::Exclamation, QStringLiteral("Import Song Files"));
+}
+
 // A file named on the command line is found from the folder the program started in; a server
 // address is taken as it is.
 QString libraryLocation(const QString &argument)
@@ -81,7 +118,9 @@ int main(int argc, char *argv[])
     if (asksForTextOnly(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Takes Qt's own options (-style, -platform, ...) off the command line.
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        asksForHelpOrVersion(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
+                                         : std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Melvane"));
     QApplication::setApplicationVersion(QString::fromLatin1(MelvaneVersion::Text));
     QApplication::setDesktopFileName(QStringLiteral("org.melvane.Melvane"));
@@ -107,53 +146,68 @@ int main(int argc, char *argv[])
         QStringLiteral("new-instance"),
         QStringLiteral("Open a window of its own even when Melvane is already running."));
     parser.addOption(newInstance);
-    parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("With --import: the song files."),
-                                 QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("files"),
+        QStringLiteral("Song files to import: with --import at once, else in the window after a "
+                       "preview that asks first (in the running window when there is one)."),
+        QStringLiteral("[FILE...]"));
     const bool parsed = parser.parse(QApplication::arguments());
-    if (parsed && parser.isSet(import) && !parser.positionalArguments().isEmpty()) {
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return importFromCommandLine(
-            parser.positionalArguments(),
-            parser.isSet(database) ? libraryLocation(parser.value(database)) : QString(), out, err);
-    }
-    if (!parsed || !parser.positionalArguments().isEmpty() || parser.isSet(import)) {
-        const QString error = !parsed ? parser.errorText()
-                              : parser.isSet(import)
-                                  ? QStringLiteral("--import needs the song files to import.")
-                                  : QStringLiteral("Unexpected argument '%1'.")
-                                        .arg(parser.positionalArguments().constFirst());
+    if (!parsed || (parser.isSet(import) && parser.positionalArguments().isEmpty())) {
         std::fprintf(
             stderr,
-            "melvane: %s\nUsage: melvane [--database FILE|ADDRESS] [--new-instance] [Qt options]\n"
+            "melvane: %s\nUsage: melvane [--database FILE|ADDRESS] [--new-instance] [Qt options] "
+            "[FILE...]\n"
             "       melvane --import FILE... [--database FILE|ADDRESS]\n"
             "Try 'melvane --help' for more information.\n",
-            qPrintable(error));
+            qPrintable(parsed ? QStringLiteral("--import needs the song files to import.")
+                              : parser.errorText()));
         return 2;
     }
     // Prints the help (with Qt's options for --help-all) or the version and ends, when asked.
-    parser.process(app);
-    if (parser.isSet(database))
-        setCommandLineDatabase(libraryLocation(parser.value(database)));
+    parser.process(*app);
+    QStringList songFiles;
+    for (const QString &file : parser.positionalArguments())
+        songFiles.append(QFileInfo(file).absoluteFilePath());
+    const QString library =
+        parser.isSet(database) ? libraryLocation(parser.value(database)) : QString();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!library.isEmpty() && !createMissingLibrary(library, out, err))
+        return 1;
+    if (parser.isSet(import)) {
+        const int status = importFromCommandLine(songFiles, library, out, err);
+        InstanceGate::tellLibraryChanged();
+        return status;
+    }
+    if (!library.isEmpty())
+        setCommandLineDatabase(library);
 
     InstanceGate gate;
     if (!parser.isSet(newInstance)) {
-        if (InstanceGate::handOver())
+        if (InstanceGate::handOver(songFiles))
             return 0;
         gate.listen();
-        QObject::connect(&gate, &InstanceGate::forwardRequested, &bringToFront);
+        QObject::connect(&gate, &InstanceGate::forwardRequested, [](const QStringList &files) {
+            bringToFront();
+            importIntoMainWindow(files);
+        });
+        QObject::connect(&gate, &InstanceGate::libraryChanged, [] {
+            for (LibraryWindow *window : LibraryWindow::openWindows())
+                window->rebuildStyleFilter(0, {});
+        });
     }
 
     ComponentLoader::registerIfMissing(QString::fromLatin1(Tarnwick::ClassId));
 
     const bool exitAfterStart = qEnvironmentVariableIsSet("MELVANE_EXIT_AFTER_START");
     if (exitAfterStart)
-        answerAboutBox(&app);
+        answerAboutBox(app.get());
     frmPerform *window = openMainWindow();
     if (!window)
         return 0;
     if (exitAfterStart)
         QTimer::singleShot(0, window, &QWidget::close);
-    return app.exec();
+    else if (!songFiles.isEmpty())
+        QTimer::singleShot(0, window, [songFiles] { importIntoMainWindow(songFiles); });
+    return app->exec();
 }

@@ -23,7 +23,6 @@ namespace {
 constexpr int SongCount = 10000;
 constexpr int StyleCount = 20;
 constexpr int Runs = 11;
-constexpr int Port = 55434;
 
 bool fillLibrary(const QString &location)
 {
@@ -89,7 +88,7 @@ int runOnServer(QTextStream &out, const QString &folder)
     QProcess server;
     server.start(QStringLiteral("bash"),
                  {QStringLiteral(MELVANE_SOURCE_DIR "/scripts/pg-server.sh"),
-                  QStringLiteral("start"), folder, QString::number(Port)});
+                  QStringLiteral("start"), folder});
     if (!server.waitForFinished(120000) || server.exitCode() != 0) {
         out << "could not start a server: " << server.readAllStandardError() << '\n';
         return 1;

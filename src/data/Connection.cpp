@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "ServerAddress.h"
 #include "SongSearch.h"
+#include "StepHook.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -295,7 +296,9 @@ void completeSchema(const QSqlDatabase &db, bool readOnly)
     ensureSearchOrder(db);
 }
 
-bool openConnection(const QString &name, const QString &path)
+// A file opened only to be read is opened read-only whatever its permissions: importing from it
+// or checking it leaves it as it was, its journal mode included.
+bool openConnection(const QString &name, const QString &path, bool onlyToRead = false)
 {
     closeConnection(name);
     const QFileInfo file(path);
@@ -311,7 +314,7 @@ bool openConnection(const QString &name, const QString &path)
             QStringLiteral("unable to open database file: \"%1\" is not a file.").arg(path));
         return false;
     }
-    const bool readOnly = mustOpenReadOnly(file);
+    const bool readOnly = onlyToRead || mustOpenReadOnly(file);
     if (name == MainConnection)
         mainFile = file.absoluteFilePath();
     bool opened = false;
@@ -336,7 +339,7 @@ bool openConnection(const QString &name, const QString &path)
         if (LastErrorNumber() == SqliteNotADatabase)
             setErrorRecord(SqliteNotADatabase, LastErrorDescription() + QStringLiteral(": ") +
                                                    notADatabaseReason(path));
-    } else if (readOnly) {
+    } else if (readOnly && !onlyToRead) {
         readOnlyFiles.insert(name, {file.absoluteFilePath(),
                                     QStringLiteral("the file or its folder cannot be written")});
     }
@@ -596,9 +599,9 @@ bool songsHaveRevision()
     return songsHaveRevisions;
 }
 
-bool OpenTransferDatabase(const QString &path)
+bool OpenTransferDatabase(const QString &path, TransferUse use)
 {
-    return openConnection(TransferConnection, path);
+    return openConnection(TransferConnection, path, use == TransferUse::Read);
 }
 
 void CloseTransferDatabase()
@@ -668,6 +671,8 @@ QString ensureTemplate()
     const QString partial = partialName(path);
     const bool written = writeSchema(partial);
     closeConnection(TemplateConnection);
+    if (written)
+        reachedStep("template written");
     QString reason;
     if (!written || !renameIntoPlace(partial, path, &reason)) {
         QFile::remove(partial);

@@ -136,6 +136,18 @@ bool runStatement(const QString &sql, const QVariantList &values)
     return runQuery(query, sql, values);
 }
 
+bool runRowStatement(const QString &sql, const QVariantList &values, const QString &gone)
+{
+    const WriteWait wait;
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, sql, values))
+        return false;
+    if (query.numRowsAffected() > 0)
+        return true;
+    setErrorRecord(RowNotFound, gone);
+    return false;
+}
+
 bool runInTransaction(const std::function<bool()> &steps)
 {
     if (transactionsUnderWay == 0 && !reconnectIfLost())

@@ -55,6 +55,9 @@ bool ensureUsageTable(QSqlDatabase &db);
 bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
 // The same for a statement whose result is not read.
 bool runStatement(const QString &sql, const QVariantList &values = {});
+// The same for a statement meant to change one row: when it matched none (another program may
+// have deleted the row) it fails with RowNotFound and gone as the description.
+bool runRowStatement(const QString &sql, const QVariantList &values, const QString &gone);
 // Runs steps in one transaction on the main connection; rolls back when a step fails.
 bool runInTransaction(const std::function<bool()> &steps);
 // Commits db's transaction, or rolls it back with the error record set: the engine's own code,

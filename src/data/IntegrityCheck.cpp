@@ -1,5 +1,7 @@
 #include "IntegrityCheck.h"
 
+#include "StepHook.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -111,6 +113,7 @@ void IntegrityCheck::stop()
 void IntegrityCheck::start(const QString &path)
 {
     stop();
+    reachedStep("library check");
     const QString connection =
         QStringLiteral("IntegrityCheck%1").arg(reinterpret_cast<quintptr>(this));
     m_interrupt = std::make_shared<CheckInterrupt>();

@@ -52,8 +52,10 @@ struct Entry
 };
 
 // Error numbers of the data layer's own, beside the engine's result codes.
-// An update found no song with that id (another program may have deleted it).
-constexpr int SongNotFound = 12;
+// An update found no row with that id (another program may have deleted it): a song, a style or a
+// song list.
+constexpr int RowNotFound = 12;
+constexpr int SongNotFound = RowNotFound;
 // The server database holds no song library; CreateServerLibrary() makes one there.
 constexpr int NoLibraryOnServer = -2;
 // The server wants a password that was not given, or refused the one given.
@@ -76,7 +78,15 @@ bool OpenDatabase(const QString &location, const QString &password = {});
 bool CreateServerLibrary(const QString &address, const QString &password = {});
 // True when the open library is on a server.
 bool isServerLibraryOpen();
-bool OpenTransferDatabase(const QString &path);
+// A second database beside the open one: read (an import's source, a file checked before it is
+// opened), opened read-only so that the file stays as it was byte for byte; or written (a new
+// file being built).
+enum class TransferUse
+{
+    Read,
+    Write
+};
+bool OpenTransferDatabase(const QString &path, TransferUse use = TransferUse::Read);
 void CloseTransferDatabase();
 bool isDatabaseOpen();
 // True when the open database refuses writes: its file or folder cannot be written, or it was
@@ -146,17 +156,20 @@ enum class StepResult
     Failed // error record set
 };
 
-// A new song database at target, a copy of the template written under a temporary name and
-// renamed into place at the end, so that a cancelled or failed copy leaves no file at target. An
-// existing target is never replaced (Failed).
+// A new song database at target, a copy of the template written under a temporary name, synced
+// to the disk and renamed into place at the end, so that a cancelled or failed copy leaves no file
+// at target. Journal files left beside target by a library once there are removed first, or the
+// engine would replay them into the new file (Failed when one cannot be removed). An existing
+// target is never replaced (Failed).
 StepResult CreateDatabaseFromTemplate(const QString &target, const ProgressReport &progress);
 
 // Adds every song of the song database at source to the open one as a new song: title, key, words
-// and notes as stored there, the style id taken over untranslated. The source is read in batches
-// bounded by its last row at the start, so importing the open file into itself doubles it, and
-// each batch is written in one transaction. A song the open database refuses by itself (a
-// constraint, a value missing in the source) is skipped and passed to songRefused with the error
-// record set to its reason, after its batch is stored. Any other failure stops the import
+// and notes as stored there (a value the source lacks, NULL, as empty; a missing style id as 0),
+// the style id taken over untranslated. The source is opened read-only and left as it was. It is
+// read in batches bounded by its last row at the start, so importing the open file into itself
+// doubles it, and each batch is written in one transaction. A song the open database refuses by
+// itself (a constraint, a trigger) is skipped and passed to songRefused with the error record set
+// to its reason, after its batch is stored. Any other failure stops the import
 // (Failed); a cancel stops it too. Songs stored before either stay; imported counts them.
 StepResult ImportSongs(const QString &source,
                        const std::function<void(const QString &title)> &songRefused,
@@ -216,7 +229,7 @@ bool SaveSongDuration(int songId, int seconds);
 // Held to 0 .. 11.
 bool SaveSongCapo(int songId, int capo);
 
-// Styles.
+// Styles. UpdateStyle fails with RowNotFound when no style has that id.
 bool AddStyle(const QString &description);
 bool UpdateStyle(int styleId, const QString &description);
 bool DeleteStyle(int styleId);
@@ -225,7 +238,8 @@ std::optional<QList<Entry>> styleEntries();
 std::optional<QString> styleDescription(int styleId);
 
 // Song lists. Saving items and deleting a list each run in one transaction: on failure the
-// list stays as it was.
+// list stays as it was. UpdateSongList and saveSongListItems fail with RowNotFound when no list
+// has that id (another program may have deleted it); no item is then stored.
 // The new list's id; 0 when it could not be added (error record set). Names need not be unique.
 int AddSongList(const QString &description);
 bool UpdateSongList(int songListId, const QString &description);

@@ -1,5 +1,6 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
+#include "StepHook.h"
 
 #include <QSqlError>
 
@@ -27,18 +28,32 @@ int CountSongListItems(int songListId)
     return query.value(0).toInt();
 }
 
-bool UpdateSongList(int songListId, const QString &description)
+namespace {
+
+QString listGone(int songListId)
 {
-    return runStatement(QStringLiteral("UPDATE SongLists SET Description = ? WHERE SongListID = ?"),
-                        {textValue(description), songListId});
+    return QStringLiteral("The song list was not found in the database (list %1); another program "
+                          "may have deleted it.")
+        .arg(songListId);
 }
 
+} // namespace
+
+bool UpdateSongList(int songListId, const QString &description)
+{
+    return runRowStatement(
+        QStringLiteral("UPDATE SongLists SET Description = ? WHERE SongListID = ?"),
+        {textValue(description), songListId}, listGone(songListId));
+}
+
+// The list first: a save of its items under way on a server holds the list's row (see
+// saveSongListItems), so the items are deleted only after that save, and none is left behind.
 bool DeleteSongList(int songListId)
 {
     return runInTransaction([songListId] {
-        return runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
+        return runStatement(QStringLiteral("DELETE FROM SongLists WHERE SongListID = ?"),
                             {songListId}) &&
-               runStatement(QStringLiteral("DELETE FROM SongLists WHERE SongListID = ?"),
+               runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
                             {songListId});
     });
 }
@@ -62,6 +77,21 @@ std::optional<QString> songListDescription(int songListId)
 bool saveSongListItems(int songListId, const QList<int> &songIds)
 {
     return runInTransaction([songListId, &songIds] {
+        // Items of a list deleted elsewhere would belong to no list. The list's row is held to the
+        // end of the transaction (on a server by a row lock; a file is locked whole while its
+        // transaction reads it), so it cannot be deleted while its items are written.
+        QSqlQuery list(mainDatabase());
+        if (!runQuery(
+                list,
+                QStringLiteral("SELECT 1 FROM SongLists WHERE SongListID = ?") +
+                    (mainEngine() == Engine::Server ? QStringLiteral(" FOR SHARE") : QString()),
+                {songListId}))
+            return false;
+        if (!list.next()) {
+            setErrorRecord(RowNotFound, listGone(songListId));
+            return false;
+        }
+        list.finish();
         if (!runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
                           {songListId}))
             return false;
@@ -79,6 +109,7 @@ bool saveSongListItems(int songListId, const QList<int> &songIds)
                 setErrorRecord(insert.lastError());
                 return false;
             }
+            reachedStep("list item saved");
         }
         return true;
     });

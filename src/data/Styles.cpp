@@ -9,9 +9,12 @@ bool AddStyle(const QString &description)
 
 bool UpdateStyle(int styleId, const QString &description)
 {
-    return runStatement(
+    return runRowStatement(
         QStringLiteral("UPDATE SongStyles SET Description = ? WHERE SongStyleID = ?"),
-        {textValue(description), styleId});
+        {textValue(description), styleId},
+        QStringLiteral("The song style was not found in the database (style %1); another program "
+                       "may have deleted it.")
+            .arg(styleId));
 }
 
 bool DeleteStyle(int styleId)

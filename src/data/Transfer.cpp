@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -295,7 +296,7 @@ constexpr int ImportBatchSize = 5000;
 
 struct SourceSong
 {
-    QVariantList values; // title, key, words, notes, style id; null where the source has none
+    QVariantList values; // title, key, words, notes, style id
 };
 
 struct RefusedSong
@@ -305,15 +306,16 @@ struct RefusedSong
     QString description;
 };
 
-// A source value as the program stores it; a null stays null so that the insert refuses it.
+// A source value as the program stores it: a file written by another program may lack values
+// (NULL), which the program reads as empty text and style 0.
 QVariant asText(const QVariant &value)
 {
-    return value.isNull() ? QVariant() : QVariant(value.toString());
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value.toString());
 }
 
 QVariant asInteger(const QVariant &value)
 {
-    return value.isNull() ? QVariant() : QVariant(value.toInt());
+    return value.isNull() ? QVariant(0) : QVariant(value.toInt());
 }
 
 // Reads the next batch of source songs after row id after, up to last; fills after with the
@@ -491,7 +493,8 @@ bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *
     const QString built = target + QStringLiteral(".part");
     RemoveJournalFiles(built);
     QFile::remove(built);
-    if (!copyTemplate(built) || !OpenTransferDatabase(built) || !insertSongs(songIds, exported)) {
+    if (!copyTemplate(built) || !OpenTransferDatabase(built, TransferUse::Write) ||
+        !insertSongs(songIds, exported)) {
         removeBuilt(built);
         *exported = 0;
         return false;
@@ -515,7 +518,8 @@ bool SaveRepairedCopy(const QString &target, RepairReport *report)
     const QString built = target + QStringLiteral(".part");
     RemoveJournalFiles(built);
     QFile::remove(built);
-    if (!copyTemplate(built) || !OpenTransferDatabase(built) || !copyReadable(report)) {
+    if (!copyTemplate(built) || !OpenTransferDatabase(built, TransferUse::Write) ||
+        !copyReadable(report)) {
         removeBuilt(built);
         return false;
     }
@@ -579,7 +583,15 @@ StepResult CreateDatabaseFromTemplate(const QString &target, const ProgressRepor
         setErrorRecord(int(out.error()), out.errorString() + QStringLiteral(": ") + partial);
         result = StepResult::Failed;
     }
+    // On the disk before it has its name: after a crash the name holds the whole copy or nothing.
+    if (result == StepResult::Done && ::fsync(out.handle()) != 0) {
+        setSystemError(partial);
+        result = StepResult::Failed;
+    }
     out.close();
+    // A journal of a library once at target would be replayed into the new file when it opens.
+    if (result == StepResult::Done && !RemoveJournalFiles(target))
+        result = StepResult::Failed;
     // QFile::rename never replaces a file made at target meanwhile.
     if (result == StepResult::Done && !out.rename(target)) {
         setErrorRecord(int(out.error()), out.errorString() + QStringLiteral(": ") + target);

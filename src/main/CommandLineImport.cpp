@@ -1,16 +1,39 @@
 #include "CommandLineImport.h"
 
 #include "DataFolder.h"
+#include "MainStartUp.h"
 #include "ProgramSettings.h"
+#include "ServerAddress.h"
 #include "SongDatabase.h"
 #include "SongFileImport.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 #include <climits>
+
+bool createMissingLibrary(const QString &location, QTextStream &out, QTextStream &err)
+{
+    if (isServerAddress(location) || QFileInfo::exists(location))
+        return true;
+    if (CreateDatabaseFromTemplate(location, [](qint64, qint64) { return true; }) !=
+        StepResult::Done) {
+        err << "melvane: the new song database " << location
+            << " could not be made: " << LastErrorText() << Qt::endl;
+        return false;
+    }
+    out << "melvane: " << location << " did not exist; it is a new empty song database now."
+        << Qt::endl;
+    return true;
+}
 
 int importFromCommandLine(const QStringList &files, const QString &database, QTextStream &out,
                           QTextStream &err)
 {
+    // A fresh machine: the library the window's first start would make.
+    if (database.isEmpty() && !makeFirstLibrary()) {
+        err << "melvane: " << LastErrorDescription() << Qt::endl;
+        return 1;
+    }
     // The zoom is not used here; any stored entry is accepted.
     const ProgramSettings settings =
         readProgramSettings(dataFolder() + QStringLiteral("/melvane.mdb"), INT_MAX).values;

@@ -4,12 +4,18 @@
 
 class QTextStream;
 
+// `--database FILE` naming a file that does not exist: makes a new empty song database there from
+// the template and says so on out. True when location exists, is a server address or was made;
+// false after saying why not on err.
+bool createMissingLibrary(const QString &location, QTextStream &out, QTextStream &err);
+
 // `melvane --import FILE... [--database FILE]`: imports song files into a library without a
 // window. The library is database (a file or a server address), or when that is empty the one the
-// settings name; a server database without a library gets one, and a server's password is taken
-// from PGPASSWORD or ~/.pgpass, never asked for. Chords take the chord colour of the settings.
-// Writes one line per song imported or skipped (and per file skipped) to out, and why a library
-// could not be opened to err. Returns the exit code: 0 when
-// everything was imported, 1 when anything was skipped or the library did not open.
+// settings name, made as the first start makes it when there is none yet; a server database
+// without a library gets one, and a server's password is taken from PGPASSWORD or ~/.pgpass, never
+// asked for. Chords take the chord colour of the settings. Writes one line per song imported or
+// skipped (and per file skipped) to out, and why a library could not be opened to err. Returns the
+// exit code: 0 when everything was imported, 1 when anything was skipped or the library did not
+// open.
 int importFromCommandLine(const QStringList &files, const QString &database, QTextStream &out,
                           QTextStream &err);

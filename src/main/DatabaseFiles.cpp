@@ -73,11 +73,27 @@ QString unreadableText(const QStringList &unreadable)
     return text;
 }
 
-void reportSongNotImported(const QString &title)
+// The songs an import skipped, at most this many named.
+constexpr qsizetype MostRefusedShown = 20;
+
+// "1 song was imported", "3 songs were imported".
+QString importedText(int imported)
 {
-    Prompter::tell(QStringLiteral("The song '") + title +
-                       QStringLiteral("' could not be imported! Error: ") + LastErrorText(),
-                   Prompter::Icon::Exclamation, QStringLiteral("Import Error"));
+    return imported == 1 ? QStringLiteral("1 song was imported")
+                         : QStringLiteral("%1 songs were imported").arg(imported);
+}
+
+// The songs the library refused, one line each with why; "" when none.
+QString refusedText(const QStringList &refused)
+{
+    if (refused.isEmpty())
+        return {};
+    QString text =
+        QStringLiteral("\n\nNot imported (%1):\n").arg(refused.size()) +
+        refused.first(std::min(refused.size(), MostRefusedShown)).join(QLatin1Char('\n'));
+    if (refused.size() > MostRefusedShown)
+        text += QStringLiteral("\nand %1 more.").arg(refused.size() - MostRefusedShown);
+    return text;
 }
 
 } // namespace
@@ -175,22 +191,31 @@ bool DatabaseFiles::import()
         return false;
     const ProgressReport progress = m_progress(QStringLiteral("Importing songs..."));
     int imported = 0;
-    switch (ImportSongs(path, reportSongNotImported, progress, &imported)) {
+    QStringList refused;
+    const auto songRefused = [&refused](const QString &title) {
+        refused.append(QStringLiteral("'") + title + QStringLiteral("' - Error: ") +
+                       LastErrorText());
+    };
+    // One message at the end, however many songs were refused.
+    switch (ImportSongs(path, songRefused, progress, &imported)) {
     case StepResult::Cancelled:
-        Prompter::tell(imported == 1
-                           ? QStringLiteral("1 song was imported before the import was cancelled.")
-                           : QStringLiteral("%1 songs were imported before the import was "
-                                            "cancelled.")
-                                 .arg(imported),
+        Prompter::tell(importedText(imported) +
+                           QStringLiteral(" before the import was cancelled.") +
+                           refusedText(refused),
                        Prompter::Icon::Information, QStringLiteral("Import Cancelled"));
         break;
     case StepResult::Failed:
         Prompter::tell(
             QStringLiteral("There was an error importing songs from the selected database!\n") +
-                QStringLiteral("Error: ") + LastErrorText(),
+                QStringLiteral("Error: ") + LastErrorText() + QStringLiteral("\n\n") +
+                importedText(imported) + QStringLiteral(" before the error.") +
+                refusedText(refused),
             Prompter::Icon::Exclamation, QStringLiteral("Import Error"));
         break;
     case StepResult::Done:
+        if (!refused.isEmpty())
+            Prompter::tell(importedText(imported) + QLatin1Char('.') + refusedText(refused),
+                           Prompter::Icon::Exclamation, QStringLiteral("Import Error"));
         break;
     }
     return imported > 0;

@@ -37,8 +37,9 @@ public:
     // Asks for a name until it is new and usable, copies the template to the data folder under it
     // and switches to the copy. Returns its path, or "" when nothing changed.
     QString createNew();
-    // Asks for a file and adds its songs to the open database. True when any song was added (the
-    // library must be refilled).
+    // Asks for a file and adds its songs to the open database, leaving the file as it was. Songs
+    // the library refused are named in one message at the end, with the count imported. True when
+    // any song was added (the library must be refilled).
     bool import();
     // Asks for a file and writes into it every song, style and list of the open database that
     // can be read, then says what could not be read and offers to open the copy. Returns the

@@ -51,13 +51,18 @@ void setCommandLineDatabase(const QString &path)
     s_commandLineDatabase = path;
 }
 
+bool makeFirstLibrary()
+{
+    const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
+    return hasSetting(SettingKey::Database) || QFile::exists(defaultPath) ||
+           createSampleLibrary(defaultPath);
+}
+
 ProgramSettings readStartSettings(int zoomEntries)
 {
     const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
-    // The very first start gets a library to begin with.
     s_firstStartFault = {};
-    if (!hasSetting(SettingKey::Database) && !QFile::exists(defaultPath) &&
-        !createSampleLibrary(defaultPath))
+    if (!makeFirstLibrary())
         s_firstStartFault = {defaultPath, LastErrorText()};
     const ProgramSettingsRead read = readProgramSettings(defaultPath, zoomEntries);
     if (!read.resets.isEmpty())

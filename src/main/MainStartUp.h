@@ -18,6 +18,11 @@ frmPerform *openMainWindow();
 // (the stored choice stays); "" for none.
 void setCommandLineDatabase(const QString &path);
 
+// The very first start (no library stored in the settings, no melvane.mdb in the data folder)
+// makes the sample library there, as an installed program ships its library. False with the error
+// record set when it could not be made.
+bool makeFirstLibrary();
+
 // Reads the settings for a start, after making the sample library on the very first start, and
 // sets the program-wide colours and marks from them. A stored value that cannot be used is
 // reported with its key, its value and the settings file, and set back to its default.

@@ -4,6 +4,7 @@
 #include "Rtf.h"
 #include "SongDatabase.h"
 #include "SongPanes.h"
+#include "StepHook.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -233,10 +234,22 @@ bool createSampleLibrary(const QString &path)
         return false;
     removeLeftoverParts(path);
     const QString partial = partialName(path);
-    if (!copyFile(blank, partial, &fault) || !fillSampleLibrary(partial, &fault) ||
-        !renameIntoPlace(partial, path, &fault)) {
+    const auto failed = [&] {
         QFile::remove(partial);
         return libraryFailed(folder, fault);
+    };
+    if (!copyFile(blank, partial, &fault))
+        return failed();
+    reachedStep("library copied");
+    if (!fillSampleLibrary(partial, &fault))
+        return failed();
+    reachedStep("library filled");
+    // A journal left beside path by a library once there would be replayed into the new one.
+    if (!RemoveJournalFiles(path)) {
+        fault = LastErrorDescription();
+        return failed();
     }
+    if (!renameIntoPlace(partial, path, &fault))
+        return failed();
     return true;
 }

@@ -355,6 +355,7 @@ void TestConnection::readOnlyPlaceReadsButRefusesWrites()
     QVERIFY(db.open());
     QVERIFY(AddStyle(QStringLiteral("HYMN")));
     QVERIFY(SaveSong(QStringLiteral("KEPT"), QStringLiteral("C"), QStringLiteral("w"), {}, 1, 0));
+    QCOMPARE(AddSongList(QStringLiteral("SUNDAY")), 1);
     QVERIFY(!OpenDatabase(QString()));
     const QByteArray before = contentOf(db.path());
     const QStringList filesBefore = QDir(db.folder()).entryList(QDir::Files);
@@ -438,10 +439,12 @@ void TestConnection::transferConnectionOpensAndCloses()
     TempDatabase db;
     const QString other = db.makeAnother(QStringLiteral("other.mdb"));
     QVERIFY(db.open());
+    // Opened to be read, it refuses writes; opened to be written, it takes them.
     QVERIFY(OpenTransferDatabase(other));
-    QVERIFY(QSqlQuery(QStringLiteral("INSERT INTO Songs (SongTitle) VALUES ('THERE')"),
-                      QSqlDatabase::database(transferConnectionName()))
-                .isActive());
+    const QString insert = QStringLiteral("INSERT INTO Songs (SongTitle) VALUES ('THERE')");
+    QVERIFY(!QSqlQuery(insert, QSqlDatabase::database(transferConnectionName())).isActive());
+    QVERIFY(OpenTransferDatabase(other, TransferUse::Write));
+    QVERIFY(QSqlQuery(insert, QSqlDatabase::database(transferConnectionName())).isActive());
     CloseTransferDatabase();
     QVERIFY(!QSqlDatabase::contains(transferConnectionName()));
     QVERIFY(isDatabaseOpen());

@@ -1,10 +1,12 @@
 #include "ServerAddress.h"
 #include "SongDatabase.h"
 #include "SongUsage.h"
+#include "StepHook.h"
 #include "TempDatabase.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -52,13 +54,13 @@ int asAnotherLeader(const QStringList &arguments)
     return leader.exitStatus() == QProcess::NormalExit ? leader.exitCode() : -1;
 }
 
-// The arguments of bash that restart the test server after delay seconds, stopping it at once as
-// a crash or a restart by its administrator would; the socket's folder is the server's folder.
-QStringList restartAfter(const QString &address, const QString &delay)
+// Restarts the test server, stopping it at once as a crash or a restart by its administrator
+// would; the socket's folder is the server's folder. True when it is up again.
+bool restartServer(const QString &address)
 {
-    return {u"-c"_s, u"sleep \"$0\" && bash \"$1\" restart \"$2\""_s, delay,
-            qEnvironmentVariable("MELVANE_SOURCE_DIR") + u"/scripts/pg-server.sh"_s,
-            parseServerAddress(address)->host};
+    return QProcess::execute(
+               u"bash"_s, {qEnvironmentVariable("MELVANE_SOURCE_DIR") + u"/scripts/pg-server.sh"_s,
+                           u"restart"_s, parseServerAddress(address)->host}) == 0;
 }
 
 QList<int> itemsOf(int listId)
@@ -227,24 +229,19 @@ void TestServerLibrary::restartWhileSavingKeepsTheOldList()
     }
     const int listId = AddSongList(u"SUNDAY"_s);
     QVERIFY(saveSongListItems(listId, songIds));
-    // Each item takes a while, so that the server goes down halfway.
-    QVERIFY(m_db->runElsewhere({u"CREATE FUNCTION slowly() RETURNS trigger LANGUAGE plpgsql AS"
-                                " $$BEGIN PERFORM pg_sleep(0.002); RETURN NEW; END$$"_s,
-                                u"CREATE TRIGGER slowly BEFORE INSERT ON SongListItems FOR EACH ROW"
-                                " EXECUTE FUNCTION slowly()"_s}));
-    QList<int> longList;
-    for (int i = 0; i < 2000; ++i)
-        longList.append(songIds.at(i % 3));
 
-    QProcess restart;
-    restart.setProcessChannelMode(QProcess::ForwardedChannels);
-    restart.start(u"bash"_s, restartAfter(m_db->path(), u"1"_s));
-    QVERIFY(!saveSongListItems(listId, longList));
+    // The server goes down once the save has written its first item.
+    bool restarted = false;
+    setStepHook([&](const char *step) {
+        if (!restarted && qstrcmp(step, "list item saved") == 0)
+            restarted = restartServer(m_db->path());
+    });
+    const auto unhook = qScopeGuard([] { setStepHook({}); });
+    QVERIFY(!saveSongListItems(listId, {3, 2, 1, 3, 2, 1}));
+    QVERIFY(restarted);
     QVERIFY2(LastErrorDescription().contains(u"connection to the server of the song library was "
                                              "lost"_s),
              qPrintable(LastErrorDescription()));
-    QVERIFY(restart.waitForFinished(60000));
-    QCOMPARE(restart.exitCode(), 0);
     QVERIFY(isDatabaseOpen());
 
     // The next step connects again and finds the old list whole.
@@ -260,9 +257,7 @@ void TestServerLibrary::idleConnectionIsReplacedAfterARestart()
 {
     QVERIFY(m_db->open());
     QVERIFY(SaveSong(u"ONE"_s, {}, {}, {}, 0, 0));
-    const auto restart = [this] {
-        return QProcess::execute(u"bash"_s, restartAfter(m_db->path(), u"0"_s)) == 0;
-    };
+    const auto restart = [this] { return restartServer(m_db->path()); };
     QVERIFY(restart());
     const std::optional<QList<SongRow>> rows = songRows(0, u"-"_s);
     QVERIFY2(rows, qPrintable(LastErrorText()));

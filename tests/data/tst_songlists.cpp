@@ -50,6 +50,7 @@ private slots:
     void failingSaveKeepsTheOldItems();
     void deleteListRemovesItsItemsOnly();
     void failingDeleteKeepsTheList();
+    void listDeletedElsewhereTakesNoSave();
     void namesAreStoredAsTyped();
     void fillSongListComboSelects_data();
     void fillSongListComboSelects();
@@ -199,11 +200,32 @@ void TestSongLists::failingDeleteKeepsTheList()
     QCOMPARE(storedItems(1), (QList<int>{1, 2}));
 }
 
+// Another program deleted the list while it was shown here: saving into it or renaming it fails
+// and says why, and no item is stored that no list would show.
+void TestSongLists::listDeletedElsewhereTakesNoSave()
+{
+    QVERIFY(m_db->runElsewhere({QStringLiteral("DELETE FROM SongListItems WHERE SongListID = 1"),
+                                QStringLiteral("DELETE FROM SongLists WHERE SongListID = 1")}));
+    SongListView view;
+    setTags(view, {1, 2});
+    QVERIFY(!SaveSongListItems(&view, 1));
+    QCOMPARE(LastErrorNumber(), RowNotFound);
+    QVERIFY2(LastErrorDescription().contains(QStringLiteral("another program may have deleted it")),
+             qPrintable(LastErrorText()));
+    QVERIFY(storedItems(1).isEmpty());
+    QVERIFY(!UpdateSongList(1, QStringLiteral("RENAMED")));
+    QCOMPARE(LastErrorNumber(), RowNotFound);
+    QCOMPARE(songListEntries()->size(), 1);
+
+    QVERIFY(SaveSongListItems(&view, 2));
+    QVERIFY(UpdateSongList(2, QStringLiteral("LATE")));
+    QCOMPARE(storedItems(2), (QList<int>{1, 2}));
+}
+
 void TestSongLists::namesAreStoredAsTyped()
 {
     QVERIFY(AddSongList(QStringLiteral("MARY'S WEDDING")));
     QVERIFY(UpdateSongList(2, QStringLiteral("EVENING 'LATE'")));
-    QVERIFY(UpdateSongList(42, QStringLiteral("NOBODY")));
     ComboBox combo;
     QVERIFY(FillSongListCombo(&combo, -1, QStringLiteral("MARY'S WEDDING")));
     QCOMPARE(combo.entryData(combo.currentIndex()), 3);

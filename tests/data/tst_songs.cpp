@@ -272,8 +272,8 @@ void TestSongs::selectComboEntry()
     QCOMPARE(clicks.size(), clicked ? 1 : 0);
 }
 
-// A file made elsewhere whose second song has no words: the library refuses that one alone, and
-// the songs before and after it are imported whole.
+// A file made elsewhere whose second song has no words, notes or style (NULL): it is imported with
+// them empty. A song the library refuses is skipped alone; the songs around it are imported whole.
 void TestSongs::importSkipsRefusedSongsOnly()
 {
     const QString source = m_db->folder() + QStringLiteral("/elsewhere.mdb");
@@ -290,22 +290,37 @@ void TestSongs::importSkipsRefusedSongsOnly()
               "CREATE TABLE SongLists (SongListID INTEGER PRIMARY KEY, Description)",
               "CREATE TABLE SongListItems (SongListID, SongID)",
               "INSERT INTO Songs VALUES (1, 'FIRST', 'C', 'w1', '', 0)",
-              "INSERT INTO Songs VALUES (2, 'NO WORDS', 'C', NULL, '', 0)",
-              "INSERT INTO Songs VALUES (3, 'THIRD', 'D', 'w3', 'n3', 0)"})
+              "INSERT INTO Songs VALUES (2, 'NO WORDS', 'C', NULL, NULL, NULL)",
+              "INSERT INTO Songs VALUES (3, 'REFUSED', 'C', 'w', '', 0)",
+              "INSERT INTO Songs VALUES (4, 'FOURTH', 'D', 'w4', 'n4', 0)"})
             QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    QVERIFY(m_db->refuse(QStringLiteral("INSERT ON Songs"),
+                         QStringLiteral("NEW.SongTitle = 'REFUSED'"), QStringLiteral("no thanks")));
     QStringList refused;
     int imported = 0;
     QCOMPARE(ImportSongs(
-                 source, [&](const QString &title) { refused.append(title); },
+                 source,
+                 [&](const QString &title) {
+                     refused.append(title + QStringLiteral(": ") + LastErrorDescription());
+                 },
                  [](qint64, qint64) { return true; }, &imported),
              StepResult::Done);
-    QCOMPARE(imported, 2);
-    QCOMPARE(refused, QStringList{QStringLiteral("NO WORDS")});
+    QCOMPARE(imported, 3);
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().startsWith(QStringLiteral("REFUSED: ")) &&
+                 refused.first().contains(QStringLiteral("no thanks")),
+             qPrintable(refused.first()));
     SongListView view;
     QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
-    QCOMPARE(titlesOf(view), (QStringList{QStringLiteral("FIRST"), QStringLiteral("THIRD")}));
+    QCOMPARE(titlesOf(view), (QStringList{QStringLiteral("FIRST"), QStringLiteral("NO WORDS"),
+                                          QStringLiteral("FOURTH")}));
+    Song empty;
+    QCOMPARE(FindSong(view.tag(2), empty), 1);
+    QCOMPARE(empty.Words, QString());
+    QCOMPARE(empty.Notes, QString());
+    QCOMPARE(empty.SongStyleID, 0);
 }
 
 QTEST_MAIN(TestSongs)

@@ -126,9 +126,15 @@ void TestStyles::updateAndDelete()
     QVERIFY(SaveSong(QStringLiteral("SONG"), QStringLiteral("C"), {}, {}, 2, 0));
     QVERIFY(UpdateStyle(1, QStringLiteral("VERY SLOW")));
     QVERIFY(DeleteStyle(2));
-    // Deleting or updating an id no style has changes nothing and succeeds.
+    // Deleting an id no style has changes nothing and succeeds; renaming it (a style another
+    // program deleted) fails and says why.
     QVERIFY(DeleteStyle(42));
-    QVERIFY(UpdateStyle(42, QStringLiteral("X")));
+    QVERIFY(m_db->runElsewhere({QStringLiteral("DELETE FROM SongStyles WHERE SongStyleID = 1")}));
+    QVERIFY(!UpdateStyle(1, QStringLiteral("RENAMED")));
+    QCOMPARE(LastErrorNumber(), RowNotFound);
+    QVERIFY2(LastErrorDescription().contains(QStringLiteral("another program may have deleted it")),
+             qPrintable(LastErrorText()));
+    QVERIFY(AddStyle(QStringLiteral("VERY SLOW")));
 
     ComboBox combo(nullptr, true);
     QVERIFY(FillStyleCombo(&combo, 0, {}, true));

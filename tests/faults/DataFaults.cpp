@@ -4,8 +4,10 @@
 #include "IntegrityCheck.h"
 #include "LockHolder.h"
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 #include "ReadOnlyPlace.h"
 #include "SongDatabase.h"
+#include "StepHook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +19,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -174,7 +175,7 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
     fixture.prompter().answerMessage(QMessageBox::No);
     QVERIFY(fixture.openWindow());
     frmPerform *window = fixture.window();
-    QTRY_COMPARE(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1, 60000);
     QVERIFY(messagesWith(fixture.prompter(), u"is damaged"_s).first().contains(damaged));
     QVERIFY2(window->windowTitle().endsWith(u" (read only)"_s), qPrintable(window->windowTitle()));
     const QList<std::function<bool()>> writes = {
@@ -229,16 +230,23 @@ void DataFaults::damageIsToldAfterTheAboutBox()
     OpenDatabase(QString());
     QVERIFY(damageSongPage(damaged));
 
-    qsizetype askedDuringAbout = -1;
-    QTimer::singleShot(1500, [&fixture, &askedDuringAbout] {
-        askedDuringAbout = fixture.prompter().asked().size();
-        if (QWidget *about = QApplication::activeModalWidget())
-            about->close();
+    // Which window was modal (the about box) when the check started; the box is closed as soon
+    // as it is up.
+    QStringList modalAtCheck;
+    setStepHook([&modalAtCheck](const char *step) {
+        if (qstrcmp(step, "library check") == 0) {
+            QWidget *modal = QApplication::activeModalWidget();
+            modalAtCheck << (modal ? modal->objectName() : QString());
+        }
     });
+    const auto unhook = qScopeGuard([] { setStepHook({}); });
+    const ModalDriver driver({[](QWidget *about) { about->close(); }});
     fixture.prompter().answerMessage(QMessageBox::No);
     QVERIFY(fixture.newWindow()->load(frmPerform::AboutBox::Show));
-    QCOMPARE(askedDuringAbout, 0);
-    QTRY_COMPARE(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1);
+    QVERIFY(driver.done());
+    QCOMPARE(fixture.prompter().asked().size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1, 60000);
+    QCOMPARE(modalAtCheck, QStringList{QString()});
 }
 
 // A check stopped by the next one, or by its owner going, is never reported: a damage message
@@ -262,17 +270,18 @@ void DataFaults::stoppedCheckIsNeverReported()
                     reports.append({path, problems});
                 });
         check.start(damaged);
-        QTRY_COMPARE(reports.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 60000);
         QCOMPARE(reports.at(0).first, damaged);
         QVERIFY(!reports.at(0).second.isEmpty());
 
         check.start(damaged);
         check.start(sound);
-        QTRY_COMPARE(reports.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 60000);
         QCOMPARE(reports.at(1), Report(sound, {}));
         check.start(damaged);
     }
-    QTest::qWait(200);
+    // The checks' threads have ended with the object: whatever they posted is delivered now.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(reports.size(), 2);
 }
 

@@ -3,18 +3,18 @@
 #include "DataFolder.h"
 #include "SampleLibrary.h"
 #include "SongDatabase.h"
+#include "StepHook.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -76,10 +76,21 @@ QString folderFault(const QString &folder, bool mayBeMissing)
 
 int runFirstStartChild(const QStringList &args)
 {
-    if (args.size() != 2 || args.at(0) != u"first-start"_s)
+    if (args.size() < 2 || args.at(0) != u"first-start"_s)
         return -1;
     // This program's own environment has a data folder of its own; the parent names the shared one.
     qputenv("MELVANE_HOME", QFile::encodeName(args.at(1)));
+    // Named a step, the copy stops there and waits for the parent, which kills it.
+    const QByteArray stopAt = args.value(2).toUtf8();
+    setStepHook([stopAt](const char *step) {
+        if (stopAt != step)
+            return;
+        std::printf("at %s\n", step);
+        std::fflush(stdout);
+        char line[16];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+    });
     return createSampleLibrary(dataFolder() + u"/melvane.mdb"_s) ? 0 : 1;
 }
 
@@ -101,41 +112,44 @@ void FirstStartFaults::twoCopiesAtOnceLeaveWholeFiles()
     }
 }
 
+void FirstStartFaults::killedFirstStartLeavesNoLibraryOrAWholeOne_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("templateThere");
+    QTest::newRow("template written, not in place") << u"template written"_s << false;
+    QTest::newRow("library copied") << u"library copied"_s << true;
+    QTest::newRow("library filled, not in place") << u"library filled"_s << true;
+}
+
 void FirstStartFaults::killedFirstStartLeavesNoLibraryOrAWholeOne()
 {
-    // How long a whole first start takes, from the process's start: the kills fall within it.
-    qint64 duration = 0;
-    {
-        QTemporaryDir home;
-        QElapsedTimer clock;
-        clock.start();
-        const auto copy = startFirstStart(home.filePath(u"melvane"_s));
-        QVERIFY(copy->waitForFinished(120000));
-        QCOMPARE(copy->exitCode(), 0);
-        duration = clock.elapsed();
-    }
-    int killedMidway = 0;
-    for (int round = 0; round < Rounds; ++round) {
-        QTemporaryDir home;
-        const QString folder = home.filePath(u"melvane"_s);
-        const auto copy = startFirstStart(folder);
-        QVERIFY(copy->waitForStarted());
-        // Waits out the chosen moment unless the copy ends first.
-        if (!copy->waitForFinished(int(QRandomGenerator::global()->bounded(duration)) + 1)) {
-            ::kill(pid_t(copy->processId()), SIGKILL);
-            QVERIFY(copy->waitForFinished());
-            ++killedMidway;
-        }
-        const QString problem = folderFault(folder, true);
-        QVERIFY2(problem.isEmpty(), qPrintable(u"round %1: "_s.arg(round) + problem));
+    QFETCH(QString, step);
+    QFETCH(bool, templateThere);
+    QTemporaryDir home;
+    const QString folder = home.filePath(u"melvane"_s);
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {u"--child"_s, u"first-start"_s, folder, step});
+    QByteArray said;
+    while (!said.contains('\n') && copy.waitForReadyRead(120000))
+        said += copy.readAllStandardOutput();
+    QCOMPARE(said, u"at %1\n"_s.arg(step).toUtf8());
+    ::kill(pid_t(copy.processId()), SIGKILL);
+    QVERIFY(copy.waitForFinished());
 
-        // The next start is not held up by what the killed one left, and makes the whole library.
-        const auto next = startFirstStart(folder);
-        QVERIFY(next->waitForFinished(120000));
-        QCOMPARE(next->exitCode(), 0);
-        const QString after = folderFault(folder, false);
-        QVERIFY2(after.isEmpty(), qPrintable(u"round %1, next start: "_s.arg(round) + after));
-        QCOMPARE(QDir(folder).entryList({u"*.part"_s}, QDir::Files), QStringList());
-    }
-    QVERIFY2(killedMidway > Rounds / 2, qPrintable(u"killed midway %1 times"_s.arg(killedMidway)));
+    // Killed there, the copy left what was whole, and nothing under the files' own names that is
+    // not.
+    QCOMPARE(QFile::exists(folder + u"/blank.dat"_s), templateThere);
+    QVERIFY(!QFile::exists(folder + u"/melvane.mdb"_s));
+    const QString problem = folderFault(folder, true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // The next start is not held up by what the killed one left, and makes the whole library.
+    const auto next = startFirstStart(folder);
+    QVERIFY(next->waitForFinished(120000));
+    QCOMPARE(next->exitCode(), 0);
+    const QString after = folderFault(folder, false);
+    QVERIFY2(after.isEmpty(), qPrintable(u"next start: "_s + after));
+    QCOMPARE(QDir(folder).entryList({u"*.part"_s}, QDir::Files), QStringList());
 }

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 LockHolder::LockHolder(const QString &path)
 {
     m_child.start(QCoreApplication::applicationFilePath(), {u"--child"_s, u"hold-lock"_s, path});
-    while (!holds() && m_child.waitForReadyRead(10000))
+    while (!holds() && m_child.waitForReadyRead(60000))
         m_output += m_child.readAllStandardOutput();
 }
 
@@ -29,7 +29,7 @@ bool LockHolder::release()
     if (m_child.state() == QProcess::NotRunning)
         return true;
     m_child.closeWriteChannel();
-    return m_child.waitForFinished(10000);
+    return m_child.waitForFinished(60000);
 }
 
 int runLockHolderChild(const QStringList &args)

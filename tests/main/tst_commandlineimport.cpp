@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,9 @@ private slots:
     void exitCodesAndLines_data();
     void exitCodesAndLines();
     void emptyServerDatabaseGetsALibrary();
+    void libraryIsMadeWhereNoneIs_data();
+    void libraryIsMadeWhereNoneIs();
+    void versionIsPrintedAlone();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -59,15 +63,13 @@ void TestCommandLineImport::exitCodesAndLines_data()
                        u"Skipped gone.cho: No such file or directory."_s}
         << QStringList{u"GAMMA"_s};
     QTest::newRow("library that does not open")
-        << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s, u"none.mdb"_s} << 1
-        << QStringList() << QStringList();
+        << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s, u"a.cho"_s} << 1 << QStringList()
+        << QStringList();
     QTest::newRow("server where nothing listens")
         << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s,
                        u"postgresql://postgres@127.0.0.1:1/songs"_s}
         << 1 << QStringList() << QStringList();
     QTest::newRow("no files") << QStringList{u"--import"_s} << 2 << QStringList() << QStringList();
-    QTest::newRow("files without --import")
-        << QStringList{u"c.txt"_s} << 2 << QStringList() << QStringList();
     QTest::newRow("unknown option") << QStringList{u"--import"_s, u"c.txt"_s, u"--frobnicate"_s}
                                     << 2 << QStringList() << QStringList();
 }
@@ -126,6 +128,63 @@ void TestCommandLineImport::emptyServerDatabaseGetsALibrary()
     QVERIFY(rows);
     QCOMPARE(rows->size(), 1);
     QCOMPARE(rows->first().text, u"GAMMA"_s);
+}
+
+void TestCommandLineImport::libraryIsMadeWhereNoneIs_data()
+{
+    QTest::addColumn<QStringList>("database");
+    QTest::addColumn<QString>("library"); // in the fresh data folder, or beside the song files
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("songs");
+    // A fresh machine: the first library, with its sample songs, as the window's first start
+    // makes it.
+    QTest::newRow("first library") << QStringList() << u"melvane.mdb"_s << QString() << 5 + 1;
+    QTest::newRow("new library named")
+        << QStringList{u"--database"_s, u"new.mdb"_s} << u"new.mdb"_s
+        << u"melvane: %1/new.mdb did not exist; it is a new empty song database now."_s << 1;
+}
+
+void TestCommandLineImport::libraryIsMadeWhereNoneIs()
+{
+    QFETCH(QStringList, database);
+    QFETCH(QString, library);
+    QFETCH(QString, said);
+    QFETCH(int, songs);
+    QTemporaryDir fresh;
+    QProcess melvane;
+    melvane.setWorkingDirectory(m_db->folder());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"MELVANE_HOME"_s, fresh.filePath(u"melvane"_s));
+    environment.insert(u"XDG_CONFIG_HOME"_s, fresh.filePath(u"config"_s));
+    melvane.setProcessEnvironment(environment);
+    melvane.start(QStringLiteral(MELVANE_PROGRAM),
+                  QStringList{u"--import"_s, u"c.txt"_s} + database);
+    QVERIFY(melvane.waitForFinished(60000));
+    const QString out = QString::fromUtf8(melvane.readAllStandardOutput());
+    QVERIFY2(melvane.exitCode() == 0, qPrintable(out + melvane.readAllStandardError()));
+    QStringList expected{u"Imported 'Gamma' from c.txt."_s};
+    if (!said.isEmpty())
+        expected.prepend(said.arg(m_db->folder()));
+    QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts), expected);
+
+    const QString path = database.isEmpty() ? fresh.filePath(u"melvane/"_s + library)
+                                            : m_db->folder() + u'/' + library;
+    QVERIFY(OpenDatabase(path));
+    QCOMPARE(songRows(0, u"-"_s)->size(), songs);
+    Song gamma;
+    QCOMPARE(FindSong(songs, gamma), 1);
+    QCOMPARE(gamma.SongTitle, u"GAMMA"_s);
+    OpenDatabase(QString());
+}
+
+void TestCommandLineImport::versionIsPrintedAlone()
+{
+    QProcess melvane;
+    melvane.start(QStringLiteral(MELVANE_PROGRAM), {u"--version"_s});
+    QVERIFY(melvane.waitForFinished(60000));
+    QCOMPARE(melvane.exitCode(), 0);
+    QCOMPARE(melvane.readAllStandardOutput(), QByteArray("Melvane 1.0.30\n"));
+    QCOMPARE(melvane.readAllStandardError(), QByteArray());
 }
 
 QTEST_MAIN(TestCommandLineImport)

@@ -12,6 +12,7 @@
 #include "frmPerform.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -56,6 +57,15 @@ QStringList storedSongs()
     return songs;
 }
 
+// A file's bytes and last change, to tell that nothing wrote to it.
+std::pair<QByteArray, QDateTime> fileState(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return {file.readAll(), QFileInfo(path).lastModified()};
+}
+
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -89,6 +99,8 @@ private slots:
     void unusableFilesChangeNothing_data();
     void unusableFilesChangeNothing();
     void missingTemplateChangesNothing();
+    void newNeverTakesInALeftoverJournal();
+    void importLeavesTheSourceAsItWas();
     void openReportsASettingsStoreItCannotWriteOnce();
     void importIntoItselfDoublesEverySong();
     void importKeepsValuesAndStyleIds();
@@ -336,6 +348,56 @@ void TestDatabaseFiles::missingTemplateChangesNothing()
     verifyUnchanged(before);
 }
 
+// A library once named sunday.mdb, deleted while its rollback journal was hot (the program that
+// wrote it was killed mid-save): the journal beside the name holds that library's songs, and the
+// engine would replay it into whatever file takes the name.
+void TestDatabaseFiles::newNeverTakesInALeftoverJournal()
+{
+    const QString sunday = m_fixture->home() + u"/sunday.mdb"_s;
+    QVERIFY(QFile::copy(m_libraryPath, sunday));
+    const QString saved = m_fixture->home() + u"/saved-journal"_s;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"killed"_s);
+        db.setDatabaseName(sunday);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        // Without syncs the journal is valid from its first page on, as one synced before a
+        // kill is.
+        QVERIFY(query.exec(u"PRAGMA synchronous = OFF"_s));
+        QVERIFY(query.exec(u"BEGIN"_s));
+        QVERIFY(query.exec(u"DELETE FROM Songs"_s));
+        QVERIFY(QFile::copy(sunday + u"-journal"_s, saved));
+        QVERIFY(query.exec(u"ROLLBACK"_s));
+    }
+    QSqlDatabase::removeDatabase(u"killed"_s);
+    QVERIFY(QFile::remove(sunday));
+    QVERIFY(QFile::rename(saved, sunday + u"-journal"_s));
+
+    m_prompter->answerInput(u"Sunday"_s);
+    TRIGGER(window(), "mnFileNew");
+    verifySwitchedToEmpty(sunday);
+    QCOMPARE(storedSongs(), QStringList());
+    QVERIFY(!QFile::exists(sunday + u"-journal"_s));
+}
+
+// An import reads its source and never writes to it, also when it is in another journal mode
+// than the program's.
+void TestDatabaseFiles::importLeavesTheSourceAsItWas()
+{
+    TempDatabase made(u"source.mdb"_s);
+    const QString source = made.path();
+    QVERIFY(runElsewhere(source, {u"PRAGMA journal_mode = WAL"_s,
+                                  u"INSERT INTO Songs (SongTitle, SongKey) VALUES ('WAL SONG', "
+                                  "'C Major')"_s}));
+    const auto before = fileState(source);
+    QVERIFY(!before.first.isEmpty());
+
+    m_prompter->answerOpenFile(source);
+    TRIGGER(window(), "mnFileImport");
+    QCOMPARE(storedSongs().last(), u"WAL SONG|C Major|||0"_s);
+    QVERIFY(fileState(source) == before);
+}
+
 void TestDatabaseFiles::openReportsASettingsStoreItCannotWriteOnce()
 {
     // A folder where the store's file should be: neither the library's path nor the cleared
@@ -406,23 +468,25 @@ void TestDatabaseFiles::importFailures_data()
         << QStringList{u"There was an error importing songs from the selected database!\nError: "
                        "1 - "_s}
         << QStringList();
-    QTest::newRow("a value missing")
+    // Another program's file may lack values: they are read as empty.
+    QTest::newRow("values missing")
         << LooseSchema
         << QStringList{insert + u"('FIRST', 'C Major', '', '', 0)"_s,
-                       insert + u"('NO NOTES', 'C Major', '', NULL, 0)"_s,
-                       insert + u"('LAST', 'C Major', '', '', 0)"_s}
-        << QStringList()
-        << QStringList{u"The song 'NO NOTES' could not be imported! Error: 1299 - NOT NULL "
-                       "constraint failed: Songs.Notes"_s}
-        << QStringList{u"FIRST|C Major|||0"_s, u"LAST|C Major|||0"_s};
+                       insert + u"('NO NOTES', NULL, NULL, NULL, NULL)"_s,
+                       u"INSERT INTO Songs (SongTitle) VALUES (NULL)"_s}
+        << QStringList() << QStringList()
+        << QStringList{u"FIRST|C Major|||0"_s, u"NO NOTES||||0"_s, u"||||0"_s};
+    // However many songs the library refuses, one message names them, with the count imported.
+    QStringList refusedRows{insert + u"('FIRST', 'C Major', '', '', 0)"_s};
+    for (int i = 1; i <= 25; ++i)
+        refusedRows << insert + u"('REFUSED %1', 'C Major', '', '', 0)"_s.arg(i);
+    refusedRows << insert + u"('LAST', 'C Major', '', '', 0)"_s;
     QTest::newRow("refused by the library")
-        << QStringList()
-        << QStringList{insert + u"('FIRST', 'C Major', '', '', 0)"_s,
-                       insert + u"('REFUSED', 'C Major', '', '', 0)"_s,
-                       insert + u"('LAST', 'C Major', '', '', 0)"_s}
-        << QStringList{u"CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN NEW.SongTitle = "
-                       "'REFUSED' BEGIN SELECT RAISE(ABORT, 'no thanks'); END"_s}
-        << QStringList{u"The song 'REFUSED' could not be imported! Error: 1811 - no thanks"_s}
+        << QStringList() << refusedRows
+        << QStringList{u"CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN NEW.SongTitle LIKE "
+                       "'REFUSED%' BEGIN SELECT RAISE(ABORT, 'no thanks'); END"_s}
+        << QStringList{u"2 songs were imported.\n\nNot imported (25):\n'REFUSED 1' - Error: 1811 "
+                       "- no thanks\n'REFUSED 2' - Error: 1811 - no thanks\n"_s}
         << QStringList{u"FIRST|C Major|||0"_s, u"LAST|C Major|||0"_s};
 }
 

@@ -50,43 +50,59 @@ void TestSingleInstance::laterCopy_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("handsOver");
-    QTest::newRow("plain start") << QStringList() << true;
-    QTest::newRow("with a library") << QStringList{u"--database"_s, u"test.mdb"_s} << true;
-    QTest::newRow("new instance") << QStringList{u"--new-instance"_s} << false;
-    QTest::newRow("version") << QStringList{u"--version"_s} << false;
-    QTest::newRow("help") << QStringList{u"--help"_s} << false;
+    QTest::addColumn<QStringList>("files"); // handed over to be imported
+    QTest::addColumn<bool>("tellsLibraryChanged");
+    QTest::newRow("plain start") << QStringList() << true << QStringList() << false;
+    QTest::newRow("with a library")
+        << QStringList{u"--database"_s, u"test.mdb"_s} << true << QStringList() << false;
+    QTest::newRow("song files") << QStringList{u"a.cho"_s, u"b.cho"_s} << true
+                                << QStringList{u"a.cho"_s, u"b.cho"_s} << false;
+    QTest::newRow("new instance") << QStringList{u"--new-instance"_s} << false << QStringList()
+                                  << false;
+    QTest::newRow("version") << QStringList{u"--version"_s} << false << QStringList() << false;
+    QTest::newRow("help") << QStringList{u"--help"_s} << false << QStringList() << false;
+    // The running window shows the songs at once.
     QTest::newRow("import") << QStringList{u"--import"_s, u"a.cho"_s, u"--database"_s,
                                            u"test.mdb"_s}
-                            << false;
+                            << false << QStringList() << true;
 }
 
 void TestSingleInstance::laterCopy()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, handsOver);
+    QFETCH(QStringList, files);
+    QFETCH(bool, tellsLibraryChanged);
     TempDatabase db;
     QVERIFY(db.isValid());
     QFile song(db.folder() + u"/a.cho"_s);
     QVERIFY(song.open(QIODevice::WriteOnly));
     song.write("{title: Alpha}\n[C]One\n");
     song.close();
-    for (QString &argument : arguments) {
-        if (argument.contains(u'.'))
-            argument = db.folder() + u'/' + argument;
+    for (QStringList *list : {&arguments, &files}) {
+        for (QString &argument : *list) {
+            if (argument.contains(u'.'))
+                argument = db.folder() + u'/' + argument;
+        }
     }
     InstanceGate running;
     QVERIFY(running.listen());
     QSignalSpy forward(&running, &InstanceGate::forwardRequested);
+    QSignalSpy libraryChanged(&running, &InstanceGate::libraryChanged);
 
     QTemporaryDir dataFolder;
     QCOMPARE(run(arguments, dataFolder.path()), 0);
     // A copy that handed over made nothing: the first start's library is the mark of a start.
     QCOMPARE(QFile::exists(dataFolder.filePath(u"melvane.mdb"_s)),
              !handsOver && arguments.value(0) == u"--new-instance"_s);
-    if (handsOver)
+    if (handsOver) {
         QTRY_COMPARE(forward.size(), 1);
-    else
-        QCOMPARE(forward.size(), 0);
+        QCOMPARE(forward.first().first().toStringList(), files);
+    }
+    if (tellsLibraryChanged)
+        QTRY_COMPARE(libraryChanged.size(), 1);
+    QCOMPARE(forward.size(), handsOver ? 1 : 0);
+    QCOMPARE(libraryChanged.size(), tellsLibraryChanged ? 1 : 0);
 }
 
 void TestSingleInstance::socketOfAKilledCopyDoesNotBlock()

@@ -61,17 +61,23 @@ run env MELVANE_EXIT_AFTER_START=1 "$program" || fail "first start"
 grep -q "Library=$usr/lib/libtarnwick.so.$version" "$home/config/tarnwick-components.ini" ||
     fail "control not registered"
 
-# --database opens another file for this run only; a missing one stops at the open error.
+# --database opens another file for this run only; a missing one is made a new empty library
+# (and said so); one that is no library stops at the open error.
 cp "$home/melvane/melvane.mdb" "$work/other.mdb"
 run env MELVANE_EXIT_AFTER_START=1 "$program" --database "$work/other.mdb" ||
     fail "--database with a library"
 ! grep -q other.mdb "$home/config/Melvane/Quavrel.conf" 2>/dev/null ||
     fail "--database changed the stored setting"
+run env MELVANE_EXIT_AFTER_START=1 "$program" --database "$work/missing.mdb" >"$work/said" ||
+    fail "--database with a missing file"
+[ -f "$work/missing.mdb" ] && grep -q "new empty song database" "$work/said" ||
+    fail "--database with a missing file made no library: $(cat "$work/said")"
+echo "not a library" >"$work/text.mdb"
 status=0
-run env MELVANE_EXIT_AFTER_START=1 "$program" --database "$work/missing.mdb" 2>"$work/err" ||
+run env MELVANE_EXIT_AFTER_START=1 "$program" --database "$work/text.mdb" 2>"$work/err" ||
     status=$?
 [ $status -eq 3 ] && grep -q "Database Connection Error" "$work/err" ||
-    fail "--database with a missing file ended with $status: $(cat "$work/err")"
+    fail "--database with a file that is no library ended with $status: $(cat "$work/err")"
 
 echo "--- a program built against the installed Tarnwick"
 cmake -S "$consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$usr" >"$work/consumer.log" 2>&1 &&

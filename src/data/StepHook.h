@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+// Named points of long work where a test stops it (kills the process, restarts the server, looks
+// at what is done so far), so that the fault lands there whatever the machine's speed. The
+// program itself sets no hook.
+//
+//     "template written"   the template is whole under its temporary name, not yet in place
+//     "library copied"     the first library is a copy of the template under its temporary name
+//     "library filled"     it holds the sample songs, not yet in place
+//     "list item saved"    one more item of a song list is written, the transaction still open
+//     "library check"      the damage check of the open library starts
+using StepHook = std::function<void(const char *step)>;
+void setStepHook(const StepHook &hook);
+// Tells the hook, if any, that work has come to step.
+void reachedStep(const char *step);
