@@ -20,6 +20,15 @@ struct Song
     int Revision = 0;
 };
 
+// How a song is performed (see songStage).
+constexpr int DefaultSongDuration = 180;
+constexpr int MinSongDuration = 10;
+struct SongStageValues
+{
+    int DurationSeconds = DefaultSongDuration;
+    int Capo = 0; // 0 to 11
+};
+
 // One row of a song list as the lists show it: the tag (SongID), the row text (title),
 // sub-items 1 to 3 (key, style description or "< None >", notes) and the row text colour
 // (0x00BBGGRR; the queries leave it 0).
@@ -185,9 +194,12 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
               int styleId, int songId, int revision = AnyRevision, int *savedRevision = nullptr);
 // Adds groups of songs as new songs (their SongID is not read) in one transaction, each group
 // whole or not at all (a savepoint each): a group the library refuses is left out and the others
-// go on. Returns for each group "" when it was added, else why not ("number - description"); when
-// the transaction itself fails every group gets that reason.
-QStringList AddSongGroups(const QList<QList<Song>> &groups);
+// go on. stages, when given, holds how each song of groups is performed (see SongStageValues),
+// stored for those that differ from the defaults. Returns for each group "" when it was added,
+// else why not ("number - description"); when the transaction itself fails every group gets that
+// reason.
+QStringList AddSongGroups(const QList<QList<Song>> &groups,
+                          const QList<QList<SongStageValues>> &stages = {});
 bool DeleteSong(int songId);
 // 1 and fills song when found, 0 when not, -1 on failure (error record set).
 int FindSong(int songId, Song &song);
@@ -216,13 +228,6 @@ void setIndexProgress(const ProgressReport &progress);
 // missing): the time autoscroll takes from top to bottom and the capo. A song never saved has
 // the defaults. A library that cannot be written keeps what is saved until another library is
 // opened; the save then fails with the error record set, and the value holds all the same.
-constexpr int DefaultSongDuration = 180;
-constexpr int MinSongDuration = 10;
-struct SongStageValues
-{
-    int DurationSeconds = DefaultSongDuration;
-    int Capo = 0; // 0 to 11
-};
 SongStageValues songStage(int songId);
 // At least MinSongDuration.
 bool SaveSongDuration(int songId, int seconds);

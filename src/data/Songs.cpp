@@ -3,6 +3,7 @@
 #include "SongSearch.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,7 +35,7 @@ void setNoRowError(int songId, bool revisionCompared)
 }
 
 bool saveSongRow(const QVariantList &values, int songId, int revision = AnyRevision,
-                 int *savedRevision = nullptr)
+                 int *savedRevision = nullptr, int *addedId = nullptr)
 {
     QSqlQuery query(mainDatabase());
     if (savedRevision)
@@ -46,6 +47,8 @@ bool saveSongRow(const QVariantList &values, int songId, int revision = AnyRevis
                       values))
             return false;
         songId = query.lastInsertId().toInt();
+        if (addedId)
+            *addedId = songId;
     } else {
         // The revision is compared and counted in the update itself: no lock is held between
         // reading a song and saving it.
@@ -91,7 +94,33 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
     return runInTransaction([&] { return saveSongRow(values, songId, revision, savedRevision); });
 }
 
-QStringList AddSongGroups(const QList<QList<Song>> &groups)
+namespace {
+
+// The stage values of song index of group, when they differ from the defaults.
+std::optional<SongStageValues> stageOf(const QList<QList<SongStageValues>> &stages, qsizetype group,
+                                       qsizetype index)
+{
+    if (group >= stages.size() || index >= stages.at(group).size())
+        return std::nullopt;
+    const SongStageValues &values = stages.at(group).at(index);
+    const SongStageValues defaults;
+    if (values.Capo == defaults.Capo && values.DurationSeconds == defaults.DurationSeconds)
+        return std::nullopt;
+    return values;
+}
+
+bool addStage(int songId, const SongStageValues &values)
+{
+    return runStatement(
+        QStringLiteral("INSERT INTO SongStage (SongID, Duration, Capo) VALUES (?, ?, ?)"),
+        {songId, std::max(values.DurationSeconds, MinSongDuration),
+         std::clamp(values.Capo, 0, 11)});
+}
+
+} // namespace
+
+QStringList AddSongGroups(const QList<QList<Song>> &groups,
+                          const QList<QList<SongStageValues>> &stages)
 {
     // The library seldom refuses a song, so all groups go in at once with their statements
     // prepared once. Only when a song is refused does it all run again with a savepoint per group:
@@ -107,8 +136,9 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups)
         }
         const bool hasIndex = hasSearchIndex(mainDatabase());
         NewSongIndexer indexer(mainDatabase());
-        for (const QList<Song> &group : groups) {
-            for (const Song &song : group) {
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            for (qsizetype i = 0; i < groups.at(g).size(); ++i) {
+                const Song &song = groups.at(g).at(i);
                 for (const QString &value : {song.SongTitle, song.SongKey, song.Words, song.Notes})
                     insert.addBindValue(textValue(value));
                 insert.addBindValue(song.SongStyleID);
@@ -117,8 +147,12 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups)
                     setErrorRecord(insert.lastError());
                     return false;
                 }
-                if (hasIndex && !indexed(indexer.add(insert.lastInsertId().toLongLong(),
-                                                     song.SongTitle, song.Words, song.Notes))) {
+                const qint64 id = insert.lastInsertId().toLongLong();
+                if (hasIndex && !indexed(indexer.add(id, song.SongTitle, song.Words, song.Notes))) {
+                    refused = true;
+                    return false;
+                }
+                if (const auto stage = stageOf(stages, g, i); stage && !addStage(int(id), *stage)) {
                     refused = true;
                     return false;
                 }
@@ -133,14 +167,20 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups)
     }
     reasons.clear();
     const bool committed = runInTransaction([&] {
-        for (const QList<Song> &group : groups) {
+        for (qsizetype g = 0; g < groups.size(); ++g) {
             if (!runStatement(QStringLiteral("SAVEPOINT songgroup")))
                 return false;
-            const bool groupAdded = std::all_of(group.cbegin(), group.cend(), [](const Song &song) {
-                return saveSongRow({textValue(song.SongTitle), textValue(song.SongKey),
-                                    textValue(song.Words), textValue(song.Notes), song.SongStyleID},
-                                   0);
-            });
+            bool groupAdded = true;
+            for (qsizetype i = 0; groupAdded && i < groups.at(g).size(); ++i) {
+                const Song &song = groups.at(g).at(i);
+                int id = 0;
+                groupAdded =
+                    saveSongRow({textValue(song.SongTitle), textValue(song.SongKey),
+                                 textValue(song.Words), textValue(song.Notes), song.SongStyleID},
+                                0, AnyRevision, nullptr, &id);
+                const auto stage = stageOf(stages, g, i);
+                groupAdded = groupAdded && (!stage || addStage(id, *stage));
+            }
             reasons.append(groupAdded ? QString() : LastErrorText());
             if (!groupAdded && !runStatement(QStringLiteral("ROLLBACK TO songgroup")))
                 return false;

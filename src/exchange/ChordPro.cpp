@@ -59,6 +59,31 @@ std::optional<Directive> directiveOf(QStringView line)
     return directive;
 }
 
+// A capo's fret, 1 to 11; 0 for anything else.
+int capoOf(const QString &value)
+{
+    bool ok = false;
+    const int fret = value.trimmed().toInt(&ok);
+    return ok && fret >= 1 && fret <= 11 ? fret : 0;
+}
+
+// "3:45", "1:02:30" or "225" as seconds; 0 for anything else.
+int secondsOf(const QString &value)
+{
+    int seconds = 0;
+    const QStringList parts = value.trimmed().split(u':');
+    if (parts.size() > 3)
+        return 0;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int number = part.toInt(&ok);
+        if (!ok || number < 0 || (seconds > 0 && number >= 60) || number > 86400)
+            return 0;
+        seconds = seconds * 60 + number;
+    }
+    return seconds;
+}
+
 class ChordProReader
 {
 public:
@@ -132,6 +157,10 @@ private:
                    d.name == u"copyright" || d.name == u"year") {
             if (!d.value.isEmpty())
                 m_song.notes.append(d.value);
+        } else if (d.name == u"capo" && capoOf(d.value) > 0) {
+            m_song.capo = capoOf(d.value);
+        } else if (d.name == u"duration" && secondsOf(d.value) > 0) {
+            m_song.durationSeconds = secondsOf(d.value);
         } else if (d.name == u"capo" || d.name == u"tempo" || d.name == u"time" ||
                    d.name == u"duration") {
             m_song.notes.append(d.name.left(1).toUpper() + d.name.sliced(1) + QStringLiteral(": ") +
@@ -203,6 +232,12 @@ QString writeChordPro(const ExchangeSong &song)
     QString out = QStringLiteral("{title: ") + song.title + QStringLiteral("}\n");
     if (!song.key.isEmpty())
         out += QStringLiteral("{key: ") + song.key + QStringLiteral("}\n");
+    if (song.capo > 0)
+        out += QStringLiteral("{capo: %1}\n").arg(song.capo);
+    if (song.durationSeconds > 0)
+        out += QStringLiteral("{duration: %1:%2}\n")
+                   .arg(song.durationSeconds / 60)
+                   .arg(song.durationSeconds % 60, 2, 10, QLatin1Char('0'));
     for (const QString &note : song.notes)
         out += QStringLiteral("{comment: ") + note + QStringLiteral("}\n");
     for (const SongSection &section : song.sections) {

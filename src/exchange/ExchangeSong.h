@@ -30,6 +30,8 @@ struct ExchangeSong
     QString title;
     QString key; // as the file wrote it
     QStringList notes;
+    int capo = 0;            // frets; 0 none
+    int durationSeconds = 0; // the time autoscroll takes; 0 none given
     QList<SongSection> sections;
     // What the reader could not take as it stood, one sentence each, for the import preview.
     QStringList problems;

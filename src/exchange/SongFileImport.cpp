@@ -23,13 +23,22 @@ int SongFileImport::songCount() const
 SongFileImport::Outcome SongFileImport::store()
 {
     QList<QList<Song>> groups;
+    QList<QList<SongStageValues>> stages;
     for (SongFile &file : m_files) {
         QList<Song> songs;
-        for (ExchangeSong &song : file.songs)
+        QList<SongStageValues> stage;
+        for (ExchangeSong &song : file.songs) {
             songs.append(librarySong(song, &song.problems));
+            SongStageValues values;
+            values.Capo = song.capo;
+            if (song.durationSeconds > 0)
+                values.DurationSeconds = song.durationSeconds;
+            stage.append(values);
+        }
         groups.append(songs);
+        stages.append(stage);
     }
-    const QStringList reasons = AddSongGroups(groups);
+    const QStringList reasons = AddSongGroups(groups, stages);
     Outcome outcome;
     for (qsizetype f = 0; f < m_files.size(); ++f) {
         const SongFile &file = m_files.at(f);

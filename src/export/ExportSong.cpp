@@ -82,7 +82,11 @@ void loadWords(RichTextBox *pane, const QString &words)
 bool exportSongFile(const Song &song, ExportKind kind, const QString &folder,
                     QSet<QString> *takenNames)
 {
-    const ExchangeSong out = exchangeSong(song);
+    ExchangeSong out = exchangeSong(song);
+    const SongStageValues stage = songStage(song.SongID);
+    out.capo = stage.Capo;
+    if (stage.DurationSeconds != DefaultSongDuration)
+        out.durationSeconds = stage.DurationSeconds;
     const bool chordPro = kind == ExportKind::ChordPro;
     const QString path =
         folder + exportFileName(song.SongTitle,

@@ -42,6 +42,8 @@ private slots:
     void chordPro_data();
     void chordPro();
     void chordProDirectives();
+    void chordProCapoAndDuration_data();
+    void chordProCapoAndDuration();
     void chordProSeveralSongs();
     void chordsOverWords_data();
     void chordsOverWords();
@@ -109,8 +111,42 @@ void tst_SongFormats::chordProDirectives()
             .first();
     QCOMPARE(song.title, u"Amazing Grace"_s);
     QCOMPARE(song.key, u"G"_s);
-    QCOMPARE(song.notes, QStringList({u"Newton"_s, u"Capo: 2"_s, u"Public"_s, u"Slowly"_s}));
+    QCOMPARE(song.notes, QStringList({u"Newton"_s, u"Public"_s, u"Slowly"_s}));
+    QCOMPARE(song.capo, 2);
     QVERIFY(!readChordPro(u"[C]Sing [Cx9z]on"_s).first().problems.isEmpty());
+}
+
+void tst_SongFormats::chordProCapoAndDuration_data()
+{
+    QTest::addColumn<QString>("directives");
+    QTest::addColumn<int>("capo");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("capo and minutes") << "{capo: 3}{duration: 3:45}" << 3 << 225 << QStringList();
+    QTest::newRow("seconds, hours") << "{duration: 200}" << 0 << 200 << QStringList();
+    QTest::newRow("hours") << "{duration: 1:02:03}" << 0 << 3723 << QStringList();
+    // What is no fret or no time stays readable in the notes.
+    QTest::newRow("no fret") << "{capo: 12}" << 0 << 0 << QStringList{"Capo: 12"};
+    QTest::newRow("no time") << "{duration: 3:75}" << 0 << 0 << QStringList{"Duration: 3:75"};
+    QTest::newRow("tempo has no field") << "{tempo: 96}" << 0 << 0 << QStringList{"Tempo: 96"};
+}
+
+void tst_SongFormats::chordProCapoAndDuration()
+{
+    QFETCH(QString, directives);
+    QFETCH(int, capo);
+    QFETCH(int, duration);
+    QFETCH(QStringList, notes);
+    const ExchangeSong song =
+        readChordPro(u"{title: x}\n"_s + QString(directives).replace(u"}"_s, u"}\n"_s) + u"[G]Go"_s)
+            .first();
+    QCOMPARE(song.capo, capo);
+    QCOMPARE(song.durationSeconds, duration);
+    QCOMPARE(song.notes, notes);
+    // Written back as read.
+    const ExchangeSong again = readChordPro(writeChordPro(song)).first();
+    QCOMPARE(again.capo, capo);
+    QCOMPARE(again.durationSeconds, duration);
 }
 
 void tst_SongFormats::chordProSeveralSongs()

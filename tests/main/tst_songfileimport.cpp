@@ -71,6 +71,7 @@ private slots:
     void cleanup();
 
     void previewThenImportEachSong();
+    void capoAndDurationReachTheSong();
     void eachFileInOneTransaction();
     void cancelStoresNothing();
     void droppedFilesArePreviewed();
@@ -122,6 +123,23 @@ void TestSongFileImport::previewThenImportEachSong()
     QCOMPARE(titles(songs()), QStringList({u"FIRST"_s, u"OLD"_s, u"SECOND"_s}));
     QVERIFY(m_fixture->prompter().askedMessage(
         u"2 songs were imported."_s, Prompter::Icon::Information, u"Import Song Files"_s));
+}
+
+void TestSongFileImport::capoAndDurationReachTheSong()
+{
+    SongFileImport import;
+    import.read({file(u"capo.cho"_s, "{title: Capo}\n{capo: 3}\n{duration: 2:30}\n[G]Go"),
+                 file(u"plain.cho"_s, "{title: Plain}\n[G]Go")});
+    QCOMPARE(import.store().skipped, 0);
+    QMap<QString, SongStageValues> stages;
+    const std::optional<QList<SongRow>> rows = songRows(0, {});
+    QVERIFY(rows);
+    for (const SongRow &row : *rows)
+        stages.insert(row.text, songStage(row.tag));
+    QCOMPARE(stages.value(u"CAPO"_s).Capo, 3);
+    QCOMPARE(stages.value(u"CAPO"_s).DurationSeconds, 150);
+    QCOMPARE(stages.value(u"PLAIN"_s).Capo, 0);
+    QCOMPARE(stages.value(u"PLAIN"_s).DurationSeconds, DefaultSongDuration);
 }
 
 void TestSongFileImport::eachFileInOneTransaction()
