@@ -4,6 +4,7 @@
 #include "PrintSong.h"
 #include "RecordingPrinter.h"
 #include "RichTextBox.h"
+#include "Rtf.h"
 #include "SongChords.h"
 #include "SongPanes.h"
 #include "StoredSong.h"
@@ -55,6 +56,7 @@ private slots:
     void printedChordsStayOverTheirSyllables();
     void exportFindsTheSyllableUnderEachChord_data();
     void exportFindsTheSyllableUnderEachChord();
+    void plainTextPutsChordsAtTheirColumns();
 };
 
 void TestChordPlacement::chordsStayOverTheirSyllables_data()
@@ -167,6 +169,24 @@ void TestChordPlacement::exportFindsTheSyllableUnderEachChord()
     QStringList problems;
     const ExchangeSong back = exchangeSong(librarySong(song, &problems));
     QCOMPARE(sourceLines(back), sourceLines(song));
+}
+
+// Plain text is read in a fixed-pitch font: each chord at the column of its syllable.
+void TestChordPlacement::plainTextPutsChordsAtTheirColumns()
+{
+    const ExchangeSong song = readChordPro(AmazingGrace).first();
+    QStringList problems;
+    QTextDocument doc;
+    QVERIFY(readRtf(librarySong(song, &problems).Words, &doc));
+    const QStringList lines = fixedPitchText(&doc).split(u"\r\n"_s);
+    QList<SongLine> found;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!isChordLine(lines.at(i)))
+            continue;
+        found.append({lines.at(i + 1), ::lineTokens(lines.at(i))});
+        ++i;
+    }
+    QCOMPARE(found, sourceLines(song));
 }
 
 QTEST_MAIN(TestChordPlacement)
