@@ -163,7 +163,7 @@ void frmPerform::buildControls(QWidget *inner)
 
     // Placed at the toolbar's right end, so the lists keep their places.
     m_txtSearch = new SearchField(this, inner);
-    connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->refill(); });
+    connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->searchEdited(); });
 
     const QStringList headings = {QStringLiteral("Title"), QStringLiteral("Key"),
                                   QStringLiteral("Style"), QStringLiteral("Notes")};
