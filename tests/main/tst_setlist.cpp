@@ -370,6 +370,8 @@ void TestSetList::switchToTheLibraryWindowAndBack()
 
     frmSongs *library = shownWindow<frmSongs>();
     QVERIFY(library);
+    // A song renamed meanwhile comes back under its new title.
+    QVERIFY(SaveSong(u"BLESSED BE NOW"_s, u"G Major"_s, {}, {}, 2, 2));
     ModalDriver driver({[](QWidget *w) {
         QVERIFY(qobject_cast<frmAbout *>(w));
         w->close();
@@ -380,7 +382,7 @@ void TestSetList::switchToTheLibraryWindowAndBack()
     QVERIFY(back);
     // Rows and the list they stand for come back as they were, without a question.
     QCOMPARE(titles(back->findChild<SongListView *>(u"lvwSongList"_s)),
-             (QStringList{u"COME THOU FOUNT"_s, u"AMAZING GRACE"_s, u"BLESSED BE"_s}));
+             (QStringList{u"COME THOU FOUNT"_s, u"AMAZING GRACE"_s, u"BLESSED BE NOW"_s}));
     QCOMPARE(back->findChild<ComboBox *>(u"cboSongList"_s)->currentText(), u"EVENING"_s);
     QVERIFY(m_fixture->prompter().asked().isEmpty());
 }
