@@ -565,10 +565,13 @@ void frmPerform::offerSetListDraft()
     const std::optional<SetListDraft> kept = storedSetListDraft();
     if (!kept || kept->library != programValues().DatabasePath)
         return;
+    const qsizetype count = kept->songIds.size();
+    const QString songs =
+        count == 1 ? QStringLiteral("1 song") : QString::number(count) + QStringLiteral(" songs");
     if (isUnsavedSetList(kept->songIds, kept->songListId) &&
-        Prompter::ask(QStringLiteral("The set list of the last session (%1 songs) was not saved as "
-                                     "a song list. Bring it back?")
-                          .arg(kept->songIds.size()),
+        Prompter::ask(QStringLiteral("The set list of the last session (%1) was not saved as a "
+                                     "song list. Bring it back?")
+                          .arg(songs),
                       QStringLiteral("Set List Not Saved")))
         showSetList(*kept);
     else
