@@ -78,6 +78,14 @@ bool hasSetting(const QString &key)
     return SettingsSection().contains(key);
 }
 
+bool removeSetting(const QString &key)
+{
+    SettingsSection store;
+    store.remove(key);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
 QString settingsFileName()
 {
     return SettingsSection().fileName();

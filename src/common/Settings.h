@@ -15,6 +15,8 @@ bool writeSetting(const QString &key, const QString &value);
 // the zoom): a store that cannot be written is reported once, until a write succeeds again.
 bool storeSetting(const QString &key, const QString &value);
 bool hasSetting(const QString &key);
+// Takes the key out of the store; false when the store could not be written.
+bool removeSetting(const QString &key);
 // True when the key holds a value that cannot be read as text (the store's notation for another
 // kind of value, written by hand); readSetting then gives "".
 bool isUnreadableSetting(const QString &key);

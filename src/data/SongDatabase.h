@@ -207,6 +207,9 @@ int FindSong(int songId, Song &song);
 // database yields them. The library's songs: styleId 0 is every style; a prefix ("-": none)
 // selects the titles that begin with it, ignoring ASCII case; % and _ in it are plain characters.
 std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix);
+// The rows of these songs as songRows() makes them, in the order of songIds (an id given twice
+// gives its row twice); a song no longer in the library is left out.
+std::optional<QList<SongRow>> songRowsById(const QList<int> &songIds);
 // The whole of one column of a song's row (0 title, 1 key, 2 style description, 3 notes), for a
 // field the lists show cut; "" when the song or its style is gone, no value on failure.
 std::optional<QString> songRowFullText(int songId, int column);

@@ -2,6 +2,7 @@
 #include "SongDatabase.h"
 #include "SongSearch.h"
 
+#include <QHash>
 #include <algorithm>
 #include <optional>
 
@@ -244,6 +245,34 @@ std::optional<QList<SongRow>> songRows(int styleId, const QString &prefix)
     if (!runQuery(query, sql, values))
         return std::nullopt;
     return readSongRows(query);
+}
+
+std::optional<QList<SongRow>> songRowsById(const QList<int> &songIds)
+{
+    // Well below the bound values either engine takes in one statement.
+    constexpr qsizetype IdsPerQuery = 500;
+    QHash<int, SongRow> found;
+    for (qsizetype first = 0; first < songIds.size(); first += IdsPerQuery) {
+        const QList<int> ids = songIds.mid(first, IdsPerQuery);
+        QVariantList values;
+        for (int id : ids)
+            values.append(id);
+        QStringList marks(ids.size(), QStringLiteral("?"));
+        QSqlQuery query(mainDatabase());
+        if (!runQuery(query,
+                      songRowSelect() + QStringLiteral(" WHERE Songs.SongID IN (") +
+                          marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                      values))
+            return std::nullopt;
+        for (SongRow &row : readSongRows(query))
+            found.insert(row.tag, std::move(row));
+    }
+    QList<SongRow> rows;
+    for (int id : songIds) {
+        if (const auto it = found.constFind(id); it != found.cend())
+            rows.append(*it);
+    }
+    return rows;
 }
 
 std::optional<QString> songRowFullText(int songId, int column)

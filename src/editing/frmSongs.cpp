@@ -15,8 +15,10 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -25,10 +27,14 @@ constexpr int StyleColumn = 2;
 constexpr int ListWidthMargin = 240;
 constexpr int ListHeightMargin = 1200;
 
+// Each button is also an entry of the list's context menu (caption with its mnemonic) and has a
+// key, so that every command is in reach of the keyboard.
 struct ToolbarButton
 {
     const char *key;
     QString tooltip;
+    QString caption;
+    QKeySequence shortcut;
     const char *themeIcon;
     QStyle::StandardPixmap fallback;
 };
@@ -36,16 +42,31 @@ struct ToolbarButton
 const QList<ToolbarButton> &toolbarButtons()
 {
     static const QList<ToolbarButton> buttons = {
-        {"perform", QStringLiteral("Goto Song Performer"), "media-playback-start",
-         QStyle::SP_MediaPlay},
-        {"add", QStringLiteral("Add New Song"), "document-new", QStyle::SP_FileIcon},
-        {"edit", QStringLiteral("Edit Song"), "document-edit", QStyle::SP_FileDialogDetailedView},
-        {"delete", QStringLiteral("Delete Song"), "edit-delete", QStyle::SP_TrashIcon},
-        {"view", QStringLiteral("View Song"), "document-preview",
-         QStyle::SP_FileDialogContentsView},
-        {"print", QStringLiteral("Print Song"), "document-print", QStyle::SP_DialogSaveButton},
+        {"perform", QStringLiteral("Goto Song Performer"), QStringLiteral("&Goto Song Performer"),
+         QKeySequence(Qt::Key_F5), "media-playback-start", QStyle::SP_MediaPlay},
+        {"add", QStringLiteral("Add New Song"), QStringLiteral("&Add New Song..."),
+         QKeySequence::New, "document-new", QStyle::SP_FileIcon},
+        {"edit", QStringLiteral("Edit Song"), QStringLiteral("&Edit Song..."),
+         QKeySequence(Qt::Key_F2), "document-edit", QStyle::SP_FileDialogDetailedView},
+        {"delete", QStringLiteral("Delete Song"), QStringLiteral("&Delete Song..."),
+         QKeySequence(Qt::Key_Delete), "edit-delete", QStyle::SP_TrashIcon},
+        {"view", QStringLiteral("View Song"), QStringLiteral("&View Song"),
+         QKeySequence(Qt::Key_F4), "document-preview", QStyle::SP_FileDialogContentsView},
+        {"print",
+         QStringLiteral("Print Song"),
+         QStringLiteral("&Print Song"),
+         {},
+         "document-print",
+         QStyle::SP_DialogSaveButton},
     };
     return buttons;
+}
+
+QString withKey(const QString &tooltip, const QKeySequence &key)
+{
+    return key.isEmpty() ? tooltip
+                         : tooltip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                               QLatin1Char(')');
 }
 
 } // namespace
@@ -63,23 +84,27 @@ frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
     m_tbButtons->setObjectName(QStringLiteral("tbButtons"));
     m_tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_tbButtons->setIconSize(QSize(24, 24));
+    m_mnSongs = new QMenu(this);
+    m_mnSongs->setObjectName(QStringLiteral("mnSongs"));
     for (const ToolbarButton &b : toolbarButtons()) {
         const QString key = QLatin1String(b.key);
         QAction *action = m_tbButtons->addAction(
             QIcon::fromTheme(QLatin1String(b.themeIcon), style()->standardIcon(b.fallback)),
-            b.tooltip);
+            b.caption);
         action->setObjectName(key);
-        action->setToolTip(b.tooltip);
+        action->setToolTip(withKey(b.tooltip, b.shortcut));
+        action->setShortcut(b.shortcut);
         // Printing a song from here is not offered.
         action->setEnabled(key != u"print");
         connect(action, &QAction::triggered, this, [this, key] { tbButtons_ButtonClick(key); });
+        m_mnSongs->addAction(action);
     }
     auto *spacer = new QWidget(m_tbButtons);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_tbButtons->addWidget(spacer);
     m_txtSearch = new SearchField(this, m_tbButtons);
     m_tbButtons->addWidget(m_txtSearch);
-    connect(m_txtSearch, &QLineEdit::textChanged, this, &frmSongs::cboSongStyles_Click);
+    connect(m_txtSearch, &QLineEdit::textChanged, this, &frmSongs::txtSearch_Change);
 
     m_Label1 = new QLabel(QStringLiteral("Song Styles"), this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
@@ -99,11 +124,16 @@ frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
     m_lvwSongs->setSortingEnabled(true);
     m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
     m_lvwSongs->installEventFilter(this);
+    m_lvwSongs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lvwSongs, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        m_mnSongs->popup(m_lvwSongs->viewport()->mapToGlobal(at));
+    });
     connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmSongs::lvwSongs_DblClick);
     connect(m_txtSearch, &SearchField::escaped, m_lvwSongs, qOverload<>(&QWidget::setFocus));
 
     resize(twipsToPixelsX(8415), twipsToPixelsY(8415));
     rebuildStyleFilter(0, {});
+    m_lvwSongs->setFocus();
 }
 
 void frmSongs::resizeEvent(QResizeEvent *event)
@@ -118,10 +148,19 @@ void frmSongs::resizeEvent(QResizeEvent *event)
 
 bool frmSongs::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_lvwSongs && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        viewSong();
-        return true;
+    if (watched == m_lvwSongs && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Space:
+            viewSong();
+            return true;
+        // Enter on a row edits it, as a double click does.
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            editSong();
+            return true;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -154,12 +193,29 @@ void frmSongs::cboSongStyles_Click()
     fillSongs(index >= 0 ? m_cboSongStyles->entryData(index) : 0);
 }
 
+void frmSongs::txtSearch_Change()
+{
+    const bool searching = !m_txtSearch->text().isEmpty();
+    if (searching && !m_searching)
+        showEveryStyle();
+    m_searching = searching;
+    cboSongStyles_Click();
+}
+
+void frmSongs::showEveryStyle()
+{
+    const QSignalBlocker blocker(m_cboSongStyles);
+    m_cboSongStyles->setCurrentIndex(std::max(m_cboSongStyles->findEntryData(0), 0));
+}
+
 void frmSongs::showAllSongs()
 {
     {
         const QSignalBlocker blocker(m_txtSearch);
         m_txtSearch->clear();
     }
+    m_searching = false;
+    showEveryStyle();
     fillSongs(0);
 }
 

@@ -7,12 +7,15 @@
 
 class ComboBox;
 class QLabel;
+class QMenu;
 class QToolBar;
 class SearchField;
 class SongListView;
 
 // The song library window, captioned "Song Editor": the songs by style, with adding, editing,
 // deleting and viewing. It takes turns with the main window as the program's top-level window.
+// Every toolbar command has a key and is in the list's context menu. A search looks in every
+// style: one begun in an empty field sets the style filter back to "< ALL >".
 class frmSongs : public QWidget, public LibraryWindow
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ public:
 
     void tbButtons_ButtonClick(const QString &key);
     void cboSongStyles_Click();
+    void txtSearch_Change();
     void lvwSongs_DblClick();
 
     void showAllSongs() override;
@@ -41,6 +45,8 @@ private:
     // The selected row; 0 when the list is empty or nothing is selected.
     int selectedRow() const;
     void fillSongs(int styleId);
+    // "< ALL >" in the style filter, without refilling.
+    void showEveryStyle();
 
     std::function<void()> m_showPerformer;
     QToolBar *m_tbButtons;
@@ -48,4 +54,6 @@ private:
     ComboBox *m_cboSongStyles;
     SongListView *m_lvwSongs;
     SearchField *m_txtSearch;
+    QMenu *m_mnSongs;
+    bool m_searching = false;
 };

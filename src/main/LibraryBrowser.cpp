@@ -9,6 +9,7 @@
 #include "SongListView.h"
 
 #include <QTabBar>
+#include <algorithm>
 
 LibraryBrowser::LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs,
                                SearchField *search, SongListView *setList)
@@ -32,6 +33,23 @@ void LibraryBrowser::refill()
     ShowMarks(m_library);
 }
 
+void LibraryBrowser::searchEdited()
+{
+    const bool searching = !m_search->text().isEmpty();
+    if (searching && !m_searching)
+        clearFilters();
+    m_searching = searching;
+    refill();
+}
+
+void LibraryBrowser::clearFilters()
+{
+    const QSignalBlocker styles(m_styles);
+    const QSignalBlocker tabs(m_tabs);
+    m_styles->setCurrentIndex(std::max(m_styles->findEntryData(0), 0));
+    m_tabs->setCurrentIndex(0);
+}
+
 void LibraryBrowser::fillAtStart()
 {
     {
@@ -50,6 +68,8 @@ void LibraryBrowser::showAll()
         const QSignalBlocker blocker(m_search);
         m_search->clear();
     }
+    m_searching = false;
+    clearFilters();
     if (!FillSongSearch(m_library, 0, QStringLiteral("-"), {}))
         tellLibraryNotRead();
     ShowMarks(m_library);

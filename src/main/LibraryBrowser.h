@@ -18,10 +18,15 @@ public:
 
     // The songs of the chosen style and tab that hold the searched words.
     void refill();
+    // A search looks in the whole library: one begun in an empty field sets the style filter
+    // back to "< ALL >" and the tabs to "-" first; a style or tab chosen while searching narrows
+    // it.
+    void searchEdited();
     // The style filter with "< ALL >" chosen, then the list by the chosen tab; a read that
     // fails is told.
     void fillAtStart();
-    // Every song, whatever the style and tab show; the search field is emptied.
+    // Every song, with the style filter on "< ALL >", the tabs on "-" and the search field empty,
+    // so that no filter is left over that the list does not follow.
     void showAll();
     // The style filter anew: selectId 0 "< ALL >", -1 the style named selectText; choosing one
     // refills the list.
@@ -36,10 +41,13 @@ public:
 
 private:
     static void tellLibraryNotRead();
+    // "< ALL >" and "-", without refilling.
+    void clearFilters();
 
     SongListView *m_library;
     ComboBox *m_styles;
     QTabBar *m_tabs;
     SearchField *m_search;
     SongListView *m_setList;
+    bool m_searching = false;
 };

@@ -112,11 +112,11 @@ void storeShutdownSettings(int zoom, bool autoUsed)
     writeShutdownSettings(values);
 }
 
-frmPerform *openMainWindow()
+frmPerform *openMainWindow(const std::optional<SetListDraft> &carried)
 {
     auto *window = new frmPerform;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->load()) {
+    if (!window->load(frmPerform::AboutBox::Show, carried)) {
         delete window;
         return nullptr;
     }

@@ -2,17 +2,19 @@
 
 #include "LibraryOpening.h"
 #include "ProgramSettings.h"
+#include "SetListDraft.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class frmPerform;
 
 // The steps of the main window's start-up and shutdown that do not touch its controls.
 
 // Makes a main window, runs its start-up and shows it maximised; it deletes itself when closed.
-// Null when the start-up ended the program (nothing is then shown).
-frmPerform *openMainWindow();
+// Null when the start-up ended the program (nothing is then shown). carried: see frmPerform::load.
+frmPerform *openMainWindow(const std::optional<SetListDraft> &carried = {});
 
 // The library named on the command line, opened in place of the stored one for the whole run
 // (the stored choice stays); "" for none.

@@ -4,8 +4,11 @@
 #include "ListFills.h"
 #include "ListNames.h"
 #include "Prompter.h"
+#include "SetListDraft.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,9 +32,20 @@ SongListCommands::SongListCommands(ComboBox *cboSongList, SongListView *setList)
 void SongListCommands::loadChosen()
 {
     const int entry = m_lists->currentIndex();
-    if (entry < 1)
+    if (entry < 1) {
+        m_chosenId = 0;
         return;
+    }
     const int songListId = m_lists->entryData(entry);
+    // Rows that are the list's own songs lose nothing to it.
+    if (isUnsavedSetList(songIds(), songListId) &&
+        !mayDiscardRows(QStringLiteral("Load the Song List ") + m_lists->itemText(entry) +
+                        QStringLiteral(" in its place?"))) {
+        const QSignalBlocker blocker(m_lists);
+        m_lists->setCurrentIndex(std::max(m_lists->findEntryData(m_chosenId), 0));
+        return;
+    }
+    m_chosenId = songListId;
     if (FillSongListItems(m_setList, songListId)) {
         m_notLoadedId = 0;
         return;
@@ -100,6 +114,36 @@ void SongListCommands::choose(int songListId)
     if (songListId != m_notLoadedId)
         m_notLoadedId = 0;
     fillLists(songListId);
+    if (m_lists->currentIndex() < 0) {
+        const QSignalBlocker blocker(m_lists);
+        m_lists->setCurrentIndex(0);
+    }
+    m_chosenId = m_lists->currentIndex() > 0 ? m_lists->entryData(m_lists->currentIndex()) : 0;
+}
+
+QList<int> SongListCommands::songIds() const
+{
+    QList<int> ids;
+    for (int row = 1; row <= m_setList->rowCount(); ++row)
+        ids.append(m_setList->tag(row));
+    return ids;
+}
+
+bool SongListCommands::hasUnsavedRows() const
+{
+    return isUnsavedSetList(songIds(), m_chosenId);
+}
+
+bool SongListCommands::mayDiscardRows(const QString &what) const
+{
+    if (!hasUnsavedRows())
+        return true;
+    const int entry = m_chosenId != 0 ? m_lists->findEntryData(m_chosenId) : -1;
+    const QString state =
+        entry > 0 ? QStringLiteral("The set list has changes not saved to the Song List ") +
+                        m_lists->itemText(entry) + QStringLiteral(". ")
+                  : QStringLiteral("The set list is not saved as a song list. ");
+    return Prompter::ask(state + what, QStringLiteral("Set List Not Saved"), QMessageBox::No);
 }
 
 int SongListCommands::addAndChoose(const QString &name)
@@ -156,5 +200,5 @@ void SongListCommands::remove()
                        Prompter::Icon::None, QStringLiteral("Melvane"));
         return;
     }
-    fillLists(0);
+    choose(0);
 }

@@ -41,6 +41,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +55,9 @@ namespace {
 
 // Long enough for the window to be up and filled before the damage check starts reading.
 constexpr int LibraryCheckDelayMs = 1000;
+
+const QString OpeningEmptiesTheSetList =
+    QStringLiteral("Opening another library empties it. Go on?");
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption)
 {
@@ -111,6 +115,16 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
         if (!openDatabaseFile().isEmpty())
             m_libraryCheck->start(openDatabaseFile());
     });
+    m_setListDraftDelay = new QTimer(this);
+    m_setListDraftDelay->setSingleShot(true);
+    m_setListDraftDelay->setInterval(0);
+    connect(m_setListDraftDelay, &QTimer::timeout, this, &frmPerform::keepSetListDraft);
+    const auto setListChanged = [this] { m_setListDraftDelay->start(); };
+    const QAbstractItemModel *setList = m_lvwSongList->model();
+    connect(setList, &QAbstractItemModel::rowsInserted, this, setListChanged);
+    connect(setList, &QAbstractItemModel::rowsRemoved, this, setListChanged);
+    connect(setList, &QAbstractItemModel::rowsMoved, this, setListChanged);
+    connect(setList, &QAbstractItemModel::modelReset, this, setListChanged);
     setWriteWaitHook(showBusyCursorWhileWriting);
     m_actions = std::make_unique<MainActions>(this);
     buildToolbar(inner);
@@ -149,7 +163,7 @@ void frmPerform::buildControls(QWidget *inner)
 
     // Placed at the toolbar's right end, so the lists keep their places.
     m_txtSearch = new SearchField(this, inner);
-    connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->refill(); });
+    connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->searchEdited(); });
 
     const QStringList headings = {QStringLiteral("Title"), QStringLiteral("Key"),
                                   QStringLiteral("Style"), QStringLiteral("Notes")};
@@ -159,8 +173,8 @@ void frmPerform::buildControls(QWidget *inner)
     m_lvwSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvwSongs->setSortingEnabled(true);
     m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
-    m_lvwSongs->viewport()->installEventFilter(this);
     m_lvwSongs->viewport()->setAcceptDrops(true);
+    m_lvwSongs->setDragEnabled(true);
     connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmPerform::addCurrentSong);
     connect(m_txtSearch, &SearchField::escaped, m_lvwSongs, qOverload<>(&QWidget::setFocus));
 
@@ -168,6 +182,12 @@ void frmPerform::buildControls(QWidget *inner)
     m_lvwSongList->setObjectName(QStringLiteral("lvwSongList"));
     m_lvwSongList->setHeadings(headings, {3000, 0, 2000, 0});
     m_lvwSongList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lvwSongList->setDragEnabled(true);
+    m_lvwSongList->viewport()->setAcceptDrops(true);
+    // Once both lists are there: the filter tells them apart.
+    m_lvwSongs->viewport()->installEventFilter(this);
+    m_lvwSongList->viewport()->installEventFilter(this);
+    m_lvwSongList->installEventFilter(this);
 
     const struct
     {
@@ -284,7 +304,10 @@ void frmPerform::mnFilePrintSetup_Click()
 void frmPerform::mnEditSongStyles_Click()
 {
     frmSongStyles dialog(this);
-    connect(&dialog, &frmSongStyles::stylesChanged, this, [this] { m_library->refillStyles(); });
+    connect(&dialog, &frmSongStyles::stylesChanged, this, [this] {
+        m_library->refillStyles();
+        m_setListBuilder->refreshFromLibrary();
+    });
     dialog.exec();
 }
 
@@ -444,17 +467,55 @@ bool frmPerform::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_lvwSongs->rowCount() > 0)
             m_mnContext->popup(mouse->globalPosition().toPoint());
+    } else if (watched == m_lvwSongList->viewport() &&
+               (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                event->type() == QEvent::Drop)) {
+        if (setListDragEvent(static_cast<QDropEvent *>(event)))
+            return true;
+    } else if (watched == m_lvwSongList &&
+               (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // Delete here removes set-list rows, not the library's song of the menu's Del.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::KeyPress)
+                m_setListBuilder->removeSelected();
+            event->accept();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool frmPerform::load(AboutBox about)
+bool frmPerform::setListDragEvent(QDropEvent *event)
 {
-    m_loaded = startUp(about);
+    const QList<int> fromLibrary = m_lvwSongs->rowsDraggedFrom(event->mimeData());
+    const QList<int> within = m_lvwSongList->rowsDraggedFrom(event->mimeData());
+    if (fromLibrary.isEmpty() && within.isEmpty())
+        return false;
+    event->setDropAction(within.isEmpty() ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+    if (event->type() != QEvent::Drop)
+        return true;
+    // Dropped on the upper half of a row the songs go before it, on the lower half after it.
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = m_lvwSongList->indexAt(at);
+    int before = m_lvwSongList->rowCount() + 1;
+    if (index.isValid())
+        before = index.row() + (at.y() > m_lvwSongList->visualRect(index).center().y() ? 2 : 1);
+    if (within.isEmpty())
+        m_setListBuilder->insertFromLibrary(fromLibrary, before);
+    else
+        m_setListBuilder->moveRowsTo(within, before);
+    return true;
+}
+
+bool frmPerform::load(AboutBox about, const std::optional<SetListDraft> &carried)
+{
+    m_loaded = startUp(about, carried);
     return m_loaded;
 }
 
-bool frmPerform::startUp(AboutBox about)
+bool frmPerform::startUp(AboutBox about, const std::optional<SetListDraft> &carried)
 {
     const ProgramSettings stored = readStartSettings(m_cboFontZoom->count());
     // -1 chooses no entry, which falls back to the first.
@@ -470,9 +531,57 @@ bool frmPerform::startUp(AboutBox about)
     m_lvwSongs->setFocus();
     if (about == AboutBox::Show)
         showAbout();
-    // After the about box: a damage question behind it would take the Enter meant for it.
+    // After the about box: a question behind it would take the Enter meant for it.
+    if (carried && carried->library == programValues().DatabasePath)
+        showSetList(*carried);
+    else
+        offerSetListDraft();
     m_libraryCheckDelay->start();
     return true;
+}
+
+SetListDraft frmPerform::currentSetList() const
+{
+    return {programValues().DatabasePath, m_songListCommands->chosenListId(),
+            m_setListBuilder->songIds()};
+}
+
+void frmPerform::keepSetListDraft()
+{
+    if (!m_loaded)
+        return;
+    const SetListDraft now = currentSetList();
+    const std::optional<SetListDraft> kept = storedSetListDraft();
+    if (m_songListCommands->hasUnsavedRows()) {
+        if (kept != now)
+            storeSetListDraft(now);
+    } else if (kept && kept->library == now.library) {
+        forgetSetListDraft();
+    }
+}
+
+void frmPerform::offerSetListDraft()
+{
+    const std::optional<SetListDraft> kept = storedSetListDraft();
+    if (!kept || kept->library != programValues().DatabasePath)
+        return;
+    const qsizetype count = kept->songIds.size();
+    const QString songs =
+        count == 1 ? QStringLiteral("1 song") : QString::number(count) + QStringLiteral(" songs");
+    if (isUnsavedSetList(kept->songIds, kept->songListId) &&
+        Prompter::ask(QStringLiteral("The set list of the last session (%1) was not saved as a "
+                                     "song list. Bring it back?")
+                          .arg(songs),
+                      QStringLiteral("Set List Not Saved")))
+        showSetList(*kept);
+    else
+        forgetSetListDraft();
+}
+
+void frmPerform::showSetList(const SetListDraft &draft)
+{
+    if (m_setListBuilder->showSongs(draft.songIds))
+        m_songListCommands->choose(draft.songListId);
 }
 
 LibraryOpen frmPerform::openLibrary(const QString &path)
@@ -502,14 +611,14 @@ void frmPerform::libraryChecked(const QString &path, const QStringList &problems
     setCaption(programValues().DatabasePath);
     const QString repaired = m_databaseFiles->reportDamage(programValues().DatabasePath, problems);
     if (!repaired.isEmpty())
-        showSwitchedLibrary(repaired);
+        showSwitchedLibrary(repaired, SetListOnSwitch::Keep);
 }
 
 void frmPerform::mnFileSaveRepairedCopy_Click()
 {
     const QString repaired = m_databaseFiles->saveRepairedCopy();
     if (!repaired.isEmpty())
-        showSwitchedLibrary(repaired);
+        showSwitchedLibrary(repaired, SetListOnSwitch::Keep);
 }
 
 void frmPerform::showAbout()
@@ -522,12 +631,20 @@ void frmPerform::unload()
 {
     if (!m_loaded)
         return;
+    m_setListDraftDelay->stop();
+    keepSetListDraft();
     m_loaded = false;
     storeShutdownSettings(m_cboFontZoom->currentIndex(), m_chkAutoUsed->isChecked());
 }
 
 void frmPerform::closeEvent(QCloseEvent *event)
 {
+    if (m_loaded && !m_leaving &&
+        !m_songListCommands->mayDiscardRows(QStringLiteral(
+            "Close Melvane anyway? The set list is kept and offered again at the next start."))) {
+        event->ignore();
+        return;
+    }
     unload();
     event->accept();
 }
@@ -536,6 +653,8 @@ void frmPerform::closeEvent(QCloseEvent *event)
 
 void frmPerform::mnFileOpen_Click()
 {
+    if (!m_songListCommands->mayDiscardRows(OpeningEmptiesTheSetList))
+        return;
     const QString path = m_databaseFiles->open();
     if (!path.isEmpty())
         showOpenedLibrary(path);
@@ -543,6 +662,8 @@ void frmPerform::mnFileOpen_Click()
 
 void frmPerform::mnFileOpenServer_Click()
 {
+    if (!m_songListCommands->mayDiscardRows(OpeningEmptiesTheSetList))
+        return;
     const QString address = m_databaseFiles->openServer();
     if (!address.isEmpty())
         showOpenedLibrary(address);
@@ -560,6 +681,8 @@ void frmPerform::showOpenedLibrary(const QString &path)
 
 void frmPerform::mnFileNew_Click()
 {
+    if (!m_songListCommands->mayDiscardRows(OpeningEmptiesTheSetList))
+        return;
     const QString path = m_databaseFiles->createNew();
     if (!path.isEmpty())
         showSwitchedLibrary(path);
@@ -591,18 +714,22 @@ void frmPerform::importSongFiles(const QStringList &paths)
         m_library->refillStyles();
 }
 
-void frmPerform::showSwitchedLibrary(const QString &path)
+void frmPerform::showSwitchedLibrary(const QString &path, SetListOnSwitch setList)
 {
     setCaption(path);
     m_libraryCheckDelay->start();
-    m_lvwSongList->clearRows();
+    if (setList == SetListOnSwitch::Clear)
+        m_lvwSongList->clearRows();
     m_library->refillStyles();
-    m_songListCommands->choose(0);
+    m_songListCommands->choose(
+        setList == SetListOnSwitch::Clear ? 0 : m_songListCommands->chosenListId());
 }
 
 void frmPerform::mnFileExit_Click()
 {
-    if (Prompter::ask(QStringLiteral("Exit - Are you sure?"), QStringLiteral("Exit Melvane")))
+    // An unsaved set list asks its own question in place of this one.
+    if (m_songListCommands->hasUnsavedRows() ||
+        Prompter::ask(QStringLiteral("Exit - Are you sure?"), QStringLiteral("Exit Melvane")))
         close();
 }
 
@@ -613,10 +740,13 @@ void frmPerform::tbButtons_ButtonClick(const QString &key)
 
 void frmPerform::showSongEditor()
 {
+    // The set list comes back with the main window, saved or not.
+    const SetListDraft carried = currentSetList();
     // Shown first: with no window open the program would end.
-    auto *songs = new frmSongs([] { openMainWindow(); });
+    auto *songs = new frmSongs([carried] { openMainWindow(carried); });
     songs->setAttribute(Qt::WA_DeleteOnClose);
     songs->show();
+    m_leaving = true;
     close();
 }
 
@@ -625,11 +755,13 @@ void frmPerform::showSongEditor()
 void frmPerform::showAllSongs()
 {
     m_library->showAll();
+    m_setListBuilder->refreshFromLibrary();
 }
 
 void frmPerform::rebuildStyleFilter(int selectId, const QString &selectText)
 {
     m_library->refillStyles(selectId, selectText);
+    m_setListBuilder->refreshFromLibrary();
 }
 
 void frmPerform::addSong()
@@ -677,6 +809,8 @@ void frmPerform::cmdRemove_Click()
 
 void frmPerform::cmdRemoveAll_Click()
 {
+    if (!m_songListCommands->mayDiscardRows(QStringLiteral("Clear it anyway?")))
+        return;
     if (m_lvwSongList->rowCount() > 0)
         m_lvwSongList->clearRows();
     m_cboSongList->selectEntry(0);
@@ -708,7 +842,8 @@ void frmPerform::cmdPerform_Click()
     if (!options.autoUsed)
         return;
     // A list sung to its end is done with; what stays chosen must not be saved over by it.
-    if (reachedEnd) {
+    if (reachedEnd && m_songListCommands->mayDiscardRows(
+                          QStringLiteral("It has been performed to its end: clear it anyway?"))) {
         m_lvwSongList->clearRows();
         m_songListCommands->choose(0);
     }
@@ -718,11 +853,13 @@ void frmPerform::cmdPerform_Click()
 void frmPerform::cboSongList_Click()
 {
     m_songListCommands->loadChosen();
+    m_setListDraftDelay->start();
 }
 
 void frmPerform::saveSongList()
 {
     m_songListCommands->save();
+    m_setListDraftDelay->start();
 }
 
 // Marks.
@@ -747,6 +884,7 @@ void frmPerform::cmdUsedReset_Click()
 void frmPerform::addSongList()
 {
     m_songListCommands->add();
+    m_setListDraftDelay->start();
 }
 
 void frmPerform::editSongList()
@@ -757,4 +895,5 @@ void frmPerform::editSongList()
 void frmPerform::deleteSongList()
 {
     m_songListCommands->remove();
+    m_setListDraftDelay->start();
 }

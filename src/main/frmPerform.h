@@ -4,10 +4,12 @@
 #include "LibraryWindow.h"
 #include "MainCommands.h"
 #include "MainLayout.h"
+#include "SetListDraft.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class AlphaTabBar;
 class ComboBox;
@@ -15,6 +17,7 @@ class DatabaseFiles;
 class IntegrityCheck;
 class QAction;
 class QCheckBox;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -41,8 +44,10 @@ public:
         Skip
     };
     // The start-up sequence. Returns false when the program is to end at once: the window
-    // must then not be shown.
-    bool load(AboutBox about = AboutBox::Show);
+    // must then not be shown. carried: the set list this window had when it handed over to the
+    // library window, shown again as it was; without it an unsaved set list kept from the last
+    // run is offered.
+    bool load(AboutBox about = AboutBox::Show, const std::optional<SetListDraft> &carried = {});
     // The shutdown steps: stores the zoom, the marks and the automatic-marking switch.
     void unload();
 
@@ -109,17 +114,34 @@ private:
     void buildMenus();
     void setTabOrder();
     void applyLayout();
-    bool startUp(AboutBox about);
+    bool startUp(AboutBox about, const std::optional<SetListDraft> &carried);
     // Opens the library (asking for a server's password), sets the caption and fills styles,
     // library and stored lists.
     LibraryOpen openLibrary(const QString &path);
     void setCaption(const QString &path);
-    // Shows the library just switched to: caption, style filter with "< ALL >", no stored list
-    // chosen and an empty set list, whose songs belonged to the library before.
-    void showSwitchedLibrary(const QString &path);
+    enum class SetListOnSwitch
+    {
+        Clear,
+        // A repaired copy keeps the ids of songs and lists: the set list still means them.
+        Keep
+    };
+    // Shows the library just switched to: caption, style filter with "< ALL >", and no stored list
+    // chosen and an empty set list, whose songs belonged to the library before (or the set list
+    // as it was).
+    void showSwitchedLibrary(const QString &path, SetListOnSwitch setList = SetListOnSwitch::Clear);
     // Shows a library File > Open switched to, with the zoom and the marking switch as stored.
     void showOpenedLibrary(const QString &path);
     void cboSongList_Click();
+    SetListDraft currentSetList() const;
+    // Keeps the set list in the settings store while it holds unsaved work, and drops what is kept
+    // of this library once it holds none.
+    void keepSetListDraft();
+    // Asks whether to bring back the unsaved set list kept of this library; No drops it.
+    void offerSetListDraft();
+    void showSetList(const SetListDraft &draft);
+    // Library rows dropped on the set list join it there; set-list rows dropped on it move there.
+    // False for a drag of anything else.
+    bool setListDragEvent(QDropEvent *event);
     // The check of the library at path found these problems (none: it is sound). A damaged
     // library still open becomes read-only, and the user is told and offered a repaired copy.
     void libraryChecked(const QString &path, const QStringList &problems);
@@ -161,7 +183,12 @@ private:
     // window is up, so that the check's reading does not slow the start.
     IntegrityCheck *m_libraryCheck;
     QTimer *m_libraryCheckDelay;
+    // The set list is kept once the command that changed it is over, not at each of its rows.
+    QTimer *m_setListDraftDelay;
 
     MainLayout m_layout;
     bool m_loaded = false;
+    // Closing asks nothing more: the user agreed to it, or the window hands over to the library
+    // window.
+    bool m_leaving = false;
 };

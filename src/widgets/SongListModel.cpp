@@ -67,6 +67,12 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+Qt::ItemFlags SongListModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
 bool SongListModel::removeRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || count < 1 || row + count > m_rows.size())
@@ -138,6 +144,14 @@ void SongListModel::appendRow(SongRow row)
     beginInsertRows({}, at, at);
     m_rows.append(std::move(row));
     endInsertRows();
+}
+
+void SongListModel::setSongRow(int row, SongRow songRow)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row] = std::move(songRow);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void SongListModel::setColour(int row, int colour)

@@ -29,6 +29,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // Rows can be dragged where the view allows it (SongListView::startDrag makes the data).
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
@@ -43,6 +45,8 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
     void appendRow(SongRow row);
+    // Puts row in place of the row there, keeping its selection.
+    void setSongRow(int row, SongRow songRow);
     void setColour(int row, int colour);
     // One colour per row, in row order; a single change notification for the whole list.
     void setColours(const QList<int> &colours);

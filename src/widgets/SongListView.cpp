@@ -2,8 +2,17 @@
 
 #include "Twips.h"
 
+#include <QCoreApplication>
+#include <QDrag>
 #include <QHeaderView>
+#include <QMimeData>
 #include <algorithm>
+
+namespace {
+
+const QString DraggedRowsType = QStringLiteral("application/x-melvane-song-rows");
+
+} // namespace
 
 SongListView::SongListView(QWidget *parent) : QTreeView(parent), m_model(new SongListModel(this))
 {
@@ -148,4 +157,44 @@ void SongListView::setHeadings(const QStringList &headings, const QList<int> &wi
         if (width > 0)
             setColumnWidth(column, twipsToPixelsX(width));
     }
+}
+
+// Which view of which running program: rows dragged from another copy of the program belong to
+// its library, not to this one.
+QMimeData *SongListView::selectedRowsData() const
+{
+    QStringList lines = {QString::number(QCoreApplication::applicationPid()) + QLatin1Char(':') +
+                         QString::number(reinterpret_cast<quintptr>(this))};
+    for (int row : selectedRows())
+        lines.append(QString::number(row) + QLatin1Char(' ') + QString::number(tag(row)));
+    auto *data = new QMimeData;
+    data->setData(DraggedRowsType, lines.join(QLatin1Char('\n')).toUtf8());
+    return data;
+}
+
+QList<int> SongListView::rowsDraggedFrom(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(DraggedRowsType))
+        return {};
+    const QStringList lines = QString::fromUtf8(data->data(DraggedRowsType)).split(u'\n');
+    if (lines.first() != QString::number(QCoreApplication::applicationPid()) + QLatin1Char(':') +
+                             QString::number(reinterpret_cast<quintptr>(this)))
+        return {};
+    QList<int> rows;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList parts = lines.at(i).split(u' ');
+        const int row = parts.value(0).toInt();
+        if (parts.size() == 2 && row >= 1 && row <= rowCount() && tag(row) == parts.at(1).toInt())
+            rows.append(row);
+    }
+    return rows;
+}
+
+void SongListView::startDrag(Qt::DropActions supportedActions)
+{
+    if (selectedRows().isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(selectedRowsData());
+    drag->exec(supportedActions | Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }

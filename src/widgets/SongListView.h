@@ -4,6 +4,8 @@
 
 #include <QTreeView>
 
+class QMimeData;
+
 // A report-form list of songs: row text (title), hidden tag (SongID), sub-items 1 to 3
 // (key, style, notes) and a row text colour. Rows are numbered from 1, as the data layer counts.
 // Several rows may be selected at once (extended selection).
@@ -60,6 +62,16 @@ public:
     // Selects every row, those of pages not yet shown too: all of them are meant.
     void selectAll() override;
     SongListModel *songModel() const { return m_model; }
+
+    // What a drag of the selected rows carries: their numbers and tags, and which view of which
+    // program they come from.
+    QMimeData *selectedRowsData() const;
+    // The rows (from 1, ascending) of this view that data carries, each still holding the song it
+    // held when dragged; none when data comes from elsewhere.
+    QList<int> rowsDraggedFrom(const QMimeData *data) const;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     SongListModel *m_model;

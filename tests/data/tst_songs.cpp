@@ -35,6 +35,7 @@ private slots:
     void fillSongViewFilters_data();
     void fillSongViewFilters();
     void fillSongViewColumns();
+    void rowsByIdKeepTheOrderGiven();
     void findSongRow();
     void selectComboEntry_data();
     void selectComboEntry();
@@ -221,6 +222,36 @@ void TestSongs::fillSongViewColumns()
     QCOMPARE(view.subItem(3, 2), QStringLiteral("< None >")); // deleted style
     QCOMPARE(view.currentRow(), 0);
     QVERIFY(view.selectedRows().isEmpty());
+}
+
+void TestSongs::rowsByIdKeepTheOrderGiven()
+{
+    QVERIFY(
+        SaveSong(QStringLiteral("FIRST"), QStringLiteral("G"), {}, QStringLiteral("n"), m_hymn, 0));
+    QVERIFY(SaveSong(QStringLiteral("SECOND"), QStringLiteral("A"), {}, {}, 0, 0));
+    QVERIFY(SaveSong(QStringLiteral("GONE"), QStringLiteral("C"), {}, {}, 0, 0));
+    QVERIFY(DeleteSong(3));
+
+    // Given order, an id twice, a deleted and an unknown song left out.
+    const std::optional<QList<SongRow>> rows = songRowsById({2, 3, 1, 99, 2});
+    QVERIFY(rows);
+    QList<int> tags;
+    for (const SongRow &row : *rows)
+        tags.append(row.tag);
+    QCOMPARE(tags, (QList<int>{2, 1, 2}));
+    QCOMPARE(rows->at(1).text, QStringLiteral("FIRST"));
+    QCOMPARE(rows->at(1).sub2, QStringLiteral("HYMN"));
+    QCOMPARE(rows->at(0).sub2, QStringLiteral("< None >"));
+
+    // More songs than one statement binds.
+    QList<int> many;
+    for (int i = 0; i < 1200; ++i)
+        many.append(i % 2 + 1);
+    const std::optional<QList<SongRow>> all = songRowsById(many);
+    QVERIFY(all);
+    QCOMPARE(all->size(), 1200);
+    QCOMPARE(all->last().tag, 2);
+    QVERIFY(songRowsById({})->isEmpty());
 }
 
 void TestSongs::findSongRow()

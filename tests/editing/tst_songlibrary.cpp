@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -85,6 +86,7 @@ private slots:
     void viewReportsAMissingSong();
     void editAndAddOpenTheEditor();
     void listResizesWithTheWindow();
+    void keyboardReachesEveryCommand();
     void mainWindowOpensTheEditor();
     void mainWindowRefreshedAfterASave();
     void switchToTheLibraryAndBack();
@@ -119,7 +121,10 @@ void TestSongLibrary::searchFiltersWithTheStyle()
     library();
     auto *search = m_songs->findChild<QLineEdit *>(u"txtSearch"_s);
     QVERIFY(search);
+    // A search begun looks in every style: a HYMN song is found under WORSHIP.
+    filter()->selectEntry(filter()->findText(u"WORSHIP"_s));
     QTest::keyClicks(search, u"slow"_s);
+    QCOMPARE(filter()->currentText(), u"< ALL >"_s);
     QCOMPARE(rows()->rowCount(), 1);
     QCOMPARE(rows()->text(1), u"AMAZING GRACE"_s);
     search->setText(u"b"_s);
@@ -176,12 +181,14 @@ void TestSongLibrary::loadShowsEverySongAndFilters()
     QCOMPARE(rows()->subItem(1, 2), u"HYMN"_s);
     QCOMPARE(rows()->subItem(3, 2), u"< None >"_s);
 
-    const QList<std::pair<const char *, QString>> buttons = {{"perform", u"Goto Song Performer"_s},
-                                                             {"add", u"Add New Song"_s},
-                                                             {"edit", u"Edit Song"_s},
-                                                             {"delete", u"Delete Song"_s},
-                                                             {"view", u"View Song"_s},
-                                                             {"print", u"Print Song"_s}};
+    // Each tooltip names the command's key.
+    const QList<std::pair<const char *, QString>> buttons = {
+        {"perform", u"Goto Song Performer (F5)"_s},
+        {"add", u"Add New Song ("_s + QKeySequence(QKeySequence::New).toString() + u')'},
+        {"edit", u"Edit Song (F2)"_s},
+        {"delete", u"Delete Song (Del)"_s},
+        {"view", u"View Song (F4)"_s},
+        {"print", u"Print Song"_s}};
     for (const auto &[key, tooltip] : buttons) {
         auto *action = m_songs->findChild<QAction *>(QLatin1String(key));
         QVERIFY2(action, key);
@@ -306,6 +313,64 @@ void TestSongLibrary::editAndAddOpenTheEditor()
     QVERIFY(driver.done());
     QCOMPARE(titles(rows()),
              (QStringList{u"AMAZING GRACE"_s, u"BLESSED BE"_s, u"NEW ONE"_s, u"ZION"_s}));
+    QCOMPARE(filter()->currentText(), u"< ALL >"_s);
+}
+
+// Every command has a key, also the way back to the performer, and a context-menu entry with
+// a mnemonic.
+void TestSongLibrary::keyboardReachesEveryCommand()
+{
+    library();
+    m_songs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_songs.get()));
+    QTRY_VERIFY(rows()->hasFocus());
+    selectTitle(u"BLESSED BE"_s);
+
+    const auto menu = m_songs->findChild<QMenu *>(u"mnSongs"_s);
+    QVERIFY(menu);
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->text() + u'|' + action->shortcut().toString();
+    QCOMPARE(entries, (QStringList{u"&Goto Song Performer|F5"_s, u"&Add New Song...|Ctrl+N"_s,
+                                   u"&Edit Song...|F2"_s, u"&Delete Song...|Del"_s,
+                                   u"&View Song|F4"_s, u"&Print Song|"_s}));
+
+    // Each key on the list, the window active again after the window it opened (the offscreen
+    // platform gives the activation back to no window).
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers,
+                              ModalDriver::Step step) {
+        m_songs->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_songs.get()));
+        ModalDriver driver({std::move(step)});
+        QTest::keyClick(rows(), key, modifiers);
+        QVERIFY2(driver.done(), qPrintable(QKeySequence(key | modifiers).toString()));
+    };
+    bool reached = false;
+    press(Qt::Key_F2, {}, expectEditor(u"BLESSED BE"_s, &reached));
+    press(Qt::Key_Return, {}, expectEditor(u"BLESSED BE"_s, &reached));
+    press(Qt::Key_N, Qt::ControlModifier, expectEditor(QString(), &reached));
+    press(Qt::Key_F4, {}, [](QWidget *w) {
+        QVERIFY(qobject_cast<frmShowSong *>(w));
+        w->close();
+    });
+    m_songs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_songs.get()));
+
+    m_prompter->answerMessage(QMessageBox::No);
+    QTest::keyClick(rows(), Qt::Key_Delete);
+    QVERIFY(m_prompter->askedMessage(
+        u"Delete Song: BLESSED BE - Are you sure you want to permanently delete this song?"_s));
+    // Delete in the search field deletes text, not a song.
+    auto *search = m_songs->findChild<QLineEdit *>(u"txtSearch"_s);
+    search->setFocus();
+    QTest::keyClicks(search, u"ab"_s);
+    QTest::keyClick(search, Qt::Key_Home);
+    QTest::keyClick(search, Qt::Key_Delete);
+    QCOMPARE(search->text(), u"b"_s);
+    QCOMPARE(m_prompter->asked().size(), 1);
+
+    QTest::keyClick(rows(), Qt::Key_F5);
+    QCOMPARE(m_performCalls, 1);
 }
 
 void TestSongLibrary::listResizesWithTheWindow()

@@ -7,12 +7,14 @@
 #include "ModalDriver.h"
 #include "ReadOnlyPlace.h"
 #include "SongDatabase.h"
+#include "SongListView.h"
 #include "StepHook.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -190,6 +192,12 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
                  qPrintable(LastErrorDescription()));
     }
 
+    // The copy keeps the songs' ids, so the set list stays as it is.
+    auto *setList = window->findChild<SongListView *>(u"lvwSongList"_s);
+    window->findChild<QPushButton *>(u"cmdAddAll"_s)->click();
+    const QList<SongRow> setListRows = setList->rows();
+    QVERIFY(!setListRows.isEmpty());
+
     const QString repaired = fixture.home() + u"/repaired.mdb"_s;
     fixture.prompter().answerSaveFile(repaired);
     fixture.prompter().answerMessage(QMessageBox::Yes);
@@ -199,6 +207,7 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
     QCOMPARE(quickCheckOf(repaired), QStringList{u"ok"_s});
     QCOMPARE(openDatabaseFile(), QFileInfo(repaired).canonicalFilePath());
     QVERIFY(!window->windowTitle().contains(u"read only"_s));
+    QCOMPARE(setList->rows().size(), setListRows.size());
 
     // Every song is either in the copy with its words or named as unreadable; some are each.
     const QStringList kept = firstColumn(repaired, u"SELECT SongTitle FROM Songs"_s);

@@ -1,6 +1,7 @@
 #include "ComboBox.h"
 #include "DatabaseFiles.h"
 #include "ListContents.h"
+#include "ListFills.h"
 #include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
 #include "Marks.h"
@@ -151,6 +152,10 @@ void TestDatabaseFiles::init()
     MarkSelected(2);
     window()->findChild<QPushButton *>(u"cmdAddAll"_s)->click();
     QCOMPARE(setList()->rowCount(), 3);
+    // Stored, so that switching library throws no unsaved work away (and asks nothing).
+    const int kept = AddSongList(u"KEPT"_s);
+    QVERIFY(SaveSongListItems(setList(), kept));
+    QVERIFY(FillSongListCombo(combo(u"cboSongList"_s), kept, {}));
 }
 
 void TestDatabaseFiles::cleanup()

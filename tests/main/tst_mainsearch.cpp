@@ -21,6 +21,7 @@ private slots:
     void cleanup();
 
     void typingFiltersWithStyleAndTab();
+    void searchLooksInTheWholeLibrary();
     void shortcutsFocusAndClear();
     void pagesFollowWhenScrolled();
     void selectAllAndAddAllTakeEveryMatch();
@@ -79,6 +80,39 @@ void TestMainSearch::typingFiltersWithStyleAndTab()
     field()->clear();
     QCOMPARE(titles(), QStringList{u"Come Thou Fount"_s});
     QVERIFY(library()->isColumnHidden(SongListModel::FoundColumn));
+}
+
+// No style or tab left over from before narrows a search unseen: one begun sets them back to
+// "< ALL >" and "-", and a list that shows every song after a save shows them so too.
+void TestMainSearch::searchLooksInTheWholeLibrary()
+{
+    auto *styles = window()->findChild<ComboBox *>(u"cboSongStyles"_s);
+    auto *tabs = window()->findChild<AlphaTabBar *>(u"tabAlpha"_s);
+    styles->selectEntry(styles->findEntryData(2));
+    tabs->setCurrentIndex(13); // "M"
+    QVERIFY(titles().isEmpty());
+    QTest::keyClicks(field(), u"grace"_s);
+    QCOMPARE(styles->currentText(), u"< ALL >"_s);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(titles(),
+             (QStringList{u"Amazing Grace"_s, u"Blessed Assurance"_s, u"Come Thou Fount"_s}));
+
+    // Narrowed while searching, it stays narrowed as the words change.
+    styles->selectEntry(styles->findEntryData(1));
+    QTest::keyClick(field(), Qt::Key_Backspace);
+    QCOMPARE(titles(), (QStringList{u"Amazing Grace"_s, u"Come Thou Fount"_s}));
+
+    // The song editor's save shows every song: the filters say so.
+    tabs->setCurrentIndex(3); // "C"
+    window()->showAllSongs();
+    QCOMPARE(styles->currentText(), u"< ALL >"_s);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(field()->text(), QString());
+    QCOMPARE(titles().size(), 3);
+    // A style chosen before a search does not hide what it finds: a HYMN song, under WORSHIP.
+    styles->selectEntry(styles->findEntryData(2));
+    QTest::keyClicks(field(), u"tune"_s);
+    QCOMPARE(titles(), QStringList{u"Come Thou Fount"_s});
 }
 
 void TestMainSearch::shortcutsFocusAndClear()

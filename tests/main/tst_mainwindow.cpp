@@ -374,11 +374,14 @@ void TestMainWindow::moveRemoveAndClear()
     // Marks stay.
     QCOMPARE(songs()->rowColour(3), 16711680);
 
-    // Clear empties the rows and chooses "< None >"; the stored lists stay.
+    // Clear empties the rows (unsaved: after a question) and chooses "< None >"; the stored lists
+    // stay.
     QVERIFY(AddSongList(u"KEEP"_s));
+    m_prompter->answerMessage(QMessageBox::Yes);
     QVERIFY(FillSongListCombo(lists(), -1, u"KEEP"_s));
     QCOMPARE(setList()->rowCount(), 0);
     click("cmdAddAll");
+    m_prompter->answerMessage(QMessageBox::Yes);
     click("cmdRemoveAll");
     QCOMPARE(setList()->rowCount(), 0);
     QCOMPARE(lists()->currentIndex(), 0);
@@ -400,8 +403,9 @@ void TestMainWindow::choosingAStoredListLoadsIt()
     QVERIFY(SaveSongListItems(&stored, 1));
     QVERIFY(FillSongListCombo(lists(), 0, {}));
 
-    // Unsaved rows are replaced without asking; key and notes come along.
+    // Unsaved rows are replaced after a question; key and notes come along.
     click("cmdAddAll");
+    m_prompter->answerMessage(QMessageBox::Yes);
     lists()->selectEntry(lists()->findText(u"EVENING"_s));
     QCOMPARE(titles(setList()), (QStringList{u"QUIET PLACE"_s, u"ANCIENT WORDS"_s}));
     QCOMPARE(setList()->subItem(1, 1), u"G Major"_s);
@@ -412,7 +416,7 @@ void TestMainWindow::choosingAStoredListLoadsIt()
     // "< None >" loads nothing.
     lists()->selectEntry(0);
     QCOMPARE(setList()->rowCount(), 2);
-    QVERIFY(m_prompter->asked().isEmpty());
+    QCOMPARE(m_prompter->asked().size(), 1);
 }
 
 void TestMainWindow::saveListWithoutAChosenList()
@@ -713,8 +717,10 @@ void TestMainWindow::resetClearsEveryMark()
     QCOMPARE(readSetting(u"Used"_s), QString());
     QCOMPARE(readSetting(u"Selected"_s), QString());
 
-    // A restart shows every row black.
+    // A restart shows every row black (the unsaved set list kept then is not brought back).
+    m_prompter->answerMessage(QMessageBox::Yes);
     window()->close();
+    m_prompter->answerMessage(QMessageBox::No);
     QVERIFY(m_fixture->newWindow()->load(frmPerform::AboutBox::Skip));
     QCOMPARE(colours(songs()), QList<int>(7, 0));
     QCOMPARE(setList()->rowCount(), 0);
@@ -731,10 +737,12 @@ void TestMainWindow::performShowsTheSetList()
         view->findChild<QPushButton *>(u"cmdNext"_s)->click();
     };
     ModalDriver driver({next, next});
+    m_prompter->answerMessage(QMessageBox::Yes);
     click("cmdPerform");
     QVERIFY(driver.done());
     QCOMPARE(shown, (QStringList{u"ANCIENT WORDS"_s, u"ZION"_s}));
-    // With automatic marking on, a run that reached the end clears the set list.
+    // With automatic marking on, a run that reached the end clears the set list (unsaved: after
+    // a question).
     QCOMPARE(setList()->rowCount(), 0);
 }
 

@@ -73,6 +73,8 @@ void TestMainWindowPerform::performButtonRunsTheSetList()
         view->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
     };
     ModalDriver driver({nextAfterTenSeconds, nextAfterTenSeconds, nextAfterTenSeconds});
+    // The set list is not stored: it is cleared after a question.
+    m_fixture->prompter().answerMessage(QMessageBox::Yes);
     child<QPushButton>("cmdPerform")->click();
     QVERIFY(driver.done());
     QCOMPARE(nextLines.last(), QStringLiteral("Next Song: None"));
@@ -120,7 +122,7 @@ void TestMainWindowPerform::finishedRunLeavesNoListChosen()
     const int sunday = AddSongList(QStringLiteral("SUNDAY"));
     QVERIFY(SaveSongListItems(child<SongListView>("lvwSongList"), sunday));
     auto *lists = child<ComboBox>("cboSongList");
-    lists->selectEntry(lists->findEntryData(sunday));
+    QVERIFY(FillSongListCombo(lists, sunday, {}));
     child<QCheckBox>("chkAutoUsed")->setChecked(true);
 
     // A quick run-through: nothing shown long enough to be marked.

@@ -135,6 +135,8 @@ void TestUsageHistory::usedByHandAndByPerformanceAddRowsAtTheirTimes()
     };
     ModalDriver driver({leaveAt("2024-06-30 10:02", 10), leaveAt("2024-06-30 10:03", 4),
                         leaveAt("2024-06-30 10:09", 10)});
+    // The set list, not stored, is cleared at the end.
+    m_fixture->prompter().answerMessage(QMessageBox::Yes);
     click("cmdPerform");
     QVERIFY(driver.done());
 
