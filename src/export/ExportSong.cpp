@@ -78,6 +78,29 @@ void loadWords(RichTextBox *pane, const QString &words)
     end.insertFragment(QTextDocumentFragment(&right));
 }
 
+// Chord lines with no-break spaces for blanks: word processors lay out a run of plain blanks
+// wider than its measure (LibreOffice makes each of two or more 0.44 em), and the chords would
+// drift right of their syllables there.
+void keepChordBlanks(QTextDocument *doc)
+{
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (!isChordLine(block))
+            continue;
+        const QString text = block.text();
+        for (int i = 0; i < int(text.size()); ++i) {
+            if (text.at(i) != u' ')
+                continue;
+            cursor.setPosition(block.position() + i + 1);
+            const QTextCharFormat format = cursor.charFormat();
+            cursor.setPosition(block.position() + i, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(QChar(0x00A0)), format);
+        }
+    }
+    cursor.endEditBlock();
+}
+
 // The song in an exchange format, in a file replaced whole or not at all.
 bool exportSongFile(const Song &song, ExportKind kind, const QString &folder,
                     QSet<QString> *takenNames)
@@ -155,6 +178,7 @@ bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox 
                            headerLine(*style) + headerLine(song.Notes);
     const bool rich = kind == ExportKind::RichText;
     if (rich) {
+        keepChordBlanks(rtfWords->document());
         rtfWords->setSelStart(0);
         rtfWords->setSelText(header);
         rtfWords->setSelStart(0);

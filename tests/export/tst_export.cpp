@@ -103,6 +103,7 @@ private slots:
     void richTextOfTwoSongsToPickedFolder();
     void plainTextKeepsBothPanesAndBreaks();
     void songWithoutStyle();
+    void richTextChordLinesKeepTheirBlanks();
     void exchangeFormatsFoldChordLinesOfBothPanes();
     void clashingAndLongTitlesGetTheirOwnFiles();
     void noFolderPickedWritesToDataFolder();
@@ -293,6 +294,21 @@ void TestExport::songWithoutStyle()
     // Other kinds write nothing and succeed.
     QVERIFY(ExportSong(m_songs->tag(row), ExportKind::Database, m_out->path() + "/", pane));
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files).size(), 1);
+}
+
+// Word processors widen runs of plain blanks: chord lines keep their measure with no-break spaces.
+void TestExport::richTextChordLinesKeepTheirBlanks()
+{
+    QVERIFY(SaveSong("SPACED", "G", paneRtf("G    C", "Amazing grace"), "", 0, 0));
+    QVERIFY(FillSongView(m_songs.get(), 0, "-"));
+    RichTextBox *pane = m_dialog->findChild<RichTextBox *>("rtfWords");
+    QVERIFY(ExportSong(m_songs->tag(songRow("SPACED")), ExportKind::RichText, m_out->path() + "/",
+                       pane));
+    QTextDocument doc;
+    QVERIFY(readRtf(readFile(m_out->filePath("SPACED.rtf")), &doc));
+    const QStringList lines = doc.toRawText().split(QChar::ParagraphSeparator);
+    QCOMPARE(lines.at(4), "G" + QString(4, QChar(0x00A0)) + "C");
+    QCOMPARE(lines.at(5), "Amazing grace");
 }
 
 void TestExport::exchangeFormatsFoldChordLinesOfBothPanes()
