@@ -1,18 +1,16 @@
 #include "SampleLibrary.h"
 
+#include "ChordPro.h"
 #include "DataFolder.h"
-#include "Rtf.h"
 #include "SongDatabase.h"
 #include "SongPanes.h"
 #include "StepHook.h"
+#include "StoredSong.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QLockFile>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
 
@@ -94,66 +92,11 @@ const SampleSong Songs[] = {
      "Be[C]fore the [F]rising [G]sun[C].\n"},
 };
 
-// A line with bracketed chords as two lines: the chords, each spaced out to stand over its
-// syllable, and the words.
-QStringList chordsOverWords(const QString &line, const QFontMetricsF &words,
-                            const QFontMetricsF &chords)
-{
-    QString text;
-    QString chordLine;
-    for (qsizetype i = 0; i < line.size();) {
-        const qsizetype end = line.indexOf(QLatin1Char(']'), i);
-        if (line[i] != QLatin1Char('[') || end < 0) {
-            text += line[i++];
-            continue;
-        }
-        const qreal at = words.horizontalAdvance(text);
-        if (!chordLine.isEmpty())
-            chordLine += QLatin1Char(' ');
-        while (chords.horizontalAdvance(chordLine + QLatin1Char(' ')) <= at)
-            chordLine += QLatin1Char(' ');
-        chordLine += line.mid(i + 1, end - i - 1);
-        i = end + 1;
-    }
-    if (chordLine.isEmpty())
-        return {text};
-    return {QLatin1Char('^') + chordLine, text};
-}
-
-// One pane as the editor writes it: chords bold in the chord colour, words plain in black.
+// One pane as an import writes it: each chord placed by measure over its syllable.
 QString paneRtf(const QString &text)
 {
-    QFont wordFont(QStringLiteral("Arial"));
-    wordFont.setPointSize(10);
-    QFont chordFont = wordFont;
-    chordFont.setBold(true);
-    const QFontMetricsF wordMetrics(wordFont);
-    const QFontMetricsF chordMetrics(chordFont);
-
-    QTextDocument doc;
-    doc.setDefaultFont(wordFont);
-    QTextCursor cursor(&doc);
-    QTextCharFormat words;
-    words.setFontFamilies({QStringLiteral("Arial")});
-    words.setFontPointSize(10);
-    words.setForeground(QColor(0, 0, 0));
-    QTextCharFormat chords = words;
-    chords.setForeground(QColor(255, 0, 0));
-    chords.setFontWeight(QFont::Bold);
-
-    bool first = true;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        for (const QString &shown : chordsOverWords(line, wordMetrics, chordMetrics)) {
-            if (!first)
-                cursor.insertBlock();
-            first = false;
-            if (shown.startsWith(QLatin1Char('^')))
-                cursor.insertText(shown.mid(1), chords);
-            else
-                cursor.insertText(shown, words);
-        }
-    }
-    return QString::fromLatin1(writeRtf(&doc));
+    QStringList problems;
+    return librarySong(readChordPro(text).value(0), &problems).Words;
 }
 
 // The songs and styles, into the library at path; it is left as the open database.
