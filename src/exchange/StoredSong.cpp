@@ -37,24 +37,15 @@ QList<int> chordBlanks(const SongLine &line)
     const double blank = textWidth(u" ", true);
     QList<int> blanks;
     QString chordLine;
+    double end = 0; // of the chord line so far
     for (const ChordAt &at : line.chords) {
         const qsizetype within = std::min<qsizetype>(at.column, line.words.size());
         const double target = lefts.at(within) + (at.column - within) * wordsBlank;
-        const int least = blanks.isEmpty() ? 0 : 1;
-        const int guess =
-            std::max(int(std::lround((target - textWidth(chordLine, true)) / blank)), least);
-        // The line measured whole, so that kerning between blanks and letters counts too.
-        int best = guess;
-        double bestError = -1;
-        for (int count = std::max(guess - 1, least); count <= guess + 1; ++count) {
-            const double x = textWidth(chordLine + QString(count, u' '), true);
-            if (bestError < 0 || std::abs(x - target) < bestError) {
-                best = count;
-                bestError = std::abs(x - target);
-            }
-        }
-        blanks.append(best);
-        chordLine += QString(best, u' ') + at.chord;
+        const int count =
+            std::max(int(std::lround((target - end) / blank)), blanks.isEmpty() ? 0 : 1);
+        blanks.append(count);
+        chordLine += QString(count, u' ') + at.chord;
+        end = textWidth(chordLine, true);
     }
     return blanks;
 }

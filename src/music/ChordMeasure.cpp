@@ -1,43 +1,153 @@
 #include "ChordMeasure.h"
 
+#include <QHash>
+#include <QRawFont>
 #include <QTextBlock>
-#include <QTextLayout>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// Lines are laid out at a large size and scaled, so that nothing is rounded.
+// Fonts are measured at a large size and scaled, so that nothing is rounded.
 constexpr int ReferencePixels = 1000;
+
+// A font with the design advance of every character asked for so far: the font engine loads a
+// glyph to give its advance, which would cost most of an import.
+class MeasuredFont
+{
+public:
+    MeasuredFont(const QString &family, bool bold)
+    {
+        QFont font(family);
+        font.setBold(bold);
+        font.setPixelSize(ReferencePixels);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        m_font = QRawFont::fromFont(font);
+    }
+
+    double advance(char32_t character)
+    {
+        // Latin-1 from a table: almost every character of a song.
+        if (character < Latin1) {
+            double &known = m_latinAdvances[character];
+            if (std::isnan(known))
+                known = measuredAdvance(character);
+            return known;
+        }
+        const auto known = m_advances.constFind(character);
+        if (known != m_advances.constEnd())
+            return *known;
+        return m_advances[character] = measuredAdvance(character);
+    }
+
+    // What the font's kerning adds to the advance of left before right.
+    double kerning(char32_t left, char32_t right)
+    {
+        if (left < Latin1 && right < Latin1) {
+            double &known = m_latinKerning[left * Latin1 + right];
+            if (std::isnan(known))
+                known = measuredKerning(left, right);
+            return known;
+        }
+        const quint64 pair = quint64(left) << 32 | right;
+        const auto known = m_kerning.constFind(pair);
+        if (known != m_kerning.constEnd())
+            return *known;
+        return m_kerning[pair] = measuredKerning(left, right);
+    }
+
+private:
+    static constexpr char32_t Latin1 = 256;
+
+    double measuredAdvance(char32_t character) const
+    {
+        const quint32 glyph = glyphOf(character);
+        QPointF advance;
+        if (!m_font.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::UseDesignMetrics))
+            return 0;
+        return advance.x();
+    }
+
+    double measuredKerning(char32_t left, char32_t right)
+    {
+        const quint32 glyphs[] = {glyphOf(left), glyphOf(right)};
+        QPointF advances[2];
+        if (!m_font.advancesForGlyphIndexes(glyphs, advances, 2,
+                                            QRawFont::UseDesignMetrics | QRawFont::KernedAdvances))
+            return 0;
+        return advances[0].x() - advance(left);
+    }
+
+    quint32 glyphOf(char32_t character) const
+    {
+        return m_font.glyphIndexesForString(QString::fromUcs4(&character, 1)).value(0);
+    }
+
+    QRawFont m_font;
+    std::vector<double> m_latinAdvances = std::vector<double>(Latin1, std::nan(""));
+    std::vector<double> m_latinKerning = std::vector<double>(Latin1 * Latin1, std::nan(""));
+    QHash<char32_t, double> m_advances;
+    QHash<quint64, double> m_kerning;
+};
+
+MeasuredFont &measuredFont(const QString &family, bool bold)
+{
+    static QHash<QString, std::shared_ptr<MeasuredFont>> fonts;
+    const QString key = family + (bold ? u'+' : u'-');
+    std::shared_ptr<MeasuredFont> &font = fonts[key];
+    if (!font)
+        font = std::make_shared<MeasuredFont>(family, bold);
+    return *font;
+}
+
+} // namespace
+
+namespace {
+
+// Walks text as it is laid out: at(i, left) for every character, then the end of the text.
+template <typename At>
+double walkText(QStringView text, bool bold, double points, const QString &family, At at)
+{
+    // The font's own design advances and kerning, as the view lays words out by design metrics.
+    MeasuredFont &font = measuredFont(family, bold);
+    const double scale = points / ReferencePixels;
+    double x = 0;
+    char32_t previous = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        if (previous != 0)
+            x += font.kerning(previous, c) * scale;
+        at(x);
+        // Both halves of a pair stand where the character begins.
+        if (pair) {
+            at(x);
+            ++i;
+        }
+        x += font.advance(c) * scale;
+        previous = c;
+    }
+    return x;
+}
 
 } // namespace
 
 QList<double> textLefts(QStringView text, bool bold, double points, const QString &family)
 {
-    // Laid out by the text layout the song view uses, with the same options, so that kerning and
-    // shaping are the view's own.
-    QFont font(family);
-    font.setBold(bold);
-    font.setPixelSize(ReferencePixels);
-    QTextLayout layout(text.toString(), font);
-    QTextOption option;
-    option.setUseDesignMetrics(true);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const double scale = points / ReferencePixels;
     QList<double> lefts;
     lefts.reserve(text.size() + 1);
-    for (qsizetype i = 0; i <= text.size(); ++i)
-        lefts.append(line.isValid() ? line.cursorToX(int(i)) * scale : 0.0);
+    lefts.append(walkText(text, bold, points, family, [&](double x) { lefts.append(x); }));
     return lefts;
 }
 
 double textWidth(QStringView text, bool bold, double points, const QString &family)
 {
-    return textLefts(text, bold, points, family).constLast();
+    return walkText(text, bold, points, family, [](double) {});
 }
 
 QList<double> characterLefts(const QTextBlock &block)
