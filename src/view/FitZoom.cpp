@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,4 +64,39 @@ int fitZoom(const QList<FitPane> &panes, int maxPoints)
             tooBig = middle;
     }
     return fitting;
+}
+
+double readablePoints(int screenHeight)
+{
+    return ReadablePointsAt1080 * screenHeight / 1080.0;
+}
+
+double pageStep(double roomHeight)
+{
+    return roomHeight * (1 - PageOverlap);
+}
+
+int pageCount(double textHeight, double roomHeight)
+{
+    if (textHeight <= roomHeight || roomHeight <= 0)
+        return 1;
+    return 1 + int(std::ceil((textHeight - roomHeight) / pageStep(roomHeight)));
+}
+
+FitChoice fitToScreen(const QList<FitPane> &panes, int floorZoom, int maxPoints)
+{
+    const int most = std::max(maxPoints, floorZoom);
+    const int whole = fitsAt(panes, 0) ? fitZoom(panes, most) : -1;
+    if (whole >= floorZoom)
+        return {whole, 1};
+    // Only the width counts: the rest of the song is on the pages that follow.
+    QList<FitPane> lines = panes;
+    for (FitPane &pane : lines)
+        pane.room.setHeight(std::numeric_limits<double>::infinity());
+    FitChoice choice;
+    choice.zoom = std::max(fitZoom(lines, most), floorZoom);
+    for (const FitPane &pane : panes)
+        choice.pages = std::max(choice.pages,
+                                pageCount(pane.measure(choice.zoom).height(), pane.room.height()));
+    return choice;
 }
