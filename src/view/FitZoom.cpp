@@ -83,20 +83,38 @@ int pageCount(double textHeight, double roomHeight)
     return 1 + int(std::ceil((textHeight - roomHeight) / pageStep(roomHeight)));
 }
 
+namespace {
+
+int pagesAt(const QList<FitPane> &panes, int points)
+{
+    int pages = 1;
+    for (const FitPane &pane : panes)
+        pages = std::max(pages, pageCount(pane.measure(points).height(), pane.room.height()));
+    return pages;
+}
+
+} // namespace
+
 FitChoice fitToScreen(const QList<FitPane> &panes, int floorZoom, int maxPoints)
 {
-    const int most = std::max(maxPoints, floorZoom);
-    const int whole = fitsAt(panes, 0) ? fitZoom(panes, most) : -1;
-    if (whole >= floorZoom)
-        return {whole, 1};
-    // Only the width counts: the rest of the song is on the pages that follow.
+    // Only the width counts for the widest line: the height is the pages' business.
     QList<FitPane> lines = panes;
     for (FitPane &pane : lines)
         pane.room.setHeight(std::numeric_limits<double>::infinity());
-    FitChoice choice;
-    choice.zoom = std::max(fitZoom(lines, most), floorZoom);
-    for (const FitPane &pane : panes)
-        choice.pages = std::max(choice.pages,
-                                pageCount(pane.measure(choice.zoom).height(), pane.room.height()));
-    return choice;
+    const int widest = fitZoom(lines, std::max(maxPoints, floorZoom));
+    const int pages = pagesAt(panes, floorZoom);
+    if (widest <= floorZoom)
+        return {floorZoom, pages};
+    // Larger than the floor as far as the widest line allows, but on no more pages than the
+    // floor needs; more pages grow with the points, so a search finds the largest.
+    int fitting = floorZoom;
+    int tooBig = widest + 1;
+    while (tooBig - fitting > 1) {
+        const int middle = fitting + (tooBig - fitting) / 2;
+        if (pagesAt(panes, middle) <= pages)
+            fitting = middle;
+        else
+            tooBig = middle;
+    }
+    return {fitting, pagesAt(panes, fitting)};
 }

@@ -40,7 +40,8 @@ struct FitChoice
     int pages = 1;
 };
 
-// A song that shows whole at floorZoom or more shows whole at the largest such zoom. Any other
-// shows at the largest zoom at which its widest line fits, never below floorZoom (a readable
-// size matters more than an unwrapped line), and is paged.
+// The song's size is floorZoom, or larger as far as its widest line still fits its pane without
+// needing more pages than at floorZoom: a song that shows whole at a readable size shows whole at
+// the largest, and a longer one pages at a size readable from a distance. Lines too wide for
+// floorZoom wrap: a readable size matters more than an unwrapped line.
 FitChoice fitToScreen(const QList<FitPane> &panes, int floorZoom, int maxPoints = MaxFitZoom);

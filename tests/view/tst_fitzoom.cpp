@@ -81,9 +81,10 @@ void TestFitZoom::songsOnScreens_data()
     QTest::newRow("short song, full HD: the largest zoom") << 8 << 30 << fullHd << 50 << 1;
     QTest::newRow("short song, laptop: whole, above the floor") << 8 << 30 << laptop << 38 << 1;
     QTest::newRow("whole exactly at the floor") << 16 << 40 << fullHd << 28 << 1;
-    QTest::newRow("too long for the floor: paged") << 16 << 40 << laptop << 46 << 3;
-    QTest::newRow("long song, full HD") << 60 << 40 << fullHd << 50 << 8;
-    QTest::newRow("very long song, laptop") << 120 << 40 << laptop << 46 << 21;
+    QTest::newRow("too long for the floor: two pages, as large as they allow")
+        << 16 << 40 << laptop << 35 << 2;
+    QTest::newRow("long song, full HD") << 60 << 40 << fullHd << 33 << 5;
+    QTest::newRow("very long song, laptop") << 120 << 40 << laptop << 22 << 10;
     QTest::newRow("wide lines decide the size") << 30 << 90 << fullHd << 31 << 3;
     QTest::newRow("lines too wide for the floor wrap") << 20 << 150 << laptop << 21 << 2;
     QTest::newRow("4K: the floor is above the largest zoom")
