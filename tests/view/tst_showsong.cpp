@@ -442,6 +442,16 @@ void TestShowSong::longTitleKeepsItsDetails()
     QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
     QVERIFY(m_view->rect().contains(child<QLabel>(m_view, "lblClock")->geometry()));
 
+    // Zoomed, a title gives up size before it is shortened: this one shows whole, larger than
+    // designed, on a laptop's screen.
+    song.SongTitle = QStringLiteral("O GOD, OUR HELP IN AGES PAST");
+    song.FontZoom = 24;
+    m_view->fill(song, White);
+    m_view->resize(1280, 800);
+    QTRY_COMPARE(line->text(), song.SongTitle + QStringLiteral(" (in G Major - Hymn style)"));
+    QVERIFY(line->font().pointSizeF() > 13.5);
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+
     // A title that fits stays whole.
     QCOMPARE(titleLine(line->fontMetrics(), 2000, QStringLiteral("SHORT"), QStringLiteral(" (x)")),
              QStringLiteral("SHORT (x)"));
