@@ -508,7 +508,7 @@ double frmShowSong::scrolledFraction() const
 
 void frmShowSong::toggleAutoscroll()
 {
-    m_durationNote.clear();
+    m_scrollNote.clear();
     if (m_tmrScroll->isActive()) {
         m_tmrScroll->stop();
         showScrollState();
@@ -516,7 +516,11 @@ void frmShowSong::toggleAutoscroll()
     }
     m_scrollFrom = scrolledFraction();
     m_scrollSince = m_now();
-    m_tmrScroll->start();
+    // Started where it would stop at once: it says so rather than seem not to work.
+    if (m_scrollFrom >= 1.0)
+        m_scrollNote = QStringLiteral("Autoscroll: nothing left to scroll");
+    else
+        m_tmrScroll->start();
     showScrollState();
 }
 
@@ -538,8 +542,8 @@ void frmShowSong::showScrollState()
         text = QStringLiteral("Autoscroll: %1 left")
                    .arg(minutesAndSeconds(std::max(0, int(std::ceil(left)))));
     }
-    if (!m_durationNote.isEmpty())
-        text = text.isEmpty() ? m_durationNote : text + QStringLiteral(" - ") + m_durationNote;
+    if (!m_scrollNote.isEmpty())
+        text = text.isEmpty() ? m_scrollNote : text + QStringLiteral(" - ") + m_scrollNote;
     m_lblScroll->setText(text);
     m_lblScroll->setVisible(!text.isEmpty());
 }
@@ -552,12 +556,11 @@ void frmShowSong::changeDuration(int seconds)
     m_durationSeconds = std::max(m_durationSeconds + seconds, MinSongDuration);
     const QString duration = minutesAndSeconds(m_durationSeconds);
     if (m_songId <= 0)
-        m_durationNote = QStringLiteral("Duration %1 for this view only").arg(duration);
+        m_scrollNote = QStringLiteral("Duration %1 for this view only").arg(duration);
     else if (SaveSongDuration(m_songId, m_durationSeconds))
-        m_durationNote = QStringLiteral("Duration %1 stored with the song").arg(duration);
+        m_scrollNote = QStringLiteral("Duration %1 stored with the song").arg(duration);
     else
-        m_durationNote =
-            QStringLiteral("Duration %1 not stored: %2").arg(duration, LastErrorText());
+        m_scrollNote = QStringLiteral("Duration %1 not stored: %2").arg(duration, LastErrorText());
     showScrollState();
 }
 

@@ -102,8 +102,8 @@ private:
     // Which way the pedal hint that shows moves: to the next song or back.
     bool m_hintForward = true;
     QLabel *m_lblScroll;
-    // What the last "+" or "-" did, shown with the autoscroll state.
-    QString m_durationNote;
+    // What the last "S", "+" or "-" did, shown with the autoscroll state.
+    QString m_scrollNote;
     QTimer *m_tmrScroll;
     std::function<qint64()> m_now;
     int m_songId = 0;

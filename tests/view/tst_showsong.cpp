@@ -719,6 +719,10 @@ void TestShowSong::autoscrollGlidesToTheBottomAndStops()
     QVERIFY(!m_view->isAutoscrolling());
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->values().ViewResult, 0);
+    // Started again at the bottom, it says why nothing moves.
+    QTest::keyClick(next, Qt::Key_S);
+    QVERIFY(!m_view->isAutoscrolling());
+    QCOMPARE(state->text(), QStringLiteral("Autoscroll: nothing left to scroll"));
 }
 
 void TestShowSong::durationNotStoredIsTold()
