@@ -32,6 +32,8 @@ ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoom
     readNumber(read, SettingKey::ChordCol, v.ChordCol, IntMin, IntMax);
     readNumber(read, SettingKey::BackCol, v.BackCol, IntMin, IntMax);
     readNumber(read, SettingKey::TextCol, v.TextCol, IntMin, IntMax);
+    // A new installation shows songs at Fit to Screen, the last entry, readable from a distance.
+    v.Zoom = zoomEntries - 1;
     readNumber(read, SettingKey::Zoom, v.Zoom, -1, zoomEntries - 1);
     int autoUsed = 1;
     readNumber(read, SettingKey::AutoUsed, autoUsed, 0, 1);

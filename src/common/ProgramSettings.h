@@ -63,7 +63,7 @@ struct ProgramSettingsRead
 };
 
 // Reads every key; defaultDatabase is the library used when none is stored. Zoom must lie in
-// -1 .. zoomEntries - 1 and AutoUsed be 0 or 1.
+// -1 .. zoomEntries - 1 (none stored: the last entry, Fit to Screen) and AutoUsed be 0 or 1.
 ProgramSettingsRead readProgramSettings(const QString &defaultDatabase, int zoomEntries);
 
 // Adds chordCol to the chord colours set on this machine (FormerChordColours), which the chord

@@ -22,7 +22,7 @@
 #include "SongListCommands.h"
 #include "SongListView.h"
 #include "SongPreview.h"
-#include "SongViewScreen.h"
+#include "SongViewScreenMenu.h"
 #include "Twips.h"
 #include "Version.h"
 #include "WrapCheckBox.h"
@@ -37,7 +37,6 @@
 #include "frmUsageReport.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -261,6 +260,8 @@ void frmPerform::buildMenus()
         m->setObjectName(QLatin1String(menu.name));
         m_actions->fillMenu(m, menu.entries);
     }
+    m_songViewScreens = new SongViewScreenMenu(this);
+    findChild<QAction *>(QStringLiteral("mnOptionsSongViewScreen"))->setMenu(m_songViewScreens);
     m_mnContext = new QMenu(this);
     m_mnContext->setObjectName(QStringLiteral("mnContext"));
     m_actions->fillMenu(m_mnContext, contextMenuCommands());
@@ -341,22 +342,7 @@ void frmPerform::mnOptionsCapoShowsSounding_Click()
 
 void frmPerform::mnOptionsSongViewScreen_Click()
 {
-    const QString stored = readSetting(SettingKey::SongViewScreen);
-    QMenu choices(this);
-    choices.setObjectName(QStringLiteral("mnSongViewScreens"));
-    const auto add = [&choices, &stored](const QString &text, const QString &name) {
-        QAction *choice = choices.addAction(text);
-        choice->setData(name);
-        choice->setCheckable(true);
-        choice->setChecked(name == stored);
-    };
-    add(QStringLiteral("Same as Main Window"), {});
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens)
-        add(screenChoiceText(screen), screen->name());
-    // A screen that is gone stays chosen until another is: it may be plugged in again.
-    if (const QAction *chosen = choices.exec(QCursor::pos()))
-        writeSetting(SettingKey::SongViewScreen, chosen->data().toString());
+    m_songViewScreens->popup(menuBar()->mapToGlobal(menuBar()->rect().bottomLeft()));
 }
 
 void frmPerform::mnOptionsCapo_Click()

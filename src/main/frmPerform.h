@@ -29,6 +29,7 @@ class LibraryBrowser;
 class SetListBuilder;
 class SongListCommands;
 class SongListView;
+class SongViewScreenMenu;
 
 // The main window: the song library, the set list, the used marks and the stored song lists.
 class frmPerform : public QMainWindow, public LibraryWindow
@@ -92,7 +93,7 @@ public:
     void mnOptionsPedalToNext_Click();
     void mnOptionsCapo_Click();
     void mnOptionsCapoShowsSounding_Click();
-    // Lists "Same as Main Window" and the connected screens; the one chosen is kept.
+    // Opens the choice of the song view's screen, the Options menu's submenu, under the menu bar.
     void mnOptionsSongViewScreen_Click();
     void mnOptionsUsageReport_Click();
     void tbButtons_ButtonClick(const QString &key);
@@ -174,6 +175,7 @@ private:
     QLabel *m_lblZoom;
     ComboBox *m_cboFontZoom;
     QMenu *m_mnContext;
+    SongViewScreenMenu *m_songViewScreens;
     std::unique_ptr<MainActions> m_actions;
     std::unique_ptr<LibraryBrowser> m_library;
     std::unique_ptr<SetListBuilder> m_setListBuilder;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,4 +64,57 @@ int fitZoom(const QList<FitPane> &panes, int maxPoints)
             tooBig = middle;
     }
     return fitting;
+}
+
+double readablePoints(int screenHeight)
+{
+    return ReadablePointsAt1080 * screenHeight / 1080.0;
+}
+
+double pageStep(double roomHeight)
+{
+    return roomHeight * (1 - PageOverlap);
+}
+
+int pageCount(double textHeight, double roomHeight)
+{
+    if (textHeight <= roomHeight || roomHeight <= 0)
+        return 1;
+    return 1 + int(std::ceil((textHeight - roomHeight) / pageStep(roomHeight)));
+}
+
+namespace {
+
+int pagesAt(const QList<FitPane> &panes, int points)
+{
+    int pages = 1;
+    for (const FitPane &pane : panes)
+        pages = std::max(pages, pageCount(pane.measure(points).height(), pane.room.height()));
+    return pages;
+}
+
+} // namespace
+
+FitChoice fitToScreen(const QList<FitPane> &panes, int floorZoom, int maxPoints)
+{
+    // Only the width counts for the widest line: the height is the pages' business.
+    QList<FitPane> lines = panes;
+    for (FitPane &pane : lines)
+        pane.room.setHeight(std::numeric_limits<double>::infinity());
+    const int widest = fitZoom(lines, std::max(maxPoints, floorZoom));
+    const int pages = pagesAt(panes, floorZoom);
+    if (widest <= floorZoom)
+        return {floorZoom, pages};
+    // Larger than the floor as far as the widest line allows, but on no more pages than the
+    // floor needs; more pages grow with the points, so a search finds the largest.
+    int fitting = floorZoom;
+    int tooBig = widest + 1;
+    while (tooBig - fitting > 1) {
+        const int middle = fitting + (tooBig - fitting) / 2;
+        if (pagesAt(panes, middle) <= pages)
+            fitting = middle;
+        else
+            tooBig = middle;
+    }
+    return {fitting, pagesAt(panes, fitting)};
 }

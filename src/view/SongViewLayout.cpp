@@ -11,8 +11,10 @@ SongViewLayout songViewLayout(double screenWidth, double screenHeight, bool twoP
 {
     const double w = screenWidth;
     const double h = screenHeight;
-    // What the clock and the Next row grow by beyond their design sizes.
+    // What the lines and the Next row grow by beyond their design sizes.
     const double clockWidth = 1215 * scale;
+    const double titleHeight = 495 * scale;
+    const double grownTitle = titleHeight - 495;
     const double rowHeight = 375 * scale;
     const double grownRow = rowHeight - 375;
     const double nextWidth = 1335 * scale;
@@ -20,18 +22,18 @@ SongViewLayout songViewLayout(double screenWidth, double screenHeight, bool twoP
     l.twoPanes = twoPanes;
 
     // Design positions; the computed parts are filled in below.
-    l.lblTitle = QRectF(120, 120, 0, 495);
+    l.lblTitle = QRectF(120, 120, 0, titleHeight);
     l.lblClock = QRectF(0, 120, clockWidth, rowHeight);
-    l.rtfWords = QRectF(120, 600 + grownRow, 0, 0);
-    l.rtfWords2 = QRectF(0, 600 + grownRow, 0, 0);
-    l.lblNotes = QRectF(120, 0, 0, 375);
+    l.rtfWords = QRectF(120, 600 + grownTitle, 0, 0);
+    l.rtfWords2 = QRectF(0, 600 + grownTitle, 0, 0);
+    l.lblNotes = QRectF(120, 0, 0, rowHeight);
     l.lblNextSong = QRectF(120, 0, 0, rowHeight);
     l.cmdNext = QRectF(0, 0, nextWidth, rowHeight);
-    l.cmdJump = QRectF(0, 0, 375, rowHeight);
+    l.cmdJump = QRectF(0, 0, 375 * scale, rowHeight);
     // Under the left pane, wherever the pane's top is.
-    l.cmdClose = QRectF(120, 600 + grownRow, 855, 255);
+    l.cmdClose = QRectF(120, 600 + grownTitle, 855, 255);
 
-    const double wordsHeight = h - 2000 - 2 * grownRow;
+    const double wordsHeight = h - 2000 - grownTitle - 2 * grownRow;
     if (twoPanes) {
         l.rtfWords.setWidth(w / 2 - 350);
         l.rtfWords.setHeight(wordsHeight);
@@ -53,6 +55,6 @@ SongViewLayout songViewLayout(double screenWidth, double screenHeight, bool twoP
     l.cmdNext.moveLeft(l.lblNextSong.left() + l.lblNextSong.width() + 200);
     // Sits just left of Next, over the end of the next-song line.
     l.cmdJump.moveTop(l.lblNextSong.top());
-    l.cmdJump.moveLeft(l.cmdNext.left() - 400);
+    l.cmdJump.moveLeft(l.cmdNext.left() - l.cmdJump.width() - 25);
     return l;
 }

@@ -18,11 +18,11 @@ struct SongViewLayout
     bool twoPanes = false;
 };
 
-// How much larger than designed the clock and the Next row show at a zoom, so that they can be read
-// from as far as the words: a twelfth for each point, at most three times.
+// How much larger than designed the title, clock, notes and Next row show at a zoom, so that they
+// can be read from as far as the words: a twelfth for each point, at most three times.
 double labelScale(int zoom);
 
-// scale enlarges the clock and the Next row (the next-song line, Next and jump buttons); the words
-// give up the room they take.
+// scale enlarges the title, the clock, the notes and the Next row (the next-song line, Next and
+// jump buttons); the words give up the room they take.
 SongViewLayout songViewLayout(double screenWidth, double screenHeight, bool twoPanes,
                               double scale = 1);

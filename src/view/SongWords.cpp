@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,6 +131,22 @@ void storeInSongColours(QTextDocument *doc, int chordCol, int textCol)
         result.setForeground(fromWinColour(stored));
         return result;
     });
+}
+
+qreal commonPointSize(const QTextDocument *doc)
+{
+    const qreal defaultSize = doc->defaultFont().pointSizeF();
+    std::map<qreal, int> characters;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const qreal size = fragment.charFormat().fontPointSize();
+            characters[size > 0 ? size : defaultSize] += fragment.text().trimmed().size();
+        }
+    const auto most =
+        std::max_element(characters.begin(), characters.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; });
+    return most == characters.end() || most->second == 0 ? defaultSize : most->first;
 }
 
 std::function<QSizeF(int points)> zoomedSizes(const QTextDocument *doc)

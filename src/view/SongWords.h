@@ -12,6 +12,10 @@ class QTextDocument;
 // take the document's default size. Works run by run, never character by character.
 void zoomDocument(QTextDocument *doc, int points);
 
+// The size most of the document's characters have, in points (characters without a size of their
+// own count at the document's default); the default size for a document without text.
+qreal commonPointSize(const QTextDocument *doc);
+
 // The size the document's text takes at a zoom, on lines that never wrap (a wrapped chord line no
 // longer stands over its words), measured on a copy taken now: the document is left as it is.
 // Each zoom is measured once; the copy is zoomed from one asked zoom to the next.

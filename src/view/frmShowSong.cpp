@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -104,6 +105,8 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_rtfWords = makePane(this, "rtfWords");
     m_rtfWords2 = makePane(this, "rtfWords2");
     m_lblNotes = makeLabel(this, "lblNotes", QStringLiteral("Notes:"), labelFont(12));
+    m_lblNotes->setTextFormat(Qt::PlainText);
+    m_lblTitle->setTextFormat(Qt::PlainText);
     m_lblNextSong = makeLabel(this, "lblNextSong", QStringLiteral("Next Song:"), labelFont(12));
 
     m_cmdJump = new QPushButton(QStringLiteral("..."), this);
@@ -135,6 +138,13 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_tmrPedalHint->setSingleShot(true);
     m_tmrPedalHint->setInterval(PedalHintMs);
     connect(m_tmrPedalHint, &QTimer::timeout, m_lblPedalHint, &QLabel::hide);
+
+    // At the right of the notes line: the words are where the leader looks, this is a glance.
+    m_lblScroll = makeLabel(this, "lblScroll", {}, labelFont(12));
+    m_lblScroll->setAutoFillBackground(true);
+    m_lblScroll->setPalette(hint);
+    m_lblScroll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblScroll->hide();
 
     // Often enough for a steady glide; every tick places the words anew from the time.
     m_tmrScroll = new QTimer(this);
@@ -197,10 +207,7 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
 
     m_lblClock->setText(timeOfDay());
     m_songTitle = song.SongTitle;
-    m_titleDetails = QStringLiteral(" (in ") + song.SongKey + QStringLiteral(" - ") +
-                     song.SongStyle + QStringLiteral(" style)");
-    if (song.Capo > 0)
-        m_titleDetails += QStringLiteral("  Capo ") + QString::number(song.Capo);
+    m_titleDetails = titleDetails(song.SongKey, song.SongStyle, song.Capo);
 
     // At Fit to Screen the words load as stored and take their zoom once the panes have a size.
     m_fitToScreen = song.FitToScreen;
@@ -216,14 +223,17 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     }
     m_fittedLeft = m_fittedRight = QSize();
     m_layoutScale = labelScale(m_zoom);
+    m_pages = 1;
+    m_wordsPoints = commonPointSize(m_rtfWords->document());
     m_measureLeft = m_fitToScreen ? zoomedSizes(m_rtfWords->document()) : nullptr;
     m_measureRight = m_fitToScreen && twoPanes ? zoomedSizes(m_rtfWords2->document()) : nullptr;
 
     m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
     m_pedalToNext = song.PedalToNext && song.NextSongID != 0;
+    m_pedalToPrevious = song.PedalToNext;
+    m_nextSong = song.NextSong;
     m_songId = song.SongID;
     m_durationSeconds = std::max(song.DurationSeconds, MinSongDuration);
-    m_lblPedalHint->setText(QStringLiteral("Next: ") + song.NextSong);
     if (song.NextSongID != 0) {
         m_lblNextSong->setText(QStringLiteral("Next Song: ") + song.NextSong);
     } else {
@@ -293,10 +303,19 @@ void frmShowSong::fitToRoom()
         return;
     m_fittedLeft = left;
     m_fittedRight = right;
-    QList<FitPane> panes = {{left, m_measureLeft}};
+    // The lines are fitted beside a scroll bar: one that shows for a moment while the words are
+    // laid out would otherwise wrap a line that just fits, and stay for the taller words.
+    const QSizeF scrollBar(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_rtfWords),
+                           0);
+    QList<FitPane> panes = {{left - scrollBar, m_measureLeft}};
     if (m_measureRight)
-        panes.append({right, m_measureRight});
-    zoomWords(fitZoom(panes) - m_zoom);
+        panes.append({right - scrollBar, m_measureRight});
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int floor =
+        std::max(0, int(std::ceil(readablePoints(shownOn->geometry().height()) - m_wordsPoints)));
+    const FitChoice choice = fitToScreen(panes, floor);
+    m_pages = choice.pages;
+    zoomWords(choice.zoom - m_zoom);
 }
 
 void frmShowSong::zoomWords(int points)
@@ -323,18 +342,63 @@ void frmShowSong::applyLayout()
     place(m_cmdJump, layout.cmdJump);
     place(m_cmdClose, layout.cmdClose);
     m_lblClock->setFont(labelFont(13.5 * m_layoutScale));
+    m_lblNotes->setFont(labelFont(12 * m_layoutScale));
     m_lblNextSong->setFont(labelFont(12 * m_layoutScale));
     m_lblPedalHint->setFont(labelFont(13.5 * m_layoutScale));
+    m_lblScroll->setFont(labelFont(12 * m_layoutScale));
     if (m_buttonPoints > 0) {
-        QFont next = m_cmdNext->font();
-        next.setPointSizeF(m_buttonPoints * m_layoutScale);
-        m_cmdNext->setFont(next);
+        for (QPushButton *button : {m_cmdNext, m_cmdJump}) {
+            QFont font = button->font();
+            font.setPointSizeF(m_buttonPoints * m_layoutScale);
+            button->setFont(font);
+        }
+    }
+    // Wide enough for its whole caption, growing to the left, away from Next.
+    const QFontMetrics jumpMetrics = m_cmdJump->fontMetrics();
+    const int jumpWidth =
+        jumpMetrics.horizontalAdvance(m_cmdJump->text()) +
+        2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_cmdJump) +
+        2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_cmdJump);
+    if (m_cmdJump->width() < jumpWidth) {
+        QRect jump = m_cmdJump->geometry();
+        jump.setLeft(jump.right() - jumpWidth + 1);
+        m_cmdJump->setGeometry(jump);
     }
     m_cmdJump->raise();
-    m_lblPedalHint->setGeometry(twipsToPixels(layout.lblNextSong.toRect()));
+    // Over the next-song line, short of the jump button, which stays at hand.
+    QRect hintRect = twipsToPixels(layout.lblNextSong.toRect());
+    hintRect.setRight(std::min(hintRect.right(), m_cmdJump->geometry().left() - 5));
+    m_lblPedalHint->setGeometry(hintRect);
     m_lblPedalHint->raise();
+    QRect scrollRect = twipsToPixels(layout.lblNotes.toRect());
+    scrollRect.setLeft(scrollRect.left() + scrollRect.width() * 2 / 3);
+    m_lblScroll->setGeometry(scrollRect);
+    m_lblScroll->raise();
+    // A title too long for its zoomed line gives up size before it is shortened.
+    const QString wholeTitle = m_songTitle + m_titleDetails;
+    qreal titlePoints = 13.5 * m_layoutScale;
+    while (titlePoints > 13.5 &&
+           QFontMetrics(labelFont(titlePoints, true)).horizontalAdvance(wholeTitle) >
+               m_lblTitle->width())
+        titlePoints = std::max(13.5, titlePoints * 0.9);
+    m_lblTitle->setFont(labelFont(titlePoints, true));
     m_lblTitle->setText(
         titleLine(m_lblTitle->fontMetrics(), m_lblTitle->width(), m_songTitle, m_titleDetails));
+}
+
+QString titleDetails(const QString &key, const QString &style, int capo)
+{
+    QStringList parts;
+    if (!key.isEmpty())
+        parts.append(QStringLiteral("in ") + key);
+    if (!style.isEmpty() && style != QLatin1String("< None >"))
+        parts.append(style + QStringLiteral(" style"));
+    QString details = parts.isEmpty()
+                          ? QString()
+                          : QStringLiteral(" (") + parts.join(QStringLiteral(" - ")) + u')';
+    if (capo > 0)
+        details += QStringLiteral("  Capo ") + QString::number(capo);
+    return details;
 }
 
 QString titleLine(const QFontMetrics &metrics, int width, const QString &title,
@@ -346,28 +410,37 @@ QString titleLine(const QFontMetrics &metrics, int width, const QString &title,
 
 bool frmShowSong::scrollWords(int key)
 {
+    int pages = 0;
     QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
     switch (key) {
     case Qt::Key_PageDown:
     case Qt::Key_Right: // page-turner pedals send the arrows too
-        action = QAbstractSlider::SliderPageStepAdd;
+        pages = 1;
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Left:
-        action = QAbstractSlider::SliderPageStepSub;
+        pages = -1;
         break;
     case Qt::Key_Down:
+        pages = m_fitToScreen ? 1 : 0;
         action = QAbstractSlider::SliderSingleStepAdd;
         break;
     case Qt::Key_Up:
+        pages = m_fitToScreen ? -1 : 0;
         action = QAbstractSlider::SliderSingleStepSub;
         break;
     default:
         return false;
     }
-    m_rtfWords->verticalScrollBar()->triggerAction(action);
-    if (m_twoPanes)
-        m_rtfWords2->verticalScrollBar()->triggerAction(action);
+    for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
+        if (pane == m_rtfWords2 && !m_twoPanes)
+            break;
+        QScrollBar *bar = pane->verticalScrollBar();
+        if (pages != 0)
+            bar->setValue(bar->value() + pages * int(pageStep(pane->viewport()->height())));
+        else
+            bar->triggerAction(action);
+    }
     // A running autoscroll goes on from where the leader put the words.
     m_scrollFrom = scrolledFraction();
     m_scrollSince = m_now();
@@ -381,18 +454,40 @@ bool frmShowSong::wordsAtBottom() const
     return left->value() == left->maximum() && (!m_twoPanes || right->value() == right->maximum());
 }
 
-bool frmShowSong::pedalToNext(int key)
+bool frmShowSong::wordsAtTop() const
 {
-    if (key != Qt::Key_PageDown && key != Qt::Key_Right) {
+    return m_rtfWords->verticalScrollBar()->value() == 0 &&
+           (!m_twoPanes || m_rtfWords2->verticalScrollBar()->value() == 0);
+}
+
+bool frmShowSong::hasPreviousSong() const
+{
+    return m_values.CurrentSongIndex > 1 && m_values.CurrentSongIndex <= m_values.SongList.size();
+}
+
+bool frmShowSong::pedalToSong(int key)
+{
+    const bool forward = key == Qt::Key_PageDown || key == Qt::Key_Right || key == Qt::Key_Down;
+    const bool back = key == Qt::Key_PageUp || key == Qt::Key_Left || key == Qt::Key_Up;
+    if (!forward && !back) {
         m_lblPedalHint->hide();
         return false;
     }
-    if (!m_pedalToNext || !wordsAtBottom())
+    const bool atEnd = forward ? m_pedalToNext && wordsAtBottom()
+                               : m_pedalToPrevious && hasPreviousSong() && wordsAtTop();
+    if (!atEnd)
         return false;
-    if (m_lblPedalHint->isVisible()) {
-        m_cmdNext->click();
+    if (m_lblPedalHint->isVisible() && m_hintForward == forward) {
+        if (forward)
+            m_cmdNext->click();
+        else
+            previousSong();
         return true;
     }
+    m_hintForward = forward;
+    m_lblPedalHint->setText(forward ? QStringLiteral("Next: ") + m_nextSong
+                                    : QStringLiteral("Previous: ") +
+                                          m_values.SongList.at(m_values.CurrentSongIndex - 2).text);
     m_lblPedalHint->show();
     m_tmrPedalHint->start();
     return true;
@@ -413,13 +508,44 @@ double frmShowSong::scrolledFraction() const
 
 void frmShowSong::toggleAutoscroll()
 {
+    m_scrollNote.clear();
     if (m_tmrScroll->isActive()) {
         m_tmrScroll->stop();
+        showScrollState();
         return;
     }
     m_scrollFrom = scrolledFraction();
     m_scrollSince = m_now();
-    m_tmrScroll->start();
+    // Started where it would stop at once: it says so rather than seem not to work.
+    if (m_scrollFrom >= 1.0)
+        m_scrollNote = QStringLiteral("Autoscroll: nothing left to scroll");
+    else
+        m_tmrScroll->start();
+    showScrollState();
+}
+
+namespace {
+
+QString minutesAndSeconds(int seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void frmShowSong::showScrollState()
+{
+    QString text;
+    if (m_tmrScroll->isActive()) {
+        const double left =
+            (1.0 - m_scrollFrom) * m_durationSeconds - double(m_now() - m_scrollSince) / 1000.0;
+        text = QStringLiteral("Autoscroll: %1 left")
+                   .arg(minutesAndSeconds(std::max(0, int(std::ceil(left)))));
+    }
+    if (!m_scrollNote.isEmpty())
+        text = text.isEmpty() ? m_scrollNote : text + QStringLiteral(" - ") + m_scrollNote;
+    m_lblScroll->setText(text);
+    m_lblScroll->setVisible(!text.isEmpty());
 }
 
 void frmShowSong::changeDuration(int seconds)
@@ -428,8 +554,14 @@ void frmShowSong::changeDuration(int seconds)
     m_scrollFrom = scrolledFraction();
     m_scrollSince = m_now();
     m_durationSeconds = std::max(m_durationSeconds + seconds, MinSongDuration);
-    if (m_songId > 0)
-        SaveSongDuration(m_songId, m_durationSeconds);
+    const QString duration = minutesAndSeconds(m_durationSeconds);
+    if (m_songId <= 0)
+        m_scrollNote = QStringLiteral("Duration %1 for this view only").arg(duration);
+    else if (SaveSongDuration(m_songId, m_durationSeconds))
+        m_scrollNote = QStringLiteral("Duration %1 stored with the song").arg(duration);
+    else
+        m_scrollNote = QStringLiteral("Duration %1 not stored: %2").arg(duration, LastErrorText());
+    showScrollState();
 }
 
 void frmShowSong::tmrScroll_Timer()
@@ -443,6 +575,7 @@ void frmShowSong::tmrScroll_Timer()
     // At the bottom it stops; moving on stays the leader's choice.
     if (fraction >= 1.0)
         m_tmrScroll->stop();
+    showScrollState();
 }
 
 void frmShowSong::cmdNext_Click()
@@ -472,6 +605,15 @@ void frmShowSong::cmdJump_Click()
         m_cmdNext->setFocus();
         return;
     }
+    m_values.ViewResult = m_values.UsedCountdown + 1;
+    accept();
+}
+
+void frmShowSong::previousSong()
+{
+    if (!hasPreviousSong())
+        return;
+    m_values.JumpTarget = m_values.CurrentSongIndex - 1;
     m_values.ViewResult = m_values.UsedCountdown + 1;
     accept();
 }
@@ -514,6 +656,12 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    case Qt::Key_P:
+        if (key->text() == QLatin1String("P") || key->text() == QLatin1String("p")) {
+            previousSong();
+            return true;
+        }
+        break;
     case Qt::Key_S:
         if (key->text() == QLatin1String("S") || key->text() == QLatin1String("s")) {
             toggleAutoscroll();
@@ -528,7 +676,7 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
         changeDuration(-10);
         return true;
     default:
-        if (pedalToNext(key->key()) || scrollWords(key->key()))
+        if (pedalToSong(key->key()) || scrollWords(key->key()))
             return true;
         break;
     }

@@ -32,6 +32,8 @@ public:
     RichTextBox *rtfWords2() const { return m_rtfWords2; }
     // Points added to the words as now shown; at Fit to Screen, what the fit chose.
     int shownZoom() const { return m_zoom; }
+    // Pages the words take at Fit to Screen as now shown; 1 otherwise.
+    int shownPages() const { return m_pages; }
     // Milliseconds from any fixed moment; autoscroll reads the time from it.
     void setTimeSource(std::function<qint64()> now) { m_now = std::move(now); }
     bool isAutoscrolling() const;
@@ -40,6 +42,8 @@ public slots:
     void cmdNext_Click();
     void cmdClose_Click();
     void cmdJump_Click();
+    // Back to the song before this one in the list, when there is one ("P").
+    void previousSong();
     void tmrUsed_Timer();
     void tmrClock_Timer();
     // Moves the words to where autoscroll has them by now.
@@ -55,12 +59,16 @@ private:
     // Places the controls for the window's own client size, which on a desktop is less than the
     // screen's (panels, frame).
     void applyLayout();
-    // Scrolls the words, both panes together; false for a key that does not scroll.
+    // Scrolls the words, both panes together; false for a key that does not scroll. The page
+    // keys turn a page, and at Fit to Screen the arrows do too.
     bool scrollWords(int key);
-    // A pedal's forward press at the bottom of the words: the first shows which song comes
-    // next, the one after it acts as Next. False for a press that only scrolls.
-    bool pedalToNext(int key);
+    // A pedal's press at the end of the words it moves towards (forward at the bottom, back at
+    // the top): the first shows which song comes, the one after it moves there. False for a press
+    // that only scrolls.
+    bool pedalToSong(int key);
     bool wordsAtBottom() const;
+    bool wordsAtTop() const;
+    bool hasPreviousSong() const;
     // At Fit to Screen: zooms the words to the largest size that shows them whole in the panes'
     // present room, and the clock and Next row with them; fitToRoom does nothing when the room is
     // what the last fit had.
@@ -71,6 +79,8 @@ private:
     // "+" and "-": the song's duration, kept for the song; a running scroll goes on at the new
     // pace.
     void changeDuration(int seconds);
+    // The autoscroll line: on, and the time left to the bottom, or what "+" or "-" did.
+    void showScrollState();
     // Where the words are, 0 (top) to 1 (bottom), by the pane that has the more to scroll.
     double scrolledFraction() const;
     // Adds points to both panes' words, on top of what they already have.
@@ -89,6 +99,11 @@ private:
     QTimer *m_tmrClock;
     QTimer *m_tmrUsed;
     QLabel *m_lblPedalHint;
+    // Which way the pedal hint that shows moves: to the next song or back.
+    bool m_hintForward = true;
+    QLabel *m_lblScroll;
+    // What the last "S", "+" or "-" did, shown with the autoscroll state.
+    QString m_scrollNote;
     QTimer *m_tmrScroll;
     std::function<qint64()> m_now;
     int m_songId = 0;
@@ -98,6 +113,8 @@ private:
     qint64 m_scrollSince = 0;
     QTimer *m_tmrPedalHint;
     bool m_pedalToNext = false;
+    bool m_pedalToPrevious = false;
+    QString m_nextSong;
     // The Next button shows the countdown only when there is a next song.
     bool m_showCountdown = false;
     bool m_twoPanes = false;
@@ -105,6 +122,9 @@ private:
     // The Next button's own size before any zoom.
     qreal m_buttonPoints = 0;
     int m_zoom = 0;
+    int m_pages = 1;
+    // The size of most of the words as stored: the readable floor is reached by zooming it.
+    qreal m_wordsPoints = 0;
     // labelScale of the zoom the controls are laid out for.
     double m_layoutScale = 1;
     // The sizes of the words as stored at any zoom, for the fit; empty when not fitting.
@@ -122,6 +142,10 @@ private:
 // whole within width pixels.
 QString titleLine(const QFontMetrics &metrics, int width, const QString &title,
                   const QString &details);
+
+// " (in KEY - STYLE style)" after the title; a part the song does not have ("< None >" for no
+// style) is left out. With a capo, its fret follows.
+QString titleDetails(const QString &key, const QString &style, int capo);
 
 // Shows one song in a fresh song view, modally; returns when the view is closed. How it was
 // left is in values.ViewResult, a jump chosen in values.JumpTarget.

@@ -11,8 +11,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <memory>
 
@@ -29,6 +31,7 @@ private slots:
     void startFromTheSelectionNotTheFocus();
     void previewJumpOffersTheSetList();
     void capoAndSwitchesFromTheOptionsMenu();
+    void songViewScreenIsChosenInTheOptionsMenu();
 
 private:
     template <typename T> T *child(const char *name)
@@ -109,8 +112,9 @@ void TestMainWindowPerform::previewShowsTheCurrentSongUnzoomed()
     QVERIFY(preview && preview->isEnabled());
     preview->trigger();
     QVERIFY(driver.done());
-    QCOMPARE(title, library->text(2) + QStringLiteral(" (in G Major - ") + library->subItem(2, 2) +
-                        QStringLiteral(" style)"));
+    // A song without a style: the title line leaves the style out.
+    QCOMPARE(library->subItem(2, 2), QStringLiteral("< None >"));
+    QCOMPARE(title, library->text(2) + QStringLiteral(" (in G Major)"));
     QVERIFY(!jumpShown);
     QCOMPARE(size, 10.0);
     QCOMPARE(library->rowColour(2), 0);
@@ -226,6 +230,31 @@ void TestMainWindowPerform::capoAndSwitchesFromTheOptionsMenu()
     child<QPushButton>("cmdPerform")->click();
     QVERIFY(driver.done());
     QVERIFY2(title.endsWith(QStringLiteral("  Capo 2")), qPrintable(title));
+}
+
+void TestMainWindowPerform::songViewScreenIsChosenInTheOptionsMenu()
+{
+    // A submenu of Options, where the entry is, not a menu of its own at the mouse pointer.
+    QAction *entry = child<QAction>("mnOptionsSongViewScreen");
+    QVERIFY(child<QMenu>("mnOptions")->actions().contains(entry));
+    QMenu *screens = entry->menu();
+    QVERIFY(screens);
+    // A screen that is gone stays chosen, and no connected one is ticked.
+    writeSetting(SettingKey::SongViewScreen, QStringLiteral("HDMI-GONE"));
+    screens->popup(QPoint());
+    const QList<QAction *> choices = screens->actions();
+    QCOMPARE(choices.size(), 1 + QGuiApplication::screens().size());
+    QCOMPARE(choices.at(0)->text(), QStringLiteral("Same as Main Window"));
+    for (const QAction *choice : choices)
+        QVERIFY(!choice->isChecked());
+    choices.at(0)->trigger();
+    screens->hide();
+    QCOMPARE(readSetting(SettingKey::SongViewScreen), QString());
+    // Opened again, the list is made afresh with the choice ticked.
+    screens->popup(QPoint());
+    QVERIFY(screens->actions().at(0)->isChecked());
+    screens->hide();
+    writeSetting(SettingKey::SongViewScreen, {});
 }
 
 QTEST_MAIN(TestMainWindowPerform)

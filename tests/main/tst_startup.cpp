@@ -107,7 +107,8 @@ void TestStartUp::firstStartMakesTheSampleLibrary()
     QVERIFY(values.UsedMarks.isEmpty());
     QVERIFY(values.SelectedMarks.isEmpty());
 
-    QCOMPARE(w->findChild<ComboBox *>(u"cboFontZoom"_s)->currentText(), u"+ 0 pt"_s);
+    // Readable from a distance from the first start on.
+    QCOMPARE(w->findChild<ComboBox *>(u"cboFontZoom"_s)->currentText(), u"Fit to Screen"_s);
     QVERIFY(w->findChild<QCheckBox *>(u"chkAutoUsed"_s)->isChecked());
     auto *styles = w->findChild<ComboBox *>(u"cboSongStyles"_s);
     QCOMPARE(styles->currentText(), u"< ALL >"_s);
@@ -211,8 +212,8 @@ void TestStartUp::unusableSettingIsNamedAndReset_data()
     QTest::newRow("chord colour not a number") << u"ChordCol"_s << u"red"_s << u"255"_s;
     QTest::newRow("background colour not a number") << u"BackCol"_s << u"12x"_s << u"16777215"_s;
     QTest::newRow("text colour empty") << u"TextCol"_s << QString() << u"0"_s;
-    QTest::newRow("zoom beyond the last entry") << u"Zoom"_s << u"99"_s << u"0"_s;
-    QTest::newRow("zoom not a number") << u"Zoom"_s << u"big"_s << u"0"_s;
+    QTest::newRow("zoom beyond the last entry") << u"Zoom"_s << u"99"_s << u"10"_s;
+    QTest::newRow("zoom not a number") << u"Zoom"_s << u"big"_s << u"10"_s;
     QTest::newRow("automatic marking not 0 or 1") << u"AutoUsed"_s << u"yes"_s << u"1"_s;
 }
 
@@ -251,6 +252,7 @@ void TestStartUp::storedValuesAreRestored_data()
     QTest::addColumn<int>("zoomEntry");
     QTest::addColumn<QString>("autoUsed");
     QTest::newRow("zoom 3, marking off") << u"3"_s << 3 << u"0"_s;
+    QTest::newRow("unzoomed stays unzoomed") << u"0"_s << 0 << u"1"_s;
     QTest::newRow("zoom 5, marking on") << u"5"_s << 5 << u"1"_s;
     QTest::newRow("fit to screen, after the larger steps") << u"10"_s << 10 << u"1"_s;
     QTest::newRow("no zoom entry chosen falls back to the first") << u"-1"_s << 0 << u"1"_s;
@@ -484,7 +486,7 @@ void TestStartUp::exitAsksFirst()
     m_prompter->answerMessage(QMessageBox::Yes);
     TRIGGER(w, "mnFileExit");
     QVERIFY(!w->isVisible());
-    QCOMPARE(readSetting(u"Zoom"_s), u"0"_s);
+    QCOMPARE(readSetting(u"Zoom"_s), u"10"_s); // Fit to Screen, as a new installation starts
     QCOMPARE(readSetting(u"AutoUsed"_s), u"1"_s);
 }
 

@@ -83,6 +83,7 @@ private slots:
     void jumpFromOneToFourOfSix();
     void jumpOnLastSongGoesOn();
     void cancelledJumpStays();
+    void previousSongGoesBackAndOnAgain();
     void startFromSelectedRow();
     void zoomFourPoints();
     void missingSongIsSkipped();
@@ -408,6 +409,37 @@ void TestPerformance::jumpOnLastSongGoesOn()
     QCOMPARE(m_left.JumpTarget, -1);
     // Closed on the song jumped back to: the end was not reached, the list stays.
     QVERIFY(!reachedEnd);
+}
+
+void TestPerformance::previousSongGoesBackAndOnAgain()
+{
+    setList(3);
+    ModalDriver driver({
+        next(10),
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            // The back pedal at the top of the song: shows where it goes, then goes there.
+            QTest::keyClick(button(w, "cmdNext"), Qt::Key_PageUp);
+            QVERIFY(w->isVisible());
+            QTest::keyClick(button(w, "cmdNext"), Qt::Key_PageUp);
+        },
+        next(10),
+        [&](QWidget *w) {
+            m_shown << titleOf(w);
+            QTest::keyClick(asView(w)->rtfWords(), Qt::Key_P);
+        },
+        next(10),
+        next(10),
+        next(10),
+    });
+    const bool reachedEnd = perform();
+    QVERIFY(driver.done());
+    const QString one = QStringLiteral("SONG 1 (in G Major - Style 1 style)");
+    const QString two = QStringLiteral("SONG 2 (in G Major - Style 2 style)");
+    QCOMPARE(m_shown, QStringList({one, two, one, two, one, two,
+                                   QStringLiteral("SONG 3 (in G Major - Style 3 style)")}));
+    // Gone back and on again to the last song: the end counts as reached.
+    QVERIFY(reachedEnd);
 }
 
 void TestPerformance::cancelledJumpStays()

@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 
@@ -103,8 +104,15 @@ private slots:
     void keysScrollBothPanes();
     void longTitleKeepsItsDetails();
     void fitToScreenFillsThePanesAndFollowsTheWindow();
-    void clockAndCountdownGrowWithTheZoom();
+    void longSongPagesAtAReadableSize();
+    void pedalKeysMoveBetweenSongs_data();
+    void pedalKeysMoveBetweenSongs();
+    void previousSongKey();
+    void titleDetailsLeaveOutWhatIsNotThere_data();
+    void titleDetailsLeaveOutWhatIsNotThere();
+    void everyLineGrowsWithTheZoom();
     void autoscrollGlidesToTheBottomAndStops();
+    void durationNotStoredIsTold();
     void labelsReadableOnADarkBackground();
     void darkColoursShowALightSong();
     void opensOnTheChosenScreen_data();
@@ -193,7 +201,7 @@ void TestShowSong::lines()
     untitled.SongTitle = QStringLiteral("Untitled");
     untitled.SongWords = LeftDoc;
     empty.fill(untitled, White);
-    QCOMPARE(child<QLabel>(&empty, "lblTitle")->text(), QStringLiteral("Untitled (in  -  style)"));
+    QCOMPARE(child<QLabel>(&empty, "lblTitle")->text(), QStringLiteral("Untitled"));
     QVERIFY(!child<QPushButton>(&empty, "cmdJump")->isVisibleTo(&empty));
 }
 
@@ -402,16 +410,19 @@ void TestShowSong::keysScrollBothPanes()
 
     // From the Next button, as the view opens: no click into a pane first.
     QWidget *next = child<QPushButton>(m_view, "cmdNext");
+    // A page turn leaves the last lines of the page at the top.
+    const int page = int(pageStep(m_view->rtfWords()->viewport()->height()));
     QTest::keyClick(next, Qt::Key_PageDown);
-    QCOMPARE(left->value(), left->pageStep());
+    QCOMPARE(left->value(), page);
+    QVERIFY(page < left->pageStep());
     QCOMPARE(right->value(), left->value());
     QTest::keyClick(next, Qt::Key_Down);
-    QCOMPARE(left->value(), left->pageStep() + left->singleStep());
+    QCOMPARE(left->value(), page + left->singleStep());
     QTest::keyClick(next, Qt::Key_Left);
     QTest::keyClick(next, Qt::Key_Up);
     QCOMPARE(left->value(), 0);
     QTest::keyClick(next, Qt::Key_Right);
-    QCOMPARE(right->value(), left->pageStep());
+    QCOMPARE(right->value(), page);
     QVERIFY(m_view->isVisible());
 }
 
@@ -430,6 +441,16 @@ void TestShowSong::longTitleKeepsItsDetails()
     QVERIFY(line->text().contains(QChar(0x2026)));
     QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
     QVERIFY(m_view->rect().contains(child<QLabel>(m_view, "lblClock")->geometry()));
+
+    // Zoomed, a title gives up size before it is shortened: this one shows whole, larger than
+    // designed, on a laptop's screen.
+    song.SongTitle = QStringLiteral("O GOD, OUR HELP IN AGES PAST");
+    song.FontZoom = 24;
+    m_view->fill(song, White);
+    m_view->resize(1280, 800);
+    QTRY_COMPARE(line->text(), song.SongTitle + QStringLiteral(" (in G Major - Hymn style)"));
+    QVERIFY(line->font().pointSizeF() > 13.5);
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
 
     // A title that fits stays whole.
     QCOMPARE(titleLine(line->fontMetrics(), 2000, QStringLiteral("SHORT"), QStringLiteral(" (x)")),
@@ -457,7 +478,9 @@ void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
     for (RichTextBox *pane : {m_view->rtfWords(), m_view->rtfWords2()}) {
         QCOMPARE(pane->verticalScrollBar()->maximum(), 0);
         QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
-        const QSizeF room = pane->contentsRect().size();
+        // The lines are fitted beside a scroll bar's room.
+        const QSizeF room = pane->contentsRect().size() -
+                            QSizeF(pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
         const QSizeF larger = zoomedSizes(pane->document())(1);
         fullAtOneMore |= larger.width() > room.width() || larger.height() > room.height();
     }
@@ -471,7 +494,134 @@ void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
     QCOMPARE(sizeAt(m_view->rtfWords(), 0), 12.0 + small);
 }
 
-void TestShowSong::clockAndCountdownGrowWithTheZoom()
+void TestShowSong::longSongPagesAtAReadableSize()
+{
+    QString lines;
+    for (int i = 0; i < 80; ++i)
+        lines += QStringLiteral("Line %1\\par ").arg(i);
+    ShownSong song =
+        hymnBefore(QStringLiteral("{\\rtf1\\ansi\\fs20 ") + lines + QLatin1Char('}'), "Next", 2);
+    song.FitToScreen = true;
+    m_view->fill(song, White);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(800, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QTRY_COMPARE(m_view->size(), QSize(800, 500));
+    // Far too long to show whole at a readable size: it stays readable and is paged.
+    QTRY_VERIFY(m_view->shownPages() > 1);
+    const double floor = readablePoints(m_view->screen()->geometry().height());
+    QVERIFY(sizeAt(m_view->rtfWords(), 0) >= floor);
+    QCOMPARE(m_view->rtfWords()->horizontalScrollBar()->maximum(), 0);
+
+    // A page turn moves a page less the lines shown again at the top.
+    QScrollBar *bar = m_view->rtfWords()->verticalScrollBar();
+    const int page = m_view->rtfWords()->viewport()->height();
+    QWidget *next = child<QPushButton>(m_view, "cmdNext");
+    QTest::keyClick(next, Qt::Key_PageDown);
+    QCOMPARE(bar->value(), int(pageStep(page)));
+    QVERIFY(bar->value() < page);
+    // At Fit to Screen a pedal's arrows turn pages too.
+    QTest::keyClick(next, Qt::Key_Down);
+    QCOMPARE(bar->value(), 2 * int(pageStep(page)));
+    QTest::keyClick(next, Qt::Key_Up);
+    QCOMPARE(bar->value(), int(pageStep(page)));
+}
+
+void TestShowSong::pedalKeysMoveBetweenSongs_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("current"); // 1-based row of the list of three
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("jumpTarget"); // -1: on to the next song; 0: stays
+    QTest::newRow("PageDown: next") << int(Qt::Key_PageDown) << 2 << "Next: Next" << -1;
+    QTest::newRow("Right: next") << int(Qt::Key_Right) << 2 << "Next: Next" << -1;
+    QTest::newRow("Down: next") << int(Qt::Key_Down) << 2 << "Next: Next" << -1;
+    QTest::newRow("PageUp: previous") << int(Qt::Key_PageUp) << 2 << "Previous: Song 1" << 1;
+    QTest::newRow("Left: previous") << int(Qt::Key_Left) << 3 << "Previous: Song 2" << 2;
+    QTest::newRow("Up: previous") << int(Qt::Key_Up) << 2 << "Previous: Song 1" << 1;
+    QTest::newRow("no previous on the first song") << int(Qt::Key_PageUp) << 1 << QString() << 0;
+}
+
+void TestShowSong::pedalKeysMoveBetweenSongs()
+{
+    QFETCH(int, key);
+    QFETCH(int, current);
+    QFETCH(QString, hint);
+    QFETCH(int, jumpTarget);
+    m_values.CurrentSongIndex = current;
+    // A short song: at its top and at its bottom at once.
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(1280, 800);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    auto *lblHint = child<QLabel>(m_view, "lblPedalHint");
+    QWidget *next = child<QPushButton>(m_view, "cmdNext");
+    // A press the other way first: its hint does not make this press move.
+    QTest::keyClick(next, jumpTarget == -1 ? Qt::Key_PageUp : Qt::Key_PageDown);
+    QTest::keyClick(next, Qt::Key(key));
+    QVERIFY(m_view->isVisible());
+    if (hint.isEmpty()) {
+        QVERIFY(!lblHint->isVisible() || lblHint->text().startsWith(QStringLiteral("Next")));
+        QTest::keyClick(next, Qt::Key(key));
+        QVERIFY(m_view->isVisible());
+        return;
+    }
+    QVERIFY(lblHint->isVisible());
+    QCOMPARE(lblHint->text(), hint);
+    // The jump button stays free to be pressed while the hint shows.
+    QVERIFY(!lblHint->geometry().intersects(child<QPushButton>(m_view, "cmdJump")->geometry()));
+    QTest::keyClick(next, Qt::Key(key));
+    QVERIFY(!m_view->isVisible());
+    QCOMPARE(m_values.JumpTarget, jumpTarget);
+    QCOMPARE(m_values.ViewResult, 11);
+}
+
+void TestShowSong::previousSongKey()
+{
+    m_values.CurrentSongIndex = 1;
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    m_view->show();
+    QWidget *pane = m_view->rtfWords();
+    QTest::keyClick(pane, Qt::Key_P);
+    QVERIFY(m_view->isVisible()); // nothing before the first song
+    m_values.CurrentSongIndex = 3;
+    QTest::keyClick(pane, Qt::Key_P);
+    QVERIFY(!m_view->isVisible());
+    QCOMPARE(m_values.JumpTarget, 2);
+}
+
+void TestShowSong::titleDetailsLeaveOutWhatIsNotThere_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("capo");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("key and style") << "G Major"
+                                   << "Hymn" << 0 << " (in G Major - Hymn style)";
+    QTest::newRow("no style") << "G Major"
+                              << "< None >" << 0 << " (in G Major)";
+    QTest::newRow("empty style") << "G Major"
+                                 << "" << 0 << " (in G Major)";
+    QTest::newRow("no key") << ""
+                            << "Hymn" << 0 << " (Hymn style)";
+    QTest::newRow("neither") << ""
+                             << "< None >" << 0 << "";
+    QTest::newRow("capo") << "G Major"
+                          << "< None >" << 2 << " (in G Major)  Capo 2";
+}
+
+void TestShowSong::titleDetailsLeaveOutWhatIsNotThere()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, style);
+    QFETCH(int, capo);
+    QFETCH(QString, details);
+    QCOMPARE(titleDetails(key, style, capo), details);
+}
+
+void TestShowSong::everyLineGrowsWithTheZoom()
 {
     frmShowSong plain(m_values);
     plain.fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
@@ -490,14 +640,27 @@ void TestShowSong::clockAndCountdownGrowWithTheZoom()
              3 * child<QLabel>(&plain, "lblClock")->font().pointSizeF());
     QCOMPARE(next->font().pointSizeF(),
              3 * child<QPushButton>(&plain, "cmdNext")->font().pointSizeF());
+    for (const char *name : {"lblTitle", "lblNotes", "lblNextSong"})
+        QCOMPARE(child<QLabel>(m_view, name)->font().pointSizeF(),
+                 3 * child<QLabel>(&plain, name)->font().pointSizeF());
+    // The jump button's "..." shows whole, unzoomed and zoomed.
+    for (frmShowSong *view : {&plain, m_view}) {
+        auto *jump = child<QPushButton>(view, "cmdJump");
+        QVERIFY(jump->fontMetrics().horizontalAdvance(jump->text()) +
+                    2 * jump->style()->pixelMetric(QStyle::PM_ButtonMargin) <=
+                jump->width());
+        QVERIFY(!jump->geometry().intersects(child<QPushButton>(view, "cmdNext")->geometry()));
+    }
     // Still read whole: the clock and the countdown in their boxes, the boxes in the window.
     clock->setText(QStringLiteral("00:00:00"));
     QVERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->width());
     QCOMPARE(next->text(), QStringLiteral("10 >>"));
     QVERIFY(next->fontMetrics().horizontalAdvance(next->text()) < next->width());
     QVERIFY(next->fontMetrics().height() <= next->height());
-    for (const char *name : {"lblClock", "cmdNext", "rtfWords"})
+    for (const char *name : {"lblClock", "cmdNext", "rtfWords", "lblNotes", "lblTitle"})
         QVERIFY2(m_view->rect().contains(child<QWidget>(m_view, name)->geometry()), name);
+    QVERIFY(child<QLabel>(m_view, "lblTitle")->geometry().bottom() <=
+            m_view->rtfWords()->geometry().top() + 1);
 }
 
 void TestShowSong::autoscrollGlidesToTheBottomAndStops()
@@ -527,17 +690,24 @@ void TestShowSong::autoscrollGlidesToTheBottomAndStops()
         return double(bar->value()) / bar->maximum();
     };
 
+    auto *state = child<QLabel>(m_view, "lblScroll");
+    QVERIFY(!state->isVisible());
     QTest::keyClick(next, Qt::Key_S);
     QVERIFY(m_view->isAutoscrolling());
+    QVERIFY(state->isVisible());
+    QCOMPARE(state->text(), QStringLiteral("Autoscroll: 1:40 left"));
     QCOMPARE(at(1000), 0.0);
     QVERIFY(qAbs(at(26000) - 0.25) < 0.01); // a quarter of the time, a quarter of the way
+    QCOMPARE(state->text(), QStringLiteral("Autoscroll: 1:15 left"));
     // Ten seconds longer from here: the rest goes at the slower pace, and the song keeps it.
     QTest::keyClick(next, Qt::Key_Plus);
     QCOMPARE(songStage(5).DurationSeconds, 110);
+    QVERIFY(state->text().endsWith(QStringLiteral("Duration 1:50 stored with the song")));
     QVERIFY(qAbs(at(26000 + 55000) - 0.75) < 0.01);
     // Stopped, the words stay; started again, they go on from there.
     QTest::keyClick(next, Qt::Key_S);
     QVERIFY(!m_view->isAutoscrolling());
+    QVERIFY(!state->isVisible());
     now = 200000;
     QVERIFY(qAbs(double(bar->value()) / bar->maximum() - 0.75) < 0.01);
     QTest::keyClick(next, Qt::Key_S);
@@ -549,6 +719,29 @@ void TestShowSong::autoscrollGlidesToTheBottomAndStops()
     QVERIFY(!m_view->isAutoscrolling());
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->values().ViewResult, 0);
+    // Started again at the bottom, it says why nothing moves.
+    QTest::keyClick(next, Qt::Key_S);
+    QVERIFY(!m_view->isAutoscrolling());
+    QCOMPARE(state->text(), QStringLiteral("Autoscroll: nothing left to scroll"));
+}
+
+void TestShowSong::durationNotStoredIsTold()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    // A library found damaged refuses every write.
+    MarkDatabaseDamaged();
+    ShownSong song = hymn(LeftDoc);
+    song.SongID = 5;
+    song.DurationSeconds = 100;
+    m_view->fill(song, White);
+    m_view->show();
+    QTest::keyClick(m_view->rtfWords(), Qt::Key_Minus);
+    auto *state = child<QLabel>(m_view, "lblScroll");
+    QVERIFY(state->isVisible());
+    QVERIFY2(state->text().startsWith(QStringLiteral("Duration 1:30 not stored: ")),
+             qPrintable(state->text()));
+    QVERIFY(state->text().size() > QStringLiteral("Duration 1:30 not stored: ").size());
 }
 
 void TestShowSong::labelsReadableOnADarkBackground()

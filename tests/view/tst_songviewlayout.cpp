@@ -10,7 +10,7 @@ private slots:
     void screen1024x768();
     void onePaneTakesTheWidth();
     void oddWidthKeepsHalfTwips();
-    void clockAndNextRowGrowIntoTheWords();
+    void linesAndNextRowGrowIntoTheWords();
 };
 
 void TestSongViewLayout::screen1024x768_data()
@@ -58,7 +58,7 @@ void TestSongViewLayout::oddWidthKeepsHalfTwips()
     QCOMPARE(l.rtfWords2.left(), 7650.5);
 }
 
-void TestSongViewLayout::clockAndNextRowGrowIntoTheWords()
+void TestSongViewLayout::linesAndNextRowGrowIntoTheWords()
 {
     QCOMPARE(labelScale(0), 1.0);
     QCOMPARE(labelScale(12), 2.0);
@@ -72,10 +72,15 @@ void TestSongViewLayout::clockAndNextRowGrowIntoTheWords()
     QCOMPARE(l.cmdNext.right(), design.cmdNext.right());
     QCOMPARE(l.cmdNext.bottom(), design.cmdNext.bottom());
     QCOMPARE(l.lblTitle.right() + 200, l.lblClock.left());
-    QCOMPARE(l.rtfWords.top(), l.lblClock.bottom() + 105);
+    // The title and the notes grow with them, so that everything reads from as far.
+    QCOMPARE(l.lblTitle.height(), 990.0);
+    QCOMPARE(l.lblNotes.height(), 750.0);
+    QCOMPARE(l.rtfWords.top(), l.lblTitle.bottom() - 15);
+    QCOMPARE(l.rtfWords.bottom(), l.lblNotes.top());
     QCOMPARE(l.rtfWords2.height(), l.rtfWords.height());
     QCOMPARE(l.lblNotes.bottom(), l.lblNextSong.top());
     QVERIFY(l.cmdJump.right() < l.cmdNext.left());
+    QCOMPARE(l.cmdJump.width(), 750.0);
 }
 
 QTEST_APPLESS_MAIN(TestSongViewLayout)
