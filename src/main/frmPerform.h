@@ -4,6 +4,7 @@
 #include "LibraryWindow.h"
 #include "MainCommands.h"
 #include "MainLayout.h"
+#include "frmPrint.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -67,6 +68,8 @@ public:
     void deleteSongList();
     void saveSongList();
     void showAbout();
+    void mnHelpContents_Click();
+    void mnHelpShortcuts_Click();
     void mnFileOpen_Click();
     // Opens a library on a PostgreSQL server in place of the open one.
     void mnFileOpenServer_Click();
@@ -81,6 +84,8 @@ public:
     void mnFileExit_Click();
     void mnFileExport_Click();
     void mnFilePrint_Click();
+    // The print preview of what the print window would print with its last choices.
+    void mnFilePrintPreview_Click();
     void mnFilePrintSetup_Click();
     void mnEditSongStyles_Click();
     void mnOptionsSettings_Click();
@@ -104,6 +109,8 @@ protected:
 private:
     using Handler = void (frmPerform::*)();
 
+    // What the print window prints from.
+    PrintSources printSources() const;
     void buildControls(QWidget *inner);
     void buildToolbar(QWidget *inner);
     void buildMenus();
