@@ -304,6 +304,21 @@ void tst_PrintSong::chordLineWrapsWithItsWords()
     }
     QCOMPARE(wordPieces.join(' '), words);
     QCOMPARE(chordsFound, chordAt.values());
+
+    // Chords running on past their words wrap on their own, none cut or lost.
+    RecordingPrinter past(15840, 3500);
+    const QString run = "G   C   D   Em   G   C   D   Em   G   C   D   Em   A7sus4";
+    PrintSong(past, "T", "G", "S", paneRtf("\\cf2\\b " + run + "\\par\\cf1\\b0 Hi"), "", false,
+              true, 1);
+    QStringList chordPieces;
+    for (const RecordingPrinter::Line &line : bodyLines(past)) {
+        QVERIFY(printedWidth(line.text, line.bold) <= 3000);
+        if (line.bold)
+            chordPieces.append(line.text.simplified());
+    }
+    QVERIFY(chordPieces.size() >= 2);
+    QCOMPARE(chordPieces.join(' '), run.simplified());
+    QCOMPARE(bodyLines(past).at(1).text, "Hi");
 }
 
 void tst_PrintSong::chordLineAndWordsKeptOnOnePage()
