@@ -21,6 +21,11 @@ inline const QString AutoUsed = QStringLiteral("AutoUsed");
 // The printer chosen in printer setup, and the name of its paper size.
 inline const QString Printer = QStringLiteral("Printer");
 inline const QString PrinterPaper = QStringLiteral("PrinterPaper");
+// The print window's choices at its last printout: the number of the option chosen, and "1" or
+// "0" for each tick.
+inline const QString PrintItems = QStringLiteral("PrintItems");
+inline const QString PrintChords = QStringLiteral("PrintChords");
+inline const QString PrintDetails = QStringLiteral("PrintDetails");
 // "1" (default) or "0": a pedal press at the bottom of a song moves on to the next song.
 inline const QString PedalToNext = QStringLiteral("PedalToNext");
 // "1" or "0" (default): with a capo the song view shows each chord as played and as it sounds.

@@ -122,6 +122,9 @@ void frmUsageReport::cmdExport_Click()
 void frmUsageReport::cmdPrint_Click()
 {
     const std::shared_ptr<Printer> printer = m_makePrinter();
+    // None when the user cancelled the choice of a printer.
+    if (!printer)
+        return;
     printer->setFontName(PrintFont);
     printer->setCurrentX(PrintLeft);
     printer->setCurrentY(300);

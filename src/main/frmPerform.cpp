@@ -29,7 +29,9 @@
 #include "frmAbout.h"
 #include "frmEditSong.h"
 #include "frmExport.h"
+#include "frmHelp.h"
 #include "frmImportSongs.h"
+#include "frmKeyboardShortcuts.h"
 #include "frmPrint.h"
 #include "frmSettings.h"
 #include "frmSongStyles.h"
@@ -291,10 +293,18 @@ void frmPerform::mnFileExport_Click()
 
 void frmPerform::mnFilePrint_Click()
 {
-    frmPrint dialog({m_lvwSongs->rows(), m_lvwSongs->selectedRows(), m_lvwSongList->rows(),
-                     m_cboSongList->currentText()},
-                    this);
-    dialog.exec();
+    frmPrint(printSources(), this).exec();
+}
+
+void frmPerform::mnFilePrintPreview_Click()
+{
+    frmPrint(printSources(), this).cmdPreview_Click();
+}
+
+PrintSources frmPerform::printSources() const
+{
+    return {m_lvwSongs->rows(), m_lvwSongs->selectedRows(), m_lvwSongList->rows(),
+            m_cboSongList->currentText()};
 }
 
 void frmPerform::mnFilePrintSetup_Click()
@@ -611,6 +621,16 @@ void frmPerform::showAbout()
 {
     frmAbout about(isVisible() ? this : nullptr);
     about.exec();
+}
+
+void frmPerform::mnHelpContents_Click()
+{
+    showHelp(this);
+}
+
+void frmPerform::mnHelpShortcuts_Click()
+{
+    frmKeyboardShortcuts(this).exec();
 }
 
 void frmPerform::unload()

@@ -5,6 +5,7 @@
 #include "MainCommands.h"
 #include "MainLayout.h"
 #include "SetListDraft.h"
+#include "frmPrint.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -73,6 +74,8 @@ public:
     void deleteSongList();
     void saveSongList();
     void showAbout();
+    void mnHelpContents_Click();
+    void mnHelpShortcuts_Click();
     void mnFileOpen_Click();
     // Opens a library on a PostgreSQL server in place of the open one.
     void mnFileOpenServer_Click();
@@ -87,6 +90,8 @@ public:
     void mnFileExit_Click();
     void mnFileExport_Click();
     void mnFilePrint_Click();
+    // The print preview of what the print window would print with its last choices.
+    void mnFilePrintPreview_Click();
     void mnFilePrintSetup_Click();
     void mnEditSongStyles_Click();
     void mnOptionsSettings_Click();
@@ -110,6 +115,8 @@ protected:
 private:
     using Handler = void (frmPerform::*)();
 
+    // What the print window prints from.
+    PrintSources printSources() const;
     void buildControls(QWidget *inner);
     void buildToolbar(QWidget *inner);
     void buildMenus();

@@ -23,6 +23,12 @@ public:
     // Prints text at the current position, then moves y down one line of the current font and x
     // back to 0. A line that would run below the bottom of the page goes on a new page, at y 0.
     virtual void printLine(const QString &text) = 0;
+    // The following lines go on a new page, at y 0.
+    virtual void newPage() = 0;
+    // The printable area, and the height of one line of the current font, in twips.
+    virtual int pageWidth() = 0;
+    virtual int pageHeight() = 0;
+    virtual int lineHeight() = 0;
     // Sends the document.
     virtual void endDocument() = 0;
 };

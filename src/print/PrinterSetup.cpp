@@ -8,12 +8,18 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+QString printerAmong(const QStringList &installed, const QString &defaultName,
+                     const QString &chosen)
+{
+    if (!chosen.isEmpty() && installed.contains(chosen))
+        return chosen;
+    return installed.contains(defaultName) ? defaultName : QString();
+}
+
 QString printerToUse()
 {
-    const QString chosen = readSetting(SettingKey::Printer);
-    if (!chosen.isEmpty() && QPrinterInfo::availablePrinterNames().contains(chosen))
-        return chosen;
-    return QPrinterInfo::defaultPrinterName();
+    return printerAmong(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName(),
+                        readSetting(SettingKey::Printer));
 }
 
 void applyRememberedPaper(QPrinter &printer)
@@ -30,20 +36,23 @@ void applyRememberedPaper(QPrinter &printer)
     }
 }
 
-void runPrinterSetup()
+bool runPrinterSetup()
 {
-    const QString name = printerToUse();
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    QString name = printerToUse();
+    if (name.isEmpty() && !installed.isEmpty())
+        name = installed.first();
     if (name.isEmpty()) {
         Prompter::tell(QStringLiteral("No printer is installed. Printouts are saved as PDF files "
                                       "in your documents folder instead."),
                        Prompter::Icon::Information, QStringLiteral("Printer Setup"));
-        return;
+        return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     applyRememberedPaper(printer);
     if (!Prompter::current().printerSetup(&printer))
-        return;
+        return false;
     const bool written =
         writeSetting(SettingKey::Printer, printer.printerName()) &&
         writeSetting(SettingKey::PrinterPaper, printer.pageLayout().pageSize().name());
@@ -51,4 +60,15 @@ void runPrinterSetup()
         Prompter::tell(QStringLiteral("Could not remember the printer: the settings file ") +
                            settingsFileName() + QStringLiteral(" could not be written."),
                        Prompter::Icon::Exclamation, QStringLiteral("Printer Setup"));
+    return true;
+}
+
+bool printerChosen()
+{
+    if (!printerToUse().isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty())
+        return true;
+    Prompter::tell(QStringLiteral("No printer is set as the default. Choose the printer to print "
+                                  "on; it is remembered for later printouts."),
+                   Prompter::Icon::Information, QStringLiteral("Print"));
+    return runPrinterSetup() && !printerToUse().isEmpty();
 }

@@ -2,8 +2,11 @@
 
 #include "PrintSong.h"
 #include "Printer.h"
+#include "PrinterSetup.h"
+#include "ProgramSettings.h"
 #include "Prompter.h"
 #include "QtPrinter.h"
+#include "Settings.h"
 #include "SongPreview.h"
 #include "Twips.h"
 
@@ -11,6 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -33,6 +38,8 @@ template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
 
 std::shared_ptr<Printer> makeQtPrinter()
 {
+    if (!printerChosen())
+        return nullptr;
     return std::make_shared<QtPrinter>();
 }
 
@@ -53,7 +60,9 @@ frmPrint::frmPrint(PrintSources sources, QWidget *parent, PrinterFactory makePri
         m_optPrint[i] = placed(new QRadioButton(QString::fromLatin1(captions[i]), m_Frame1),
                                name.constData(), QRect(240, 360 + 360 * i, CaptionWidth, 255));
     }
-    m_optPrint[SelectedSongs]->setChecked(true);
+    const int chosen = readSetting(SettingKey::PrintItems).toInt();
+    m_optPrint[chosen >= SelectedSongs && chosen <= ContentsPage ? chosen : SelectedSongs]
+        ->setChecked(true);
 
     m_Frame2 = placed(new QGroupBox(QStringLiteral("Options"), this), "Frame2",
                       QRect(120, 1800, 6015, 1215));
@@ -62,12 +71,17 @@ frmPrint::frmPrint(PrintSources sources, QWidget *parent, PrinterFactory makePri
     m_chkPrintDetails =
         placed(new QCheckBox(QStringLiteral("Include Style, Key, and Notes with words"), m_Frame2),
                "chkPrintDetails", QRect(240, 720, CaptionWidth, 255));
+    m_chkPrintChords->setChecked(readSetting(SettingKey::PrintChords) == u"1");
+    m_chkPrintDetails->setChecked(readSetting(SettingKey::PrintDetails) == u"1");
 
     m_Label1 =
         placed(new QLabel(QStringLiteral("Copies"), this), "Label1", QRect(120, 3120, 735, 255));
     m_txtCopies =
         placed(new QLineEdit(QStringLiteral("1"), this), "txtCopies", QRect(960, 3120, 615, 285));
     m_txtCopies->setMaxLength(3);
+    m_cmdPreview = placed(new QPushButton(QStringLiteral("Preview..."), this), "cmdPreview",
+                          QRect(1800, 3120, 1455, 375));
+    m_cmdPreview->setAutoDefault(false);
     m_cmdOK = placed(new QPushButton(QStringLiteral("Print"), this), "cmdOK",
                      QRect(3360, 3120, 1335, 375));
     m_cmdOK->setDefault(true);
@@ -76,8 +90,24 @@ frmPrint::frmPrint(PrintSources sources, QWidget *parent, PrinterFactory makePri
     m_cmdCancel->setAutoDefault(false);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmPrint::cmdOK_Click);
+    connect(m_cmdPreview, &QPushButton::clicked, this, &frmPrint::cmdPreview_Click);
     // Escape and the close box reject the dialog too.
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString frmPrint::nothingToPrint() const
+{
+    if (m_optPrint[SelectedSongs]->isChecked()) {
+        for (const int row : m_sources.selectedLibraryRows) {
+            if (row >= 1 && row <= m_sources.libraryRows.size())
+                return {};
+        }
+        return QStringLiteral("No song is selected in the song library: select the songs to "
+                              "print first.");
+    }
+    if (m_sources.setListRows.isEmpty())
+        return QStringLiteral("The song list has no songs: there is nothing to print.");
+    return {};
 }
 
 void frmPrint::cmdOK_Click()
@@ -92,24 +122,76 @@ void frmPrint::cmdOK_Click()
         m_txtCopies->selectAll();
         return;
     }
+    const QString nothing = nothingToPrint();
+    if (!nothing.isEmpty()) {
+        Prompter::tell(nothing, Prompter::Icon::Exclamation, QStringLiteral("Print"));
+        return;
+    }
     const std::shared_ptr<Printer> printer = m_makePrinter();
+    if (!printer)
+        return;
+    rememberChoices();
+    printItems(*printer, copies);
+    accept();
+}
+
+void frmPrint::cmdPreview_Click()
+{
+    const QString nothing = nothingToPrint();
+    if (!nothing.isEmpty()) {
+        Prompter::tell(nothing, Prompter::Icon::Exclamation, QStringLiteral("Print Preview"));
+        return;
+    }
+    QPrinter target(QPrinter::HighResolution);
+    const QString name = printerToUse();
+    if (!name.isEmpty()) {
+        target.setPrinterName(name);
+        applyRememberedPaper(target);
+    }
+    QPrintPreviewDialog preview(&target, isVisible() ? this : parentWidget());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
+        QtPrinter pages(printer);
+        printItems(pages, 1);
+    });
+    preview.exec();
+}
+
+void frmPrint::printItems(Printer &printer, int copies)
+{
     if (m_optPrint[SelectedSongs]->isChecked()) {
         QList<int> rows = m_sources.selectedLibraryRows;
         std::sort(rows.begin(), rows.end());
         for (const int row : rows) {
             if (row >= 1 && row <= m_sources.libraryRows.size())
-                printRow(*printer, m_sources.libraryRows.at(row - 1), copies);
+                printRow(printer, m_sources.libraryRows.at(row - 1), copies);
         }
     } else if (m_optPrint[SongListSongs]->isChecked()) {
         for (const SongRow &row : std::as_const(m_sources.setListRows))
-            printRow(*printer, row, copies);
+            printRow(printer, row, copies);
     } else if (!m_sources.setListRows.isEmpty()) {
-        QStringList titles;
-        for (const SongRow &row : std::as_const(m_sources.setListRows))
-            titles.append(row.text);
-        PrintContentsPage(*printer, titles, m_sources.songListName, copies);
+        QList<SetListSheetEntry> songs;
+        for (const SongRow &row : std::as_const(m_sources.setListRows)) {
+            const std::optional<Song> song = findSongToShow(row.tag);
+            if (song)
+                songs.append(
+                    {song->SongTitle, song->SongKey, songStage(row.tag).Capo, song->Notes});
+        }
+        PrintContentsPage(printer, songs, m_sources.songListName, copies);
     }
-    accept();
+}
+
+void frmPrint::rememberChoices()
+{
+    int chosen = SelectedSongs;
+    for (int i = 0; i < 3; ++i) {
+        if (m_optPrint[i]->isChecked())
+            chosen = i;
+    }
+    storeSetting(SettingKey::PrintItems, QString::number(chosen));
+    storeSetting(SettingKey::PrintChords,
+                 m_chkPrintChords->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    storeSetting(SettingKey::PrintDetails,
+                 m_chkPrintDetails->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmPrint::printRow(Printer &printer, const SongRow &row, int copies)

@@ -10,6 +10,8 @@
 #include "SongDatabase.h"
 #include "Twips.h"
 #include "frmExport.h"
+#include "frmHelp.h"
+#include "frmKeyboardShortcuts.h"
 #include "frmPerform.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +75,7 @@ private slots:
     void performShowsTheSetList();
     void exportOpensOnTheSelectedSongs();
     void printCommandsOpenThePrintWindow();
+    void printPreviewAndHelpCommands();
     void contextMenuOpensOverRows();
     void toolbarAndMenus();
     void layoutFollowsTheWindowSize();
@@ -794,6 +798,26 @@ void TestMainWindow::printCommandsOpenThePrintWindow()
         Prompter::Icon::Information, u"Printer Setup"_s));
 }
 
+void TestMainWindow::printPreviewAndHelpCommands()
+{
+    QStringList shown;
+    const ModalDriver::Step close = [&](QWidget *w) {
+        shown << QString::fromLatin1(w->metaObject()->className());
+        w->close();
+    };
+    ModalDriver driver({close, close});
+    selectRows(songs(), {1});
+    TRIGGER(window(), "mnFilePrintPreview");
+    TRIGGER(window(), "mnHelpShortcuts");
+    QVERIFY(driver.done());
+    QCOMPARE(shown, (QStringList{u"QPrintPreviewDialog"_s, u"frmKeyboardShortcuts"_s}));
+
+    TRIGGER(window(), "mnHelpContents");
+    auto *help = window()->findChild<frmHelp *>();
+    QVERIFY(help && help->isVisible());
+    help->close();
+}
+
 void TestMainWindow::contextMenuOpensOverRows()
 {
     auto *menu = child<QMenu>("mnContext");
@@ -860,6 +884,7 @@ void TestMainWindow::toolbarAndMenus()
                                  u"-"_s,
                                  u"Printer &Setup..."_s,
                                  u"&Print..."_s,
+                                 u"Print Pre&view..."_s,
                                  u"-"_s,
                                  u"E&xit"_s,
                                  u"&Edit:"_s,
@@ -886,10 +911,13 @@ void TestMainWindow::toolbarAndMenus()
                                  u"-"_s,
                                  u"&Usage Report..."_s,
                                  u"&Help:"_s,
+                                 u"&Contents"_s,
+                                 u"&Keyboard Shortcuts"_s,
+                                 u"-"_s,
                                  u"&About..."_s}));
     QCOMPARE(child<QAction>("mnEditDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
     for (const char *name : {"mnbar3", "mnbar1", "mnbar4", "mnbar6", "mnContextBar10",
-                             "mnbarcontext2", "mnContextBar20"})
+                             "mnbarcontext2", "mnContextBar20", "mnHelpBar1"})
         QVERIFY2(child<QAction>(name)->isSeparator(), name);
 }
 

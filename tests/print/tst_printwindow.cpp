@@ -1,5 +1,6 @@
 #include "RecordingPrinter.h"
 #include "ScriptedPrompter.h"
+#include "SettingsStore.h"
 #include "SongDatabase.h"
 #include "SongRtf.h"
 #include "TempDatabase.h"
@@ -25,6 +26,10 @@ private slots:
     void selectedSongsInListOrder();
     void missingSongReportedAndPassedOver();
     void contentsPage();
+    void nothingToPrintIsTold_data();
+    void nothingToPrintIsTold();
+    void choicesRemembered();
+    void cancelledPrinterChoicePrintsNothing();
 
 private:
     // The window on these sources, printing into m_printer.
@@ -41,6 +46,7 @@ private:
 
 void tst_PrintWindow::init()
 {
+    SettingsStore().clear();
     m_db = std::make_unique<TempDatabase>();
     QVERIFY(m_db->open());
     QVERIFY(AddStyle("HYMN"));
@@ -165,17 +171,83 @@ void tst_PrintWindow::missingSongReportedAndPassedOver()
 
 void tst_PrintWindow::contentsPage()
 {
-    const std::unique_ptr<frmPrint> window = makeWindow({{}, {}, library(), "SUNDAY"});
+    QList<SongRow> setList = library();
+    QVERIFY(SaveSongCapo(setList.at(1).tag, 3));
+    const std::unique_ptr<frmPrint> window = makeWindow({{}, {}, setList, "SUNDAY"});
     window->optPrint(frmPrint::ContentsPage)->setChecked(true);
     pressPrint(*window);
-    QCOMPARE(m_printer->texts(0), QStringList({"SUNDAY Song List", "1. A", "2. B", "3. C"}));
+    // The band's sheet: key, capo (when there is one) and notes of every song.
+    QCOMPARE(m_printer->texts(0), QStringList({"SUNDAY Song List", "1. A   Key G", "n",
+                                               "2. B   Key G   Capo 3", "n", "3. C   Key G", "n"}));
+    QVERIFY(!window->isVisible());
+}
 
-    // An empty list prints nothing, and the window still closes.
-    const std::unique_ptr<frmPrint> empty = makeWindow({{}, {}, {}, "EMPTY"});
-    empty->optPrint(frmPrint::ContentsPage)->setChecked(true);
-    pressPrint(*empty);
-    QVERIFY(m_printer->lines.isEmpty());
-    QCOMPARE(empty->result(), int(QDialog::Accepted));
+void tst_PrintWindow::nothingToPrintIsTold_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("message");
+    const QString noneSelected = "No song is selected in the song library: select the songs to "
+                                 "print first.";
+    const QString emptyList = "The song list has no songs: there is nothing to print.";
+    QTest::newRow("no song selected")
+        << int(frmPrint::SelectedSongs) << QList<int>{} << noneSelected;
+    QTest::newRow("selection past the list")
+        << int(frmPrint::SelectedSongs) << QList<int>{9} << noneSelected;
+    QTest::newRow("empty song list") << int(frmPrint::SongListSongs) << QList<int>{1} << emptyList;
+    QTest::newRow("contents of an empty list")
+        << int(frmPrint::ContentsPage) << QList<int>{1} << emptyList;
+}
+
+void tst_PrintWindow::nothingToPrintIsTold()
+{
+    QFETCH(int, option);
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, message);
+    const std::unique_ptr<frmPrint> window = makeWindow({library(), selected, {}, "EMPTY"});
+    window->optPrint(option)->setChecked(true);
+    m_prompter.answerMessage(QMessageBox::Ok);
+    pressPrint(*window);
+
+    QVERIFY(m_prompter.askedMessage(message, Prompter::Icon::Exclamation, "Print"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(m_printersMade, 0);
+}
+
+void tst_PrintWindow::choicesRemembered()
+{
+    {
+        const std::unique_ptr<frmPrint> window = makeWindow({{}, {}, library(), "L"});
+        QVERIFY(window->optPrint(frmPrint::SelectedSongs)->isChecked());
+        QVERIFY(!window->chkPrintChords()->isChecked());
+        window->optPrint(frmPrint::SongListSongs)->setChecked(true);
+        window->chkPrintChords()->setChecked(true);
+        pressPrint(*window);
+    }
+    {
+        const std::unique_ptr<frmPrint> window = makeWindow({{}, {}, library(), "L"});
+        QVERIFY(window->optPrint(frmPrint::SongListSongs)->isChecked());
+        QVERIFY(window->chkPrintChords()->isChecked());
+        QVERIFY(!window->chkPrintDetails()->isChecked());
+        // Cancelled, the choices are not kept.
+        window->chkPrintDetails()->setChecked(true);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+    }
+    const std::unique_ptr<frmPrint> window = makeWindow({{}, {}, library(), "L"});
+    QVERIFY(!window->chkPrintDetails()->isChecked());
+}
+
+void tst_PrintWindow::cancelledPrinterChoicePrintsNothing()
+{
+    frmPrint window({library(), {1}, {}, {}}, nullptr, [this] {
+        ++m_printersMade;
+        return std::shared_ptr<Printer>();
+    });
+    window.show();
+    pressPrint(window);
+    QCOMPARE(m_printersMade, 1);
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_prompter.asked().size(), 0);
 }
 
 QTEST_MAIN(tst_PrintWindow)

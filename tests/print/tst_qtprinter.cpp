@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -46,6 +48,10 @@ private slots:
     void fileNames_data();
     void fileNames();
     void pdfWhenNoPrinterIsInstalled();
+    void pdfHoldsEveryCopy();
+    void previewTakesEveryDocument();
+    void printerAmong_data();
+    void printerAmong();
     void unwritableDocumentsFolderIsReported();
     void printerSetupWithoutPrinter();
 
@@ -124,12 +130,88 @@ void tst_QtPrinter::pdfWhenNoPrinterIsInstalled()
                              "Line number 80", "Right pane words", "Notes: Slowly"})
         QVERIFY2(text.contains(line), line);
     QVERIFY(!text.contains("G      C"));
-    // The right pane follows the left one, and the long song goes on to a second page.
+    // The right pane follows the left one, and the long song goes on to a second page, headed
+    // like the first.
     QVERIFY(text.indexOf("Line number 80") < text.indexOf("Right pane words"));
-    QVERIFY2(text.contains('\f' + QString("Line number")), qPrintable(text));
+    QVERIFY2(text.contains("page 1 of 2") && text.contains("page 2 of 2"), qPrintable(text));
+    QCOMPARE(text.count("AMAZING GRACE (in G - HYMN style)"), 2);
     QVERIFY(QRegularExpression("Pages:\\s+2\\b").match(poppler("pdfinfo", file)).hasMatch());
     // "ARIAL" is met by its metric twin.
     QVERIFY(poppler("pdffonts", file).contains("LiberationSans"));
+}
+
+void tst_QtPrinter::pdfHoldsEveryCopy()
+{
+    {
+        QtPrinter printer([] { return QString(); });
+        PrintSong(printer, "HOLY", "D", "HYMN", paneRtf("\\cf1 Holy holy holy\\par "), "", false,
+                  false, 3);
+        m_prompter.answerMessage(QMessageBox::Ok);
+    }
+    const QString file = QDir(documentsFolder()).filePath("Melvane - HOLY.pdf");
+    QVERIFY(QRegularExpression("Pages:\\s+3\\b").match(poppler("pdfinfo", file)).hasMatch());
+    QCOMPARE(poppler("pdftotext", file).count("Holy holy holy"), 3);
+}
+
+void tst_QtPrinter::previewTakesEveryDocument()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("preview.pdf");
+    {
+        QPrinter target(QPrinter::HighResolution);
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(file);
+        QtPrinter printer(&target);
+        for (const QString title : {"FIRST", "SECOND"})
+            PrintSong(printer, title, "D", "HYMN", paneRtf("\\cf1 Words\\par "), "", false, false,
+                      2);
+    }
+    // One after the other on the preview's printer, once each; nothing saved or told.
+    QCOMPARE(m_prompter.asked().size(), 0);
+    QVERIFY(!QDir(documentsFolder()).exists());
+    QVERIFY(QRegularExpression("Pages:\\s+2\\b").match(poppler("pdfinfo", file)).hasMatch());
+    const QString text = poppler("pdftotext", file);
+    QVERIFY(text.indexOf("FIRST") < text.indexOf("SECOND"));
+}
+
+void tst_QtPrinter::printerAmong_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("defaultName");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("expected");
+    const QStringList two{"Office", "Hall"};
+    QTest::newRow("default") << two << "Hall"
+                             << ""
+                             << "Hall";
+    QTest::newRow("chosen over default") << two << "Hall"
+                                         << "Office"
+                                         << "Office";
+    QTest::newRow("chosen, no default") << two << ""
+                                        << "Office"
+                                        << "Office";
+    // Printers but no default and none chosen: the user is asked before printing.
+    QTest::newRow("none default") << two << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("chosen one gone") << two << ""
+                                     << "Gone"
+                                     << "";
+    QTest::newRow("chosen gone, default") << two << "Hall"
+                                          << "Gone"
+                                          << "Hall";
+    QTest::newRow("no printer") << QStringList() << ""
+                                << "Office"
+                                << "";
+}
+
+void tst_QtPrinter::printerAmong()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, defaultName);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+    QCOMPARE(::printerAmong(installed, defaultName, chosen), expected);
 }
 
 void tst_QtPrinter::unwritableDocumentsFolderIsReported()
@@ -158,8 +240,10 @@ void tst_QtPrinter::printerSetupWithoutPrinter()
     // A remembered printer that is gone is no printer at all.
     QVERIFY(writeSetting(SettingKey::Printer, "Gone"));
     QCOMPARE(printerToUse(), "");
+    // Printing goes on to PDF files without asking.
+    QVERIFY(printerChosen());
     m_prompter.answerMessage(QMessageBox::Ok);
-    runPrinterSetup();
+    QVERIFY(!runPrinterSetup());
     QVERIFY(m_prompter.askedMessage("No printer is installed. Printouts are saved as PDF files in "
                                     "your documents folder instead.",
                                     Prompter::Icon::Information, "Printer Setup"));

@@ -7,7 +7,7 @@
 
 // A Printer for tests: records every line printed with where and how it was printed. A line is as
 // high as its font size (20 twips a point); a line that would run below pageHeight starts a new
-// page at y 0, as on paper.
+// page at y 0, as on paper. Widths are measured by the printing routines, not by the printer.
 class RecordingPrinter : public Printer
 {
 public:
@@ -27,7 +27,9 @@ public:
         int page = 0;
     };
 
-    explicit RecordingPrinter(int pageHeight = 15840) : m_pageHeight(pageHeight) {}
+    explicit RecordingPrinter(int pageHeight = 15840, int pageWidth = 10800)
+        : m_pageHeight(pageHeight), m_pageWidth(pageWidth)
+    {}
 
     QList<Line> lines;
     int documentsEnded = 0;
@@ -67,6 +69,14 @@ public:
         m_y += height;
         m_x = 0;
     }
+    void newPage() override
+    {
+        ++m_page;
+        m_y = 0;
+    }
+    int pageWidth() override { return m_pageWidth; }
+    int pageHeight() override { return m_pageHeight; }
+    int lineHeight() override { return m_fontSize * 20; }
     void endDocument() override
     {
         ++documentsEnded;
@@ -75,6 +85,7 @@ public:
 
 private:
     int m_pageHeight;
+    int m_pageWidth;
     int m_copies = 1;
     int m_x = 0;
     int m_y = 0;
