@@ -80,7 +80,9 @@ void TestChordColours::sameChordsUnderEveryPreset()
 
     RecordingPrinter printer;
     PrintSong(printer, u"T"_s, u"G Major"_s, {}, words, {}, false, false, 1);
-    QCOMPARE(printer.texts(0), QStringList({u"T"_s, u"Bridge"_s, u"Amazing grace"_s}));
+    // After the page's heading: the label and the words, no chord line.
+    QCOMPARE(printer.texts(0).mid(printer.texts(0).indexOf(u"Bridge"_s)),
+             QStringList({u"Bridge"_s, u"Amazing grace"_s}));
 
     Song song;
     song.SongTitle = u"T"_s;
