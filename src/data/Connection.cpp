@@ -22,6 +22,15 @@ namespace {
 
 int errorNumber = 0;
 QString errorDescription;
+// The cause in words of the last failure, when the engine's text is not enough by itself.
+QString errorCause;
+
+// The record of the engine's text followed by the cause, which LastErrorCause() gives alone.
+void setErrorRecordWithCause(int number, const QString &text, const QString &cause)
+{
+    setErrorRecord(number, cause.isEmpty() ? text : text + QStringLiteral(": ") + cause);
+    errorCause = cause;
+}
 
 // SQLite result codes the data layer gives for failures found before the engine is asked, or
 // reads in the engine's.
@@ -131,30 +140,30 @@ QString serverMessage(const QString &text)
     return message;
 }
 
-// The engine's text with the cause in words where the text alone misleads or says too little.
-QString withCause(int number, const QString &text)
+// The cause in words where the engine's text alone misleads or says too little; "" elsewhere.
+QString causeOf(int number)
 {
     switch (number & 0xFF) {
     case SqliteBusy:
     case SqliteLocked:
-        return text + QStringLiteral(": another program is using the song database; try again "
-                                     "when it has finished.");
+        return QStringLiteral("another program is using the song database; try again when it has "
+                              "finished.");
     case SqliteIoError:
         if (!diskFullAt(mainFile))
-            return text;
+            return {};
         [[fallthrough]];
     case SqliteFull:
-        return text + QStringLiteral(": The disk is full. Make room on it and try again.");
+        return QStringLiteral("The disk is full. Make room on it and try again.");
     case SqliteReadOnly: {
         const auto readOnly = readOnlyFiles.constFind(MainConnection);
         if (readOnly == readOnlyFiles.constEnd())
-            return text;
-        return text + QStringLiteral(": the song database \"%1\" is read-only here (%2), so "
-                                     "changes cannot be saved.")
-                          .arg(readOnly->path, readOnly->why);
+            return {};
+        return QStringLiteral("the song database \"%1\" is read-only here (%2), so changes "
+                              "cannot be saved.")
+            .arg(readOnly->path, readOnly->why);
     }
     default:
-        return text;
+        return {};
     }
 }
 
@@ -330,10 +339,9 @@ bool openConnection(const QString &name, const QString &path, bool onlyToRead = 
         // room is this one either way.
         if ((LastErrorNumber() & 0xFF) == SqliteIoError && name != MainConnection &&
             diskFullAt(file.absoluteFilePath()))
-            setErrorRecord(
-                LastErrorNumber(),
-                LastErrorDescription() +
-                    QStringLiteral(": The disk is full. Make room on it and try again."));
+            setErrorRecordWithCause(
+                LastErrorNumber(), LastErrorDescription(),
+                QStringLiteral("The disk is full. Make room on it and try again."));
         if (name == MainConnection)
             mainFile.clear();
         if (LastErrorNumber() == SqliteNotADatabase)
@@ -506,28 +514,30 @@ void setErrorRecord(int number, const QString &text)
 {
     errorNumber = number;
     errorDescription = text;
+    errorCause.clear();
 }
 
 void setErrorRecord(const QSqlError &error)
 {
     if (mainEngine() == Engine::Server && lostConnection(error)) {
         mainConnectionLost = true;
-        setErrorRecord(
+        setErrorRecordWithCause(
             SqliteIoError,
-            serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText()) +
-                QStringLiteral(": the connection to the server of the song library was lost, and "
-                               "nothing of a change under way was saved. The next step connects "
-                               "again."));
+            serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText()),
+            QStringLiteral("The connection to the server of the song library was lost, and "
+                           "nothing of a change under way was saved. The next step connects "
+                           "again."));
         return;
     }
     bool isNumber = false;
     const int number = error.nativeErrorCode().toInt(&isNumber);
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    // A server's codes are SQLSTATEs, which mean nothing to withCause().
+    // A server's codes are SQLSTATEs, which mean nothing to causeOf().
     if (mainEngine() == Engine::Server)
         setErrorRecord(isNumber ? number : -1, serverMessage(text));
     else
-        setErrorRecord(isNumber ? number : -1, isNumber ? withCause(number, text) : text);
+        setErrorRecordWithCause(isNumber ? number : -1, text,
+                                isNumber ? causeOf(number) : QString());
 }
 
 bool isDatabaseReadOnly()
@@ -648,6 +658,23 @@ int LastErrorNumber()
 QString LastErrorDescription()
 {
     return errorDescription;
+}
+
+ErrorRecord lastErrorRecord()
+{
+    return {errorNumber, errorDescription, errorCause};
+}
+
+void restoreErrorRecord(const ErrorRecord &record)
+{
+    errorNumber = record.number;
+    errorDescription = record.description;
+    errorCause = record.cause;
+}
+
+QString LastErrorCause()
+{
+    return errorCause;
 }
 
 QString LastErrorText()
