@@ -113,6 +113,11 @@ bool songsHaveRevisions = false;
 // connects again.
 bool mainConnectionLost = false;
 
+// The longest a statement may run on a server library.
+constexpr int ServerStatementLimitMs = 60000;
+// The server's SQLSTATE for a statement it stopped at that limit.
+const QString StatementTimedOut = QStringLiteral("57014");
+
 // How libpq tells that the server wants a password it was not given, or refused the one given.
 bool wantsPassword(const QString &text)
 {
@@ -364,7 +369,14 @@ bool connectToServer(QSqlDatabase &db, const ServerAddress &address, const QStri
     db.setDatabaseName(address.database);
     db.setUserName(address.user);
     db.setPassword(password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Melvane"));
+    // Every statement has a time limit on the server, and keep-alives (with a limit on data left
+    // unacknowledged) find a server or network gone away: a step then fails with a message
+    // instead of waiting for ever.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Melvane;keepalives=1;"
+                                        "keepalives_idle=15;keepalives_interval=5;"
+                                        "keepalives_count=3;tcp_user_timeout=30000;"
+                                        "options='-c statement_timeout=%1'")
+                             .arg(ServerStatementLimitMs));
     if (db.open())
         return true;
     const QSqlError error = db.lastError();
@@ -533,7 +545,13 @@ void setErrorRecord(const QSqlError &error)
     const int number = error.nativeErrorCode().toInt(&isNumber);
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     // A server's codes are SQLSTATEs, which mean nothing to causeOf().
-    if (mainEngine() == Engine::Server)
+    if (mainEngine() == Engine::Server && error.nativeErrorCode() == StatementTimedOut)
+        setErrorRecordWithCause(
+            number, serverMessage(text),
+            QStringLiteral("the server of the song library did not finish the step within its "
+                           "time limit, so it was stopped and nothing of it was saved; the "
+                           "server may be overloaded or stalled."));
+    else if (mainEngine() == Engine::Server)
         setErrorRecord(isNumber ? number : -1, serverMessage(text));
     else
         setErrorRecordWithCause(isNumber ? number : -1, text,

@@ -1,3 +1,4 @@
+#include "DatabaseAccess.h"
 #include "ServerAddress.h"
 #include "SongDatabase.h"
 #include "SongUsage.h"
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
@@ -91,6 +93,7 @@ private slots:
     void restartWhileSavingKeepsTheOldList();
     void idleConnectionIsReplacedAfterARestart();
     void usageNamesTheLatestTitle();
+    void statementsHaveATimeLimit();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -287,6 +290,25 @@ void TestServerLibrary::usageNamesTheLatestTitle()
     QCOMPARE(counts->size(), 1);
     QCOMPARE(counts->first().timesSung, 2);
     QCOMPARE(counts->first().title, u"NEW NAME"_s);
+}
+
+// A statement the server does not finish within the limit set on the connection is stopped
+// there and told with its cause; the library stays usable.
+void TestServerLibrary::statementsHaveATimeLimit()
+{
+    QVERIFY(m_db->open());
+    QSqlQuery setting(mainDatabase());
+    QVERIFY2(setting.exec(u"SELECT current_setting('statement_timeout')"_s) && setting.next(),
+             qPrintable(setting.lastError().text()));
+    QCOMPARE(setting.value(0).toString(), u"1min"_s);
+
+    // The same limit, made short for the test, on a statement that would run for minutes.
+    QVERIFY(QSqlQuery(mainDatabase()).exec(u"SET statement_timeout = 100"_s));
+    QSqlQuery stalled(mainDatabase());
+    QVERIFY(!runQuery(stalled, u"SELECT pg_sleep(600)"_s));
+    QVERIFY2(LastErrorCause().contains(u"did not finish the step within its time limit"_s),
+             qPrintable(LastErrorText()));
+    QVERIFY(SaveSong(u"AFTER"_s, u"G"_s, {}, {}, 0, 0));
 }
 
 int main(int argc, char *argv[])
