@@ -3,6 +3,7 @@
 
 #include "DataFolder.h"
 #include "ServerAddress.h"
+#include "ServerWatchdog.h"
 #include "SongSearch.h"
 #include "StepHook.h"
 
@@ -533,12 +534,20 @@ void setErrorRecord(const QSqlError &error)
 {
     if (mainEngine() == Engine::Server && lostConnection(error)) {
         mainConnectionLost = true;
-        setErrorRecordWithCause(
-            SqliteIoError,
-            serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText()),
-            QStringLiteral("The connection to the server of the song library was lost, and "
-                           "nothing of a change under way was saved. The next step connects "
-                           "again."));
+        const QString text =
+            serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        if (serverWatchdogFired())
+            setErrorRecordWithCause(
+                SqliteIoError, text,
+                QStringLiteral("The server of the song library stopped answering, so the "
+                               "connection to it was closed; nothing of a change under way was "
+                               "saved. The next step connects again."));
+        else
+            setErrorRecordWithCause(
+                SqliteIoError, text,
+                QStringLiteral("The connection to the server of the song library was lost, and "
+                               "nothing of a change under way was saved. The next step connects "
+                               "again."));
         return;
     }
     bool isNumber = false;

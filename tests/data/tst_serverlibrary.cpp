@@ -1,5 +1,6 @@
 #include "DatabaseAccess.h"
 #include "ServerAddress.h"
+#include "ServerWatchdog.h"
 #include "SongDatabase.h"
 #include "SongUsage.h"
 #include "StepHook.h"
@@ -13,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +97,7 @@ private slots:
     void idleConnectionIsReplacedAfterARestart();
     void usageNamesTheLatestTitle();
     void statementsHaveATimeLimit();
+    void stalledServerIsCutOff();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -309,6 +313,33 @@ void TestServerLibrary::statementsHaveATimeLimit()
     QVERIFY2(LastErrorCause().contains(u"did not finish the step within its time limit"_s),
              qPrintable(LastErrorText()));
     QVERIFY(SaveSong(u"AFTER"_s, u"G"_s, {}, {}, 0, 0));
+}
+
+// The server's process of this connection stopped (as a frozen machine stops it): the statement
+// neither ends at the server's limit nor sees the connection close, and only the watchdog ends it.
+void TestServerLibrary::stalledServerIsCutOff()
+{
+    QVERIFY(m_db->open());
+    QVERIFY(SaveSong(u"KEPT"_s, u"G"_s, {}, {}, 0, 0));
+    QSqlQuery backend(mainDatabase());
+    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
+    const pid_t pid = backend.value(0).toInt();
+    backend.finish();
+    setServerWatchdogLimit(200);
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    const auto resume = qScopeGuard([pid] {
+        ::kill(pid, SIGCONT);
+        setServerWatchdogLimit(ServerWatchdogLimitMs);
+    });
+
+    QSqlQuery stalled(mainDatabase());
+    QVERIFY(!runQuery(stalled, u"UPDATE Songs SET SongKey = 'A'"_s));
+    QVERIFY2(LastErrorCause().startsWith(u"The server of the song library stopped answering"_s),
+             qPrintable(LastErrorText()));
+    // The next step connects again, to a process of its own.
+    Song song;
+    QCOMPARE(FindSong(1, song), 1);
+    QCOMPARE(song.SongKey, u"G"_s);
 }
 
 int main(int argc, char *argv[])
