@@ -3,6 +3,7 @@
 
 #include "DataFolder.h"
 #include "ServerAddress.h"
+#include "ServerWatchdog.h"
 #include "SongSearch.h"
 #include "StepHook.h"
 
@@ -22,6 +23,15 @@ namespace {
 
 int errorNumber = 0;
 QString errorDescription;
+// The cause in words of the last failure, when the engine's text is not enough by itself.
+QString errorCause;
+
+// The record of the engine's text followed by the cause, which LastErrorCause() gives alone.
+void setErrorRecordWithCause(int number, const QString &text, const QString &cause)
+{
+    setErrorRecord(number, cause.isEmpty() ? text : text + QStringLiteral(": ") + cause);
+    errorCause = cause;
+}
 
 // SQLite result codes the data layer gives for failures found before the engine is asked, or
 // reads in the engine's.
@@ -104,6 +114,11 @@ bool songsHaveRevisions = false;
 // connects again.
 bool mainConnectionLost = false;
 
+// The longest a statement may run on a server library.
+constexpr int ServerStatementLimitMs = 60000;
+// The server's SQLSTATE for a statement it stopped at that limit.
+const QString StatementTimedOut = QStringLiteral("57014");
+
 // How libpq tells that the server wants a password it was not given, or refused the one given.
 bool wantsPassword(const QString &text)
 {
@@ -131,30 +146,30 @@ QString serverMessage(const QString &text)
     return message;
 }
 
-// The engine's text with the cause in words where the text alone misleads or says too little.
-QString withCause(int number, const QString &text)
+// The cause in words where the engine's text alone misleads or says too little; "" elsewhere.
+QString causeOf(int number)
 {
     switch (number & 0xFF) {
     case SqliteBusy:
     case SqliteLocked:
-        return text + QStringLiteral(": another program is using the song database; try again "
-                                     "when it has finished.");
+        return QStringLiteral("another program is using the song database; try again when it has "
+                              "finished.");
     case SqliteIoError:
         if (!diskFullAt(mainFile))
-            return text;
+            return {};
         [[fallthrough]];
     case SqliteFull:
-        return text + QStringLiteral(": The disk is full. Make room on it and try again.");
+        return QStringLiteral("The disk is full. Make room on it and try again.");
     case SqliteReadOnly: {
         const auto readOnly = readOnlyFiles.constFind(MainConnection);
         if (readOnly == readOnlyFiles.constEnd())
-            return text;
-        return text + QStringLiteral(": the song database \"%1\" is read-only here (%2), so "
-                                     "changes cannot be saved.")
-                          .arg(readOnly->path, readOnly->why);
+            return {};
+        return QStringLiteral("the song database \"%1\" is read-only here (%2), so changes "
+                              "cannot be saved.")
+            .arg(readOnly->path, readOnly->why);
     }
     default:
-        return text;
+        return {};
     }
 }
 
@@ -330,10 +345,9 @@ bool openConnection(const QString &name, const QString &path, bool onlyToRead = 
         // room is this one either way.
         if ((LastErrorNumber() & 0xFF) == SqliteIoError && name != MainConnection &&
             diskFullAt(file.absoluteFilePath()))
-            setErrorRecord(
-                LastErrorNumber(),
-                LastErrorDescription() +
-                    QStringLiteral(": The disk is full. Make room on it and try again."));
+            setErrorRecordWithCause(
+                LastErrorNumber(), LastErrorDescription(),
+                QStringLiteral("The disk is full. Make room on it and try again."));
         if (name == MainConnection)
             mainFile.clear();
         if (LastErrorNumber() == SqliteNotADatabase)
@@ -356,7 +370,14 @@ bool connectToServer(QSqlDatabase &db, const ServerAddress &address, const QStri
     db.setDatabaseName(address.database);
     db.setUserName(address.user);
     db.setPassword(password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Melvane"));
+    // Every statement has a time limit on the server, and keep-alives (with a limit on data left
+    // unacknowledged) find a server or network gone away: a step then fails with a message
+    // instead of waiting for ever.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Melvane;keepalives=1;"
+                                        "keepalives_idle=15;keepalives_interval=5;"
+                                        "keepalives_count=3;tcp_user_timeout=30000;"
+                                        "options='-c statement_timeout=%1'")
+                             .arg(ServerStatementLimitMs));
     if (db.open())
         return true;
     const QSqlError error = db.lastError();
@@ -506,16 +527,25 @@ void setErrorRecord(int number, const QString &text)
 {
     errorNumber = number;
     errorDescription = text;
+    errorCause.clear();
 }
 
 void setErrorRecord(const QSqlError &error)
 {
     if (mainEngine() == Engine::Server && lostConnection(error)) {
         mainConnectionLost = true;
-        setErrorRecord(
-            SqliteIoError,
-            serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText()) +
-                QStringLiteral(": the connection to the server of the song library was lost, and "
+        const QString text =
+            serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        if (serverWatchdogFired())
+            setErrorRecordWithCause(
+                SqliteIoError, text,
+                QStringLiteral("The server of the song library stopped answering, so the "
+                               "connection to it was closed; nothing of a change under way was "
+                               "saved. The next step connects again."));
+        else
+            setErrorRecordWithCause(
+                SqliteIoError, text,
+                QStringLiteral("The connection to the server of the song library was lost, and "
                                "nothing of a change under way was saved. The next step connects "
                                "again."));
         return;
@@ -523,11 +553,18 @@ void setErrorRecord(const QSqlError &error)
     bool isNumber = false;
     const int number = error.nativeErrorCode().toInt(&isNumber);
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    // A server's codes are SQLSTATEs, which mean nothing to withCause().
-    if (mainEngine() == Engine::Server)
+    // A server's codes are SQLSTATEs, which mean nothing to causeOf().
+    if (mainEngine() == Engine::Server && error.nativeErrorCode() == StatementTimedOut)
+        setErrorRecordWithCause(
+            number, serverMessage(text),
+            QStringLiteral("the server of the song library did not finish the step within its "
+                           "time limit, so it was stopped and nothing of it was saved; the "
+                           "server may be overloaded or stalled."));
+    else if (mainEngine() == Engine::Server)
         setErrorRecord(isNumber ? number : -1, serverMessage(text));
     else
-        setErrorRecord(isNumber ? number : -1, isNumber ? withCause(number, text) : text);
+        setErrorRecordWithCause(isNumber ? number : -1, text,
+                                isNumber ? causeOf(number) : QString());
 }
 
 bool isDatabaseReadOnly()
@@ -648,6 +685,23 @@ int LastErrorNumber()
 QString LastErrorDescription()
 {
     return errorDescription;
+}
+
+ErrorRecord lastErrorRecord()
+{
+    return {errorNumber, errorDescription, errorCause};
+}
+
+void restoreErrorRecord(const ErrorRecord &record)
+{
+    errorNumber = record.number;
+    errorDescription = record.description;
+    errorCause = record.cause;
+}
+
+QString LastErrorCause()
+{
+    return errorCause;
 }
 
 QString LastErrorText()

@@ -1,4 +1,5 @@
 #include "DatabaseAccess.h"
+#include "ServerWatchdog.h"
 
 #include <QSqlError>
 
@@ -41,6 +42,7 @@ public:
 bool tryQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     query.setForwardOnly(true);
+    const ServerWatchdog watchdog(mainDatabase());
     if (!query.prepare(sql)) {
         setErrorRecord(query.lastError());
         return false;
@@ -54,9 +56,17 @@ bool tryQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return true;
 }
 
+// A statement without values on db, watched when db is a server's.
+bool execWatched(QSqlQuery &query, const QString &sql, const QSqlDatabase &db)
+{
+    const ServerWatchdog watchdog(db);
+    return query.exec(sql);
+}
+
 // A connection the server dropped has no transaction left to roll back.
 void rollBack(const QSqlDatabase &db)
 {
+    const ServerWatchdog watchdog(db);
     if (db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
 }
@@ -160,12 +170,12 @@ bool runInTransaction(const std::function<bool()> &steps)
     const WriteWait wait;
     const TransactionUnderWay underWay;
     QSqlQuery begin(db);
-    if (!begin.exec(QStringLiteral("BEGIN"))) {
+    if (!execWatched(begin, QStringLiteral("BEGIN"), db)) {
         setErrorRecord(begin.lastError());
         if (!retryOnNewConnection(transactionsUnderWay == 1))
             return false;
         begin = QSqlQuery(mainDatabase());
-        if (!begin.exec(QStringLiteral("BEGIN"))) {
+        if (!execWatched(begin, QStringLiteral("BEGIN"), db)) {
             setErrorRecord(begin.lastError());
             return false;
         }
@@ -181,7 +191,7 @@ bool commitTransaction(const QSqlDatabase &db)
 {
     const WriteWait wait;
     QSqlQuery commit(db);
-    if (commit.exec(QStringLiteral("COMMIT")))
+    if (execWatched(commit, QStringLiteral("COMMIT"), db))
         return true;
     setErrorRecord(commit.lastError());
     rollBack(db);

@@ -43,6 +43,16 @@ bool songsHaveRevision();
 // Makes the per-song stage table of a library just opened, and forgets the last one's values.
 void prepareSongStage();
 void setErrorRecord(const QSqlError &error);
+// The error record kept aside, while later steps that may fail for its sake (undoing what failed)
+// would overwrite it.
+struct ErrorRecord
+{
+    int number = 0;
+    QString description;
+    QString cause;
+};
+ErrorRecord lastErrorRecord();
+void restoreErrorRecord(const ErrorRecord &record);
 
 // The usage history's table and index, for the template and for files that lack them.
 QStringList usageSchemaStatements(Engine engine);

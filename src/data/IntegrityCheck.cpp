@@ -94,6 +94,15 @@ QStringList quickCheck(const QString &path, const QString &connection, CheckInte
 
 } // namespace
 
+QStringList checkLibraryFile(const QString &path)
+{
+    const QString connection = QStringLiteral("LibraryFileCheck");
+    CheckInterrupt interrupt;
+    const QStringList problems = quickCheck(path, connection, interrupt);
+    QSqlDatabase::removeDatabase(connection);
+    return problems;
+}
+
 IntegrityCheck::IntegrityCheck(QObject *parent) : QObject(parent) {}
 
 IntegrityCheck::~IntegrityCheck()

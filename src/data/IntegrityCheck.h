@@ -7,6 +7,11 @@
 class CheckInterrupt;
 class QThread;
 
+// The damage SQLite's quick check finds in the song database file at path, checked at once on
+// this thread (for a caller that must not write before it knows); empty when none was found, also
+// when the file could not be checked.
+QStringList checkLibraryFile(const QString &path);
+
 // Checks a song database file for damage (SQLite's quick check) on a thread and a read-only
 // connection of its own, so that whoever opened the file goes on at once.
 class IntegrityCheck : public QObject

@@ -117,6 +117,10 @@ int LastErrorNumber();
 QString LastErrorDescription();
 // Both, as the messages show them: number, " - ", description.
 QString LastErrorText();
+// The cause of the last failure in words, where the engine's text alone would mislead or say too
+// little (a full disk, a lock held by another program, a lost server): "" for other failures.
+// The description then ends with it.
+QString LastErrorCause();
 // Fills the error record, for failures outside the engine (a file the export could not write).
 void setErrorRecord(int number, const QString &text);
 
@@ -196,8 +200,8 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 // whole or not at all (a savepoint each): a group the library refuses is left out and the others
 // go on. stages, when given, holds how each song of groups is performed (see SongStageValues),
 // stored for those that differ from the defaults. Returns for each group "" when it was added,
-// else why not ("number - description"); when the transaction itself fails every group gets that
-// reason.
+// else why not: the cause in words where there is one (LastErrorCause()), else "number -
+// description"; when the transaction itself fails every group gets its first failure's reason.
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
                           const QList<QList<SongStageValues>> &stages = {});
 bool DeleteSong(int songId);

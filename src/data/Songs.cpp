@@ -110,6 +110,13 @@ std::optional<SongStageValues> stageOf(const QList<QList<SongStageValues>> &stag
     return values;
 }
 
+// Why a group was not added: the cause in words where there is one (a full disk), else the
+// engine's number and text.
+QString failureReason()
+{
+    return LastErrorCause().isEmpty() ? LastErrorText() : LastErrorCause();
+}
+
 bool addStage(int songId, const SongStageValues &values)
 {
     return runStatement(
@@ -163,10 +170,11 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
     });
     if (added || !refused) {
         if (!added)
-            reasons.fill(LastErrorText());
+            reasons.fill(failureReason());
         return reasons;
     }
     reasons.clear();
+    ErrorRecord failure;
     const bool committed = runInTransaction([&] {
         for (qsizetype g = 0; g < groups.size(); ++g) {
             if (!runStatement(QStringLiteral("SAVEPOINT songgroup")))
@@ -182,9 +190,15 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                 const auto stage = stageOf(stages, g, i);
                 groupAdded = groupAdded && (!stage || addStage(id, *stage));
             }
-            reasons.append(groupAdded ? QString() : LastErrorText());
-            if (!groupAdded && !runStatement(QStringLiteral("ROLLBACK TO songgroup")))
+            if (!groupAdded)
+                failure = lastErrorRecord();
+            reasons.append(groupAdded ? QString() : failureReason());
+            // A full disk or a lost server may have ended the whole transaction, savepoint and
+            // all: the group's own failure is the one to tell, not the savepoint's absence.
+            if (!groupAdded && !runStatement(QStringLiteral("ROLLBACK TO songgroup"))) {
+                restoreErrorRecord(failure);
                 return false;
+            }
             if (!runStatement(QStringLiteral("RELEASE songgroup")))
                 return false;
         }
@@ -193,7 +207,7 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
     if (!committed) {
         reasons.clear();
         for (qsizetype i = 0; i < groups.size(); ++i)
-            reasons.append(LastErrorText());
+            reasons.append(failureReason());
     }
     return reasons;
 }

@@ -11,6 +11,7 @@
 //     "library filled"     it holds the sample songs, not yet in place
 //     "list item saved"    one more item of a song list is written, the transaction still open
 //     "library check"      the damage check of the open library starts
+//     "song file read"     the bytes of a song file to import are read, not yet taken apart
 using StepHook = std::function<void(const char *step)>;
 void setStepHook(const StepHook &hook);
 // Tells the hook, if any, that work has come to step.

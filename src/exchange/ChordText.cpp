@@ -35,16 +35,17 @@ QString almostChords(QStringView line)
 ExchangeSong readChordText(const QString &text)
 {
     ExchangeSong song;
-    QStringList lines = text.split(u'\n');
-    for (QString &line : lines)
-        line = expandTabs(trimmedRight(line));
+    const QStringList read = text.split(u'\n');
 
     // Fields are taken out wherever they stand; the title is the first line of words, unless
-    // that line stands under chords (the song proper has begun).
+    // that line stands under chords (the song proper has begun). The lines kept are copied, as
+    // taking each field out of the list would move all lines after it.
+    QStringList lines;
+    lines.reserve(read.size());
     bool underChords = false;
     bool searching = true;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+    for (const QString &raw : read) {
+        const QString line = expandTabs(trimmedRight(raw));
         if (const QRegularExpressionMatch field = headerField(line); field.hasMatch()) {
             const QString name = field.captured(1).toLower();
             const QString value = field.captured(2).trimmed();
@@ -53,20 +54,20 @@ ExchangeSong readChordText(const QString &text)
             else
                 song.notes.append(name.left(1).toUpper() + name.sliced(1) + QStringLiteral(": ") +
                                   value);
-            lines.removeAt(i--);
             continue;
         }
-        if (!searching || line.isEmpty() || !sectionLabel(line).isEmpty())
-            continue;
-        if (isChordLine(line)) {
-            underChords = true;
-            continue;
+        if (searching && !line.isEmpty() && sectionLabel(line).isEmpty()) {
+            if (isChordLine(line)) {
+                underChords = true;
+            } else {
+                searching = false;
+                if (!underChords) {
+                    song.title = line.trimmed();
+                    continue;
+                }
+            }
         }
-        if (!underChords) {
-            song.title = line.trimmed();
-            lines.removeAt(i--);
-        }
-        searching = false;
+        lines.append(line);
     }
 
     SongSection section;

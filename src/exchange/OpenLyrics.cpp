@@ -1,9 +1,12 @@
 #include "OpenLyrics.h"
 
 #include "SongLines.h"
+#include "SongText.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -52,6 +55,62 @@ QString nameOfLabel(const QString &label)
     return {};
 }
 
+// The XML reader compares each attribute of an element with all before it, so an element with a
+// few hundred thousand takes minutes; a song's elements have a handful.
+constexpr int MostAttributes = 100;
+
+// True when some element of xml has more than MostAttributes attributes (or namespace
+// declarations): counts the "=" outside quotes in each tag, comments and CDATA skipped. The
+// markup is ASCII, so the bytes of any 8-bit encoding (UTF-8 included) can be scanned as they are.
+bool crowdedIn8Bit(QByteArrayView xml)
+{
+    const auto after = [&](qsizetype from, QByteArrayView end) {
+        const qsizetype at = xml.indexOf(end, from);
+        return at < 0 ? xml.size() : at + end.size();
+    };
+    bool inTag = false;
+    char quote = 0;
+    int count = 0;
+    for (qsizetype i = 0; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (!inTag) {
+            if (c != '<')
+                continue;
+            if (xml.sliced(i).startsWith("<!--")) {
+                i = after(i + 4, "-->") - 1;
+            } else if (xml.sliced(i).startsWith("<![CDATA[")) {
+                i = after(i + 9, "]]>") - 1;
+            } else {
+                inTag = true;
+                count = 0;
+            }
+        } else if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '=') {
+            if (++count > MostAttributes)
+                return true;
+        } else if (c == '>') {
+            inTag = false;
+        }
+    }
+    return false;
+}
+
+// The same for a file in any encoding: one of 16 or 32 bits is scanned as UTF-8.
+bool hasCrowdedElement(const QByteArray &xml)
+{
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(xml, u'<');
+    if (!encoding || *encoding == QStringConverter::Utf8)
+        return crowdedIn8Bit(xml);
+    QStringDecoder decoder(*encoding);
+    const QString text = decoder(xml);
+    return crowdedIn8Bit(text.toUtf8());
+}
+
 class OpenLyricsReader
 {
 public:
@@ -81,7 +140,10 @@ public:
                                                 .arg(m_xml.errorString());
             return {};
         }
-        orderSections();
+        if (!orderSections()) {
+            *error = m_refused;
+            return {};
+        }
         return m_song;
     }
 
@@ -215,8 +277,9 @@ private:
             } else if (m_xml.isCharacters()) {
                 QString words = wordsOf(m_xml.text());
                 // Indentation before a line's first word is layout too.
+                static const QRegularExpression indentation(QStringLiteral("^\\s+"));
                 if (line.words.isEmpty() && line.chords.isEmpty() && m_xml.text().contains(u'\n'))
-                    words.remove(QRegularExpression(QStringLiteral("^\\s+")));
+                    words.remove(indentation);
                 line.words += words;
             }
         }
@@ -224,18 +287,30 @@ private:
             endLine();
     }
 
-    void orderSections()
+    // False, with the reason in m_refused, when the order would make the song too long.
+    bool orderSections()
     {
         QList<SongSection> ordered;
+        qsizetype characters = 0;
         for (const QString &name : std::as_const(m_order)) {
-            if (const auto at = m_names.constFind(name); at != m_names.cend())
+            if (const auto at = m_names.constFind(name); at != m_names.cend()) {
+                characters += sectionCharacters(m_sections.at(*at));
+                if (characters > MaxSongCharacters) {
+                    m_refused =
+                        QStringLiteral("its verse order repeats the verses so often that "
+                                       "the song would be longer than %1 characters, "
+                                       "the most a song may hold")
+                            .arg(QLocale(QLocale::English).toString(qlonglong(MaxSongCharacters)));
+                    return false;
+                }
                 ordered.append(m_sections.at(*at));
-            else
+            } else
                 m_song.problems.append(QStringLiteral("The verse order names \"%1\", which the "
                                                       "song does not hold.")
                                            .arg(name));
         }
         m_song.sections = ordered.isEmpty() ? m_sections : ordered;
+        return true;
     }
 
     QXmlStreamReader m_xml;
@@ -250,6 +325,12 @@ private:
 
 std::optional<ExchangeSong> readOpenLyrics(const QByteArray &xml, QString *error)
 {
+    if (hasCrowdedElement(xml)) {
+        *error = QStringLiteral("an XML element in it has more than %1 attributes, which is "
+                                "refused")
+                     .arg(MostAttributes);
+        return {};
+    }
     return OpenLyricsReader(xml).read(error);
 }
 

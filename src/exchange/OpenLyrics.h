@@ -9,8 +9,9 @@
 // structure="m7" bass="G"/>, empty or wrapping its syllable), <br/> parts lines, a verse may
 // hold several <lines>, instrumental parts keep their chords, and the sections follow the
 // verse order when there is one. External entities are never resolved; a document type that
-// declares entities is refused. No value, with the reason in error, for a file that is not
-// well-formed OpenLyrics.
+// declares entities is refused, and so are an element with more than a hundred attributes and a
+// verse order that would make the song longer than MaxSongCharacters. No value, with the reason in
+// error, for a file that is not well-formed OpenLyrics.
 std::optional<ExchangeSong> readOpenLyrics(const QByteArray &xml, QString *error);
 
 // True when text starts as an XML document or a <song> element.

@@ -5,6 +5,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <new>
+
+namespace {
+
+// A reason as the end of a sentence: with one full stop, never two.
+QString sentenceEnd(const QString &reason)
+{
+    const QString trimmed = reason.trimmed();
+    return trimmed.endsWith(u'.') || trimmed.endsWith(u'!') || trimmed.endsWith(u'?')
+               ? trimmed
+               : trimmed + u'.';
+}
+
+} // namespace
+
 void SongFileImport::read(const QStringList &paths)
 {
     m_files.clear();
@@ -27,13 +42,21 @@ SongFileImport::Outcome SongFileImport::store()
     for (SongFile &file : m_files) {
         QList<Song> songs;
         QList<SongStageValues> stage;
-        for (ExchangeSong &song : file.songs) {
-            songs.append(librarySong(song, &song.problems));
-            SongStageValues values;
-            values.Capo = song.capo;
-            if (song.durationSeconds > 0)
-                values.DurationSeconds = song.durationSeconds;
-            stage.append(values);
+        // A file whose songs cannot be made is skipped alone; the others still go in.
+        try {
+            for (ExchangeSong &song : file.songs) {
+                songs.append(librarySong(song, &song.problems));
+                SongStageValues values;
+                values.Capo = song.capo;
+                if (song.durationSeconds > 0)
+                    values.DurationSeconds = song.durationSeconds;
+                stage.append(values);
+            }
+        } catch (const std::bad_alloc &) {
+            songs.clear();
+            stage.clear();
+            file.songs.clear();
+            file.error = QStringLiteral("there was not enough memory to convert its songs");
         }
         groups.append(songs);
         stages.append(stage);
@@ -45,8 +68,9 @@ SongFileImport::Outcome SongFileImport::store()
         const QString name = QFileInfo(file.path).fileName();
         if (!file.error.isEmpty()) {
             ++outcome.skipped;
-            outcome.lines.append(QStringLiteral("Skipped %1: %2.")
-                                     .arg(QDir::toNativeSeparators(file.path), file.error));
+            outcome.lines.append(
+                QStringLiteral("Skipped %1: %2")
+                    .arg(QDir::toNativeSeparators(file.path), sentenceEnd(file.error)));
             continue;
         }
         for (const ExchangeSong &song : file.songs) {
@@ -54,10 +78,12 @@ SongFileImport::Outcome SongFileImport::store()
                 ++outcome.imported;
                 outcome.lines.append(
                     QStringLiteral("Imported '%1' from %2.").arg(song.title, name));
+                for (const QString &problem : song.problems)
+                    outcome.lines.append(QStringLiteral("  ") + problem);
             } else {
                 ++outcome.skipped;
-                outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3.")
-                                         .arg(song.title, name, reasons.at(f)));
+                outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3")
+                                         .arg(song.title, name, sentenceEnd(reasons.at(f))));
             }
         }
     }

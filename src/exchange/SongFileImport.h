@@ -19,7 +19,9 @@ public:
     {
         int imported = 0;
         int skipped = 0; // songs refused, and files that gave no song
-        // One line per song imported or skipped, and per file skipped, with the reason.
+        // One line per song imported or skipped, and per file skipped, with the reason; each
+        // song imported is followed by what its conversion noted (the preview's problems), one
+        // line each, indented by two spaces.
         QStringList lines;
     };
     Outcome store();

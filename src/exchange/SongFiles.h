@@ -14,9 +14,12 @@ struct SongFile
 };
 
 // The songs of a file's bytes, its format told by content, not name: OpenLyrics XML, ChordPro,
-// or chords over words. A song without a title takes fallbackTitle. No songs, with error set, for
-// bytes that are not text, XML that is refused or broken, or text without a song.
+// or chords over words. A song without a title takes fallbackTitle; a song's problems are listed
+// up to twenty, then counted. No songs, with error set, for bytes that are not text, XML that is
+// refused or broken, text without a song, or a song longer than MaxSongCharacters.
 QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallbackTitle,
                                   QString *error);
-// The same for a file; one larger than MaxSongFileBytes is refused unread.
+// The same for a file; one larger than MaxSongFileBytes is refused unread, and so is anything but
+// a regular file (a folder, a named pipe, a device), without waiting on it. Running out of memory
+// on a file is its error, not the end of the import.
 SongFile readSongFile(const QString &path);

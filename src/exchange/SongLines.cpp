@@ -10,6 +10,18 @@ QString trimmedRight(QStringView text)
     return text.first(end).toString();
 }
 
+qsizetype sectionCharacters(const SongSection &section)
+{
+    qsizetype characters = section.label.size();
+    for (const SongLine &line : section.lines) {
+        // The line's break counts too: a million empty lines are no small song.
+        characters += 1 + line.words.size();
+        for (const ChordAt &chord : line.chords)
+            characters += chord.chord.size();
+    }
+    return characters;
+}
+
 QString sectionLabel(QStringView line)
 {
     const QStringView text = line.trimmed();

@@ -20,5 +20,8 @@ SongLine inlineChordLine(QStringView line, int lineNumber, QStringList *problems
 // to a chord that lies past their end.
 QString bracketedLine(const SongLine &line);
 
+// The characters a section holds: its label, words and chords (what MaxSongCharacters bounds).
+qsizetype sectionCharacters(const SongSection &section);
+
 // Trailing blanks removed.
 QString trimmedRight(QStringView text);

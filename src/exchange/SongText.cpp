@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // Windows-1252 where it differs from Latin-1: 0x80 to 0x9F (unassigned ones stay as they are).
@@ -40,6 +42,28 @@ bool looksBinary(const QString &text)
     return false;
 }
 
+// UTF-16 without a byte-order mark: its spaces, line breaks and Latin letters have a zero byte,
+// nearly always on the same side of their pair. No value for anything else.
+std::optional<QStringConverter::Encoding> utf16Without(const QByteArray &bytes)
+{
+    // The beginning tells; a file of binary data fails the later tests anyway.
+    constexpr qsizetype Sample = 4096;
+    const qsizetype pairs = std::min(bytes.size(), Sample) / 2;
+    if (bytes.size() % 2 != 0 || pairs == 0)
+        return std::nullopt;
+    qsizetype zeroFirst = 0;
+    qsizetype zeroSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        zeroFirst += bytes.at(2 * i) == 0;
+        zeroSecond += bytes.at(2 * i + 1) == 0;
+    }
+    if (zeroSecond > 0 && zeroFirst * 10 < zeroSecond)
+        return QStringConverter::Utf16LE;
+    if (zeroFirst > 0 && zeroSecond * 10 < zeroFirst)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> decodeSongText(const QByteArray &bytes, QString *error)
@@ -51,6 +75,8 @@ std::optional<QString> decodeSongText(const QByteArray &bytes, QString *error)
         text = decoded(bytes.sliced(2), QStringConverter::Utf16LE);
     else if (bytes.startsWith("\xFE\xFF"))
         text = decoded(bytes.sliced(2), QStringConverter::Utf16BE);
+    else if (const auto utf16 = bytes.contains('\0') ? utf16Without(bytes) : std::nullopt)
+        text = decoded(bytes, *utf16);
     else
         text = decoded(bytes, QStringConverter::Utf8);
     if (!text)

@@ -13,9 +13,11 @@ bool createMissingLibrary(const QString &location, QTextStream &out, QTextStream
 // window. The library is database (a file or a server address), or when that is empty the one the
 // settings name, made as the first start makes it when there is none yet; a server database
 // without a library gets one, and a server's password is taken from PGPASSWORD or ~/.pgpass, never
-// asked for. Chords take the chord colour of the settings. Writes one line per song imported or
-// skipped (and per file skipped) to out, and why a library could not be opened to err. Returns the
-// exit code: 0 when everything was imported, 1 when anything was skipped or the library did not
-// open.
+// asked for. Chords take the chord colour of the settings. A library file found damaged is not
+// written: its damage and the repair are named on err. Writes one line per song imported or
+// skipped (and per file skipped), each imported song followed by its conversion notes indented,
+// to out, and why a library could not be opened to err; control characters are printed as
+// escapes. Returns the exit code: 0 when everything was imported, 1 when anything was skipped or
+// the library did not open or is damaged.
 int importFromCommandLine(const QStringList &files, const QString &database, QTextStream &out,
                           QTextStream &err);

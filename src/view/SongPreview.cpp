@@ -16,6 +16,11 @@ std::optional<Song> findSongToShow(int songId)
     if (found == 0)
         Prompter::tell(QStringLiteral("Could not find selected song!"), Prompter::Icon::Exclamation,
                        QStringLiteral("Song Not Found"));
+    // A read that failed (the file locked elsewhere, the server gone) is no missing song.
+    if (found < 0)
+        Prompter::tell(QStringLiteral("Could not read the selected song! Error: ") +
+                           LastErrorText(),
+                       Prompter::Icon::Exclamation, QStringLiteral("Song Not Read"));
     if (found < 1)
         return std::nullopt;
     return song;

@@ -9,7 +9,7 @@ class QWidget;
 class SongListView;
 
 // The stored song to show, or no value: a song missing from the database is reported ("Could
-// not find selected song!"); a failed lookup is passed over silently.
+// not find selected song!"), and so is a read that failed, with its cause.
 std::optional<Song> findSongToShow(int songId);
 
 // Shows the current song of a library list in the song view as a preview: no jump button, no

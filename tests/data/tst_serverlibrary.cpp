@@ -1,4 +1,6 @@
+#include "DatabaseAccess.h"
 #include "ServerAddress.h"
+#include "ServerWatchdog.h"
 #include "SongDatabase.h"
 #include "SongUsage.h"
 #include "StepHook.h"
@@ -8,9 +10,12 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +96,8 @@ private slots:
     void restartWhileSavingKeepsTheOldList();
     void idleConnectionIsReplacedAfterARestart();
     void usageNamesTheLatestTitle();
+    void statementsHaveATimeLimit();
+    void stalledServerIsCutOff();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -287,6 +294,52 @@ void TestServerLibrary::usageNamesTheLatestTitle()
     QCOMPARE(counts->size(), 1);
     QCOMPARE(counts->first().timesSung, 2);
     QCOMPARE(counts->first().title, u"NEW NAME"_s);
+}
+
+// A statement the server does not finish within the limit set on the connection is stopped
+// there and told with its cause; the library stays usable.
+void TestServerLibrary::statementsHaveATimeLimit()
+{
+    QVERIFY(m_db->open());
+    QSqlQuery setting(mainDatabase());
+    QVERIFY2(setting.exec(u"SELECT current_setting('statement_timeout')"_s) && setting.next(),
+             qPrintable(setting.lastError().text()));
+    QCOMPARE(setting.value(0).toString(), u"1min"_s);
+
+    // The same limit, made short for the test, on a statement that would run for minutes.
+    QVERIFY(QSqlQuery(mainDatabase()).exec(u"SET statement_timeout = 100"_s));
+    QSqlQuery stalled(mainDatabase());
+    QVERIFY(!runQuery(stalled, u"SELECT pg_sleep(600)"_s));
+    QVERIFY2(LastErrorCause().contains(u"did not finish the step within its time limit"_s),
+             qPrintable(LastErrorText()));
+    QVERIFY(SaveSong(u"AFTER"_s, u"G"_s, {}, {}, 0, 0));
+}
+
+// The server's process of this connection stopped (as a frozen machine stops it): the statement
+// neither ends at the server's limit nor sees the connection close, and only the watchdog ends it.
+void TestServerLibrary::stalledServerIsCutOff()
+{
+    QVERIFY(m_db->open());
+    QVERIFY(SaveSong(u"KEPT"_s, u"G"_s, {}, {}, 0, 0));
+    QSqlQuery backend(mainDatabase());
+    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
+    const pid_t pid = backend.value(0).toInt();
+    backend.finish();
+    setServerWatchdogLimit(200);
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    const auto resume = qScopeGuard([pid] {
+        ::kill(pid, SIGCONT);
+        setServerWatchdogLimit(ServerWatchdogLimitMs);
+    });
+
+    QSqlQuery stalled(mainDatabase());
+    QVERIFY(!runQuery(stalled, u"UPDATE Songs SET SongKey = 'A'"_s));
+    QVERIFY2(LastErrorCause().startsWith(u"The server of the song library stopped answering"_s),
+             qPrintable(LastErrorText()));
+    // The next step connects again, to a process of its own.
+    Song song;
+    QCOMPARE(FindSong(1, song), 1);
+    QCOMPARE(song.SongKey, u"G"_s);
 }
 
 int main(int argc, char *argv[])

@@ -12,6 +12,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+
 #include "Colours.h"
 #include "Rtf.h"
 #include "SongPanes.h"
@@ -56,6 +58,9 @@ private slots:
     void characterSets_data();
     void characterSets();
     void refusedFiles();
+    void hostileFilesAreBoundedAndReadInLinearTime_data();
+    void hostileFilesAreBoundedAndReadInLinearTime();
+    void onlyRegularFilesAreRead();
     void keys_data();
     void keys();
     void storedWordsColourChordLines();
@@ -301,6 +306,15 @@ void tst_SongFormats::characterSets_data()
     for (const QChar c : text)
         be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
     QTest::newRow("UTF-16 BE with BOM") << be;
+    QTest::newRow("UTF-16 LE without BOM") << le.sliced(2);
+    QTest::newRow("UTF-16 BE without BOM") << be.sliced(2);
+    const QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><song><properties><titles>"
+                        "<title>Café ♯</title></titles></properties><lyrics><verse name=\"v1\">"
+                        "<lines>Go</lines></verse></lyrics></song>"_s;
+    QByteArray xmlLe;
+    for (const QChar c : xml)
+        xmlLe += char(c.unicode() & 0xFF), xmlLe += char(c.unicode() >> 8);
+    QTest::newRow("OpenLyrics in UTF-16 LE without BOM") << xmlLe;
 }
 
 void tst_SongFormats::characterSets()
@@ -334,6 +348,80 @@ void tst_SongFormats::refusedFiles()
     big.close();
     QCOMPARE(readSongFile(big.fileName()).error, u"it is larger than 10 MB"_s);
     QVERIFY(!readSongFile(dir.filePath(u"missing.cho"_s)).error.isEmpty());
+}
+
+void tst_SongFormats::hostileFilesAreBoundedAndReadInLinearTime_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // the beginning of the refusal; "" when the song is read
+    QTest::addColumn<int>("lines");     // of the song read
+
+    // 2,000 times a verse of 1,000 characters: twice the most a song may hold.
+    QByteArray order;
+    for (int i = 0; i < 2000; ++i)
+        order += "v1 ";
+    QTest::newRow("verse order repeating a verse")
+        << "<song><properties><titles><title>T</title></titles><verseOrder>" + order +
+               "</verseOrder></properties><lyrics><verse name=\"v1\"><lines>" +
+               QByteArray(1000, 'a') + "</lines></verse></lyrics></song>"
+        << u"its verse order repeats the verses so often that the song would be longer than "
+           "1,000,000 characters"_s
+        << 0;
+
+    // The XML reader compares every attribute with all before it: minutes for these.
+    QByteArray attributes;
+    for (int i = 0; i < 300000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("300,000 attributes")
+        << "<?xml version=\"1.0\"?><song><properties><titles><title" + attributes +
+               ">T</title></titles></properties></song>"
+        << u"an XML element in it has more than 100 attributes"_s << 0;
+
+    // Each field line taken out of the list of lines by itself moved all after it: minutes for
+    // these.
+    QByteArray keyed = "Title\n";
+    for (int i = 0; i < 150000; ++i)
+        keyed += "la la\nKey: G\n";
+    QTest::newRow("chords over words with interleaved keys") << keyed << QString() << 150000;
+
+    QByteArray long_ = "Title\n";
+    for (int i = 0; i < 110000; ++i)
+        long_ += "words word\n";
+    QTest::newRow("song longer than the bound")
+        << long_ << u"its song \"Title\" is longer than 1,000,000 characters"_s << 0;
+}
+
+void tst_SongFormats::hostileFilesAreBoundedAndReadInLinearTime()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(int, lines);
+    QString told;
+    const QList<ExchangeSong> songs = readSongBytes(bytes, u"f"_s, &told);
+    QVERIFY2(told.startsWith(error), qPrintable(told));
+    if (!error.isEmpty()) {
+        QVERIFY(songs.isEmpty());
+        return;
+    }
+    QCOMPARE(songs.size(), 1);
+    QCOMPARE(songs.first().key, u"G"_s);
+    QCOMPARE(songs.first().sections.size(), 1);
+    QCOMPARE(songs.first().sections.first().lines.size(), lines);
+}
+
+void tst_SongFormats::onlyRegularFilesAreRead()
+{
+    QTemporaryDir dir;
+    // Opening a named pipe to read waits for a writer: for ever, unless it is never waited on.
+    const QString pipe = dir.filePath(u"pipe.cho"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(readSongFile(pipe).error, u"it is a named pipe, not a file"_s);
+    QCOMPARE(readSongFile(dir.path()).error, u"it is a folder"_s);
+    QCOMPARE(readSongFile(u"/dev/zero"_s).error, u"it is a device, not a file"_s);
+    QCOMPARE(readSongFile(dir.filePath(u"gone.cho"_s)).error, u"No such file or directory"_s);
+    // A name whose bytes were not UTF-8 reaches the program with U+FFFD in their place.
+    QVERIFY(readSongFile(dir.filePath(u"caf\uFFFD.cho"_s))
+                .error.startsWith(u"its name is not valid UTF-8"_s));
 }
 
 void tst_SongFormats::keys_data()

@@ -1,4 +1,5 @@
 #include "DataFaults.h"
+#include "CommandLineImport.h"
 
 #include "DataFolder.h"
 #include "IntegrityCheck.h"
@@ -7,6 +8,7 @@
 #include "ModalDriver.h"
 #include "ReadOnlyPlace.h"
 #include "SongDatabase.h"
+#include "SongFileImport.h"
 #include "SongListView.h"
 #include "StepHook.h"
 
@@ -21,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <cerrno>
 #include <cstring>
@@ -413,4 +416,109 @@ void DataFaults::lockHeldElsewhereShowsBusyAndNamesTheOtherProgram()
     QVERIFY(returned >= LockWaitMs - 100);
     QVERIFY(calls.at(1).second - calls.at(0).second >= LockWaitMs - 100);
     QVERIFY(SaveSong(u"AFTER"_s, u"C"_s, {}, {}, 0, 0));
+}
+
+// With the file locked by another program the song cannot be read: Preview says so instead of
+// doing nothing, and shows no song.
+void DataFaults::previewTellsAReadThatFailed()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, librarySongs()));
+    QVERIFY(fixture.openWindow());
+    fixture.window()->findChild<SongListView *>(u"lvwSongs"_s)->setCurrentRow(1);
+    LockHolder holder(openDatabaseFile());
+    QVERIFY2(holder.holds(), "the second process could not lock the library");
+    fixture.prompter().answerMessage(QMessageBox::Ok);
+    ModalDriver driver({});
+    fixture.window()->findChild<QAction *>(u"mnEditPreview"_s)->trigger();
+    QVERIFY(holder.release());
+    QCOMPARE(driver.unexpected(), 0);
+    const QStringList told =
+        messagesWith(fixture.prompter(), u"Could not read the selected song!"_s);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(u"another program is using the song database"_s),
+             qPrintable(told.first()));
+    fixture.deleteWindow();
+}
+
+void DataFaults::fullDiskImportTellsTheDisk_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("no room at all") << qint64(0);
+    QTest::newRow("16 KB") << qint64(16 * 1024);
+}
+
+// A full disk may end the whole transaction, savepoints and all: each song then says the disk is
+// full, not that a savepoint is missing.
+void DataFaults::fullDiskImportTellsTheDisk()
+{
+    QFETCH(qint64, free);
+    QTemporaryDir dir;
+    QTemporaryDir files;
+    const SmallFileSystem small(dir.path(), u"4m"_s);
+    if (!small.mounted())
+        QSKIP("This user may not mount a small file system, and no other makes a disk full.");
+    const auto close = qScopeGuard([] { OpenDatabase(QString()); });
+    const QString library = dir.filePath(u"library.mdb"_s);
+    QVERIFY(QFile::copy(ensureTemplate(), library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(OpenDatabase(library));
+    QVERIFY(SaveSong(u"KEPT"_s, u"C"_s, songWords(1), {}, 0, 0));
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.append(files.filePath(u"song%1.cho"_s.arg(i)));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"{title: Song %1}\n[C]%2\n"_s.arg(i).arg(songWords(i).repeated(40)).toUtf8());
+    }
+
+    QVERIFY(fillUpTo(dir.path(), free));
+    SongFileImport import;
+    import.read(paths);
+    const SongFileImport::Outcome outcome = import.store();
+    QVERIFY(outcome.skipped > 0);
+    QCOMPARE(outcome.imported + outcome.skipped, 3);
+    for (const QString &line : outcome.lines) {
+        QVERIFY2(line.startsWith(u"Imported"_s) ||
+                     line.endsWith(u": The disk is full. Make room on it and try again."_s),
+                 qPrintable(line));
+    }
+
+    QVERIFY(QFile::remove(dir.filePath(u"filler"_s)));
+    OpenDatabase(QString());
+    QCOMPARE(quickCheckOf(library), QStringList{u"ok"_s});
+    QCOMPARE(firstColumn(library, u"SELECT count(*) FROM Songs"_s),
+             QStringList{QString::number(1 + outcome.imported)});
+}
+
+// The window opens a damaged library read-only; the command line does not write into it either,
+// and says what is damaged and where the repair is.
+void DataFaults::commandLineImportLeavesADamagedLibraryAlone()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, librarySongs()));
+    const QString damaged = openDatabaseFile();
+    OpenDatabase(QString());
+    QVERIFY(damageSongPage(damaged));
+    QFile song(fixture.home() + u"/new.cho"_s);
+    QVERIFY(song.open(QIODevice::WriteOnly));
+    song.write("{title: New}\n[C]Words\n");
+    song.close();
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    QCOMPARE(importFromCommandLine({song.fileName()}, damaged, outStream, errStream), 1);
+    QCOMPARE(out, QString());
+    QVERIFY2(err.startsWith(u"melvane: the song database %1 is damaged, so nothing was imported "
+                            "into it:\n  "_s.arg(damaged)),
+             qPrintable(err));
+    QVERIFY2(err.contains(u"File > Save a Repaired Copy..."_s), qPrintable(err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }

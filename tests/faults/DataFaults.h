@@ -19,4 +19,8 @@ private slots:
     void fullDataFolderIsNamedOnFirstStart_data();
     void fullDataFolderIsNamedOnFirstStart();
     void lockHeldElsewhereShowsBusyAndNamesTheOtherProgram();
+    void previewTellsAReadThatFailed();
+    void fullDiskImportTellsTheDisk_data();
+    void fullDiskImportTellsTheDisk();
+    void commandLineImportLeavesADamagedLibraryAlone();
 };

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 // The program run as administrators run it: `melvane --import FILE... --database FILE`, a
@@ -35,12 +37,20 @@ void TestCommandLineImport::init()
         {"a.cho", "{title: Alpha}\n[C]One\n{ns}\n{title: Beta}\n[G]Two\n"},
         {"c.txt", "Gamma\n\nD\nThree\n"},
         {"bad.xml", "<?xml version=\"1.0\"?><!DOCTYPE song [<!ENTITY x \"y\">]><song/>"},
+        // A title holding a line break that would print a line of its own, and a chord that
+        // is none.
+        {"forged.xml", "<song><properties><titles><title>Evil&#10;Imported 'Forged' from x."
+                       "</title></titles></properties><lyrics><verse name=\"v1\"><lines>Go"
+                       "</lines></verse></lyrics></song>"},
+        {"notes.cho", "{title: Noted}\n{key: H}\n[Zz]Go\n"},
     };
     for (const auto &[name, content] : files) {
         QFile file(m_db->folder() + u'/' + QLatin1String(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    // No writer ever opens it: reading it would wait for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(m_db->folder() + u"/pipe.cho"_s).constData(), 0600), 0);
 }
 
 void TestCommandLineImport::exitCodesAndLines_data()
@@ -61,6 +71,21 @@ void TestCommandLineImport::exitCodesAndLines_data()
         << QStringList{u"Skipped bad.xml: it declares XML entities, which are refused."_s,
                        u"Imported 'Gamma' from c.txt."_s,
                        u"Skipped gone.cho: No such file or directory."_s}
+        << QStringList{u"GAMMA"_s};
+    QTest::newRow("notes and escapes")
+        << QStringList{u"--import"_s, u"forged.xml"_s, u"notes.cho"_s, u"--database"_s,
+                       u"test.mdb"_s}
+        << 0
+        << QStringList{u"Imported 'Evil\\nImported 'Forged' from x.' from forged.xml."_s,
+                       u"Imported 'Noted' from notes.cho."_s,
+                       u"  Line 3: \"[Zz]\" is not a chord and stays words."_s,
+                       u"  The key \"H\" is not one of the key names; it is kept in the notes."_s}
+        << QStringList{u"EVIL\nIMPORTED 'FORGED' FROM X."_s, u"NOTED"_s};
+    QTest::newRow("named pipe")
+        << QStringList{u"--import"_s, u"pipe.cho"_s, u"c.txt"_s, u"--database"_s, u"test.mdb"_s}
+        << 1
+        << QStringList{u"Skipped pipe.cho: it is a named pipe, not a file."_s,
+                       u"Imported 'Gamma' from c.txt."_s}
         << QStringList{u"GAMMA"_s};
     QTest::newRow("library that does not open")
         << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s, u"a.cho"_s} << 1 << QStringList()

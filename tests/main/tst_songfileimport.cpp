@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "SongFileImport.h"
 #include "SongListView.h"
+#include "StepHook.h"
 #include "frmImportSongs.h"
 #include "frmPerform.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -73,6 +75,7 @@ private slots:
     void previewThenImportEachSong();
     void capoAndDurationReachTheSong();
     void eachFileInOneTransaction();
+    void outOfMemoryOnOneFileSkipsOnlyIt();
     void cancelStoresNothing();
     void droppedFilesArePreviewed();
 
@@ -162,6 +165,30 @@ void TestSongFileImport::eachFileInOneTransaction()
         "Skipped 'Second' from two.cho: 1811 - no thanks.\nSkipped "_s +
             binary + u": it is not a text file."_s,
         Prompter::Icon::Exclamation, u"Import Song Files"_s));
+}
+
+// Memory running out on one file (a real std::bad_alloc, thrown where the file has been read)
+// skips that file, and the files after it still go in.
+void TestSongFileImport::outOfMemoryOnOneFileSkipsOnlyIt()
+{
+    const QStringList paths = {file(u"a.cho"_s, "{title: A}\n[C]a"),
+                               file(u"b.cho"_s, "{title: B}\n[C]b"),
+                               file(u"c.cho"_s, "{title: C}\n[C]c")};
+    int read = 0;
+    setStepHook([&read](const char *step) {
+        if (qstrcmp(step, "song file read") == 0 && ++read == 2)
+            throw std::bad_alloc();
+    });
+    const auto unhook = qScopeGuard([] { setStepHook({}); });
+    SongFileImport import;
+    import.read(paths);
+    const SongFileImport::Outcome outcome = import.store();
+    QCOMPARE(outcome.lines, QStringList({u"Imported 'A' from a.cho."_s,
+                                         u"Skipped "_s + paths.at(1) +
+                                             u": there was not enough memory to read it."_s,
+                                         u"Imported 'C' from c.cho."_s}));
+    QCOMPARE(storedTitles(),
+             QStringList({u"OLD|C Major|"_s, u"A|Unknown Key|"_s, u"C|Unknown Key|"_s}));
 }
 
 void TestSongFileImport::cancelStoresNothing()
