@@ -34,12 +34,17 @@ const QList<ShortcutEntry> &songViewKeys()
          QStringLiteral("Autoscroll: 10 seconds longer (kept with the song)")},
         {SongView, QStringLiteral("\u2212"),
          QStringLiteral("Autoscroll: 10 seconds shorter (kept with the song)")},
-        {SongView, QStringLiteral("PgDown or Right (pedal)"), QStringLiteral("Page down")},
-        {SongView, QStringLiteral("PgDown or Right, twice at the end of a song"),
+        {SongView, QStringLiteral("PgDown or Right (pedal)"),
+         QStringLiteral("Next page; its first lines repeat the last of the page before")},
+        {SongView, QStringLiteral("PgDown, Right or Down, twice at the end of a song"),
          QStringLiteral("The first press shows the next song, the second goes to it (Options > "
                         "Pedal goes to the next song)")},
-        {SongView, QStringLiteral("PgUp or Left"), QStringLiteral("Page up")},
-        {SongView, QStringLiteral("Down, Up"), QStringLiteral("Scroll a line")},
+        {SongView, QStringLiteral("PgUp, Left or Up"), QStringLiteral("Page back")},
+        {SongView, QStringLiteral("PgUp, Left or Up, twice at the top of a song"),
+         QStringLiteral("The first press shows the previous song, the second goes back to it")},
+        {SongView, QStringLiteral("P"), QStringLiteral("Previous song")},
+        {SongView, QStringLiteral("Down, Up"),
+         QStringLiteral("Scroll a line; at Fit to Screen, turn a page")},
     };
     return keys;
 }

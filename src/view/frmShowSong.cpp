@@ -32,6 +32,9 @@
 
 namespace {
 
+// Set once the keys hint has been shown on this machine.
+const QString KeysHintShownSetting = QStringLiteral("SongViewKeysHintShown");
+
 const QString NextSongCaption = QStringLiteral("Next Song >>");
 // How long a pedal's "Next: TITLE" shows; a press while it shows moves on.
 constexpr int PedalHintMs = 3000;
@@ -145,6 +148,15 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_lblScroll->setPalette(hint);
     m_lblScroll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblScroll->hide();
+    m_lblKeysHint = makeLabel(this, "lblKeysHint",
+                              QStringLiteral("Keys: PgDown or Right next page and song \u00B7 PgUp "
+                                             "or Left back \u00B7 P previous song \u00B7 L jump "
+                                             "\u00B7 S autoscroll \u00B7 Esc close \u00B7 Help > "
+                                             "Keyboard Shortcuts"),
+                              labelFont(12));
+    m_lblKeysHint->setAutoFillBackground(true);
+    m_lblKeysHint->setPalette(hint);
+    m_lblKeysHint->hide();
 
     // Often enough for a steady glide; every tick places the words anew from the time.
     m_tmrScroll = new QTimer(this);
@@ -271,6 +283,10 @@ void frmShowSong::resizeEvent(QResizeEvent *event)
 void frmShowSong::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!hasSetting(KeysHintShownSetting)) {
+        m_lblKeysHint->show();
+        writeSetting(KeysHintShownSetting, QStringLiteral("1"));
+    }
     // A maximised window is shown at its restored size and grows a moment later: fitting now
     // would be done again at once. The resize fits; this is for a window that keeps its size.
     if (windowState() & Qt::WindowMaximized)
@@ -374,6 +390,11 @@ void frmShowSong::applyLayout()
     scrollRect.setLeft(scrollRect.left() + scrollRect.width() * 2 / 3);
     m_lblScroll->setGeometry(scrollRect);
     m_lblScroll->raise();
+    QRect keysRect = twipsToPixels(layout.lblNotes.toRect());
+    keysRect.setRight(scrollRect.left() - 5);
+    m_lblKeysHint->setFont(labelFont(12 * m_layoutScale));
+    m_lblKeysHint->setGeometry(keysRect);
+    m_lblKeysHint->raise();
     // A title too long for its zoomed line gives up size before it is shortened.
     const QString wholeTitle = m_songTitle + m_titleDetails;
     qreal titlePoints = 13.5 * m_layoutScale;
@@ -641,6 +662,8 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
+    // The first key shows the keys are found.
+    m_lblKeysHint->hide();
     const auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
     case Qt::Key_Return:

@@ -102,6 +102,8 @@ private:
     // Which way the pedal hint that shows moves: to the next song or back.
     bool m_hintForward = true;
     QLabel *m_lblScroll;
+    // The view's keys in one line, shown the first time a song view opens on this machine.
+    QLabel *m_lblKeysHint;
     // What the last "S", "+" or "-" did, shown with the autoscroll state.
     QString m_scrollNote;
     QTimer *m_tmrScroll;

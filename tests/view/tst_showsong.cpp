@@ -6,6 +6,7 @@
 #include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "SettingsStore.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -102,6 +103,7 @@ private slots:
     void jumpDialogUsesTheSelection();
     void layoutFollowsTheWindow();
     void keysScrollBothPanes();
+    void keysHintTheFirstTimeOnly();
     void longTitleKeepsItsDetails();
     void fitToScreenFillsThePanesAndFollowsTheWindow();
     void longSongPagesAtAReadableSize();
@@ -424,6 +426,25 @@ void TestShowSong::keysScrollBothPanes()
     QTest::keyClick(next, Qt::Key_Right);
     QCOMPARE(right->value(), page);
     QVERIFY(m_view->isVisible());
+}
+
+// The first song view on this machine names its keys until the first key is pressed; later
+// views do not.
+void TestShowSong::keysHintTheFirstTimeOnly()
+{
+    SettingsStore().clear();
+    m_view->fill(hymn(LeftDoc), White);
+    m_view->show();
+    QLabel *hint = child<QLabel>(m_view, "lblKeysHint");
+    QVERIFY(hint->isVisible());
+    QVERIFY(hint->text().contains(QStringLiteral("Keyboard Shortcuts")));
+    QTest::keyClick(child<QPushButton>(m_view, "cmdNext"), Qt::Key_Down);
+    QVERIFY(!hint->isVisible());
+
+    frmShowSong again(m_values);
+    again.fill(hymn(LeftDoc), White);
+    again.show();
+    QVERIFY(!child<QLabel>(&again, "lblKeysHint")->isVisible());
 }
 
 void TestShowSong::longTitleKeepsItsDetails()
