@@ -385,6 +385,8 @@ bool frmEditSong::fillFromSong(int songId)
         doc->setUndoRedoEnabled(false);
         showInDisplayColours(doc, values.ChordCol, values.TextCol, values.BackCol);
         doc->setUndoRedoEnabled(true);
+        // Typing takes the shown colours, not those the caret held before.
+        box->setTextCursor(QTextCursor(doc));
     }
     const QStringList keys = keyEntriesFor(song.SongKey);
     if (keys.size() > m_cboKey->count())

@@ -958,6 +958,9 @@ void TestEditSong::colourSettingsShowButStoreTheSongColours()
     editor()->prepareEdit(id);
     QCOMPARE(runAt(box(0), 0, 7).colour, Yellow);
     QCOMPARE(runAt(box(0), 9, 18).colour, LightGrey);
+    // What is typed first takes a shown colour, never the stored red it would keep as a chord.
+    const int typed = toWinColour(box(0)->currentCharFormat().foreground().color());
+    QVERIFY2(typed == Yellow || typed == LightGrey, qPrintable(QString::number(typed)));
     choose("cboToKey", u"D"_s);
     m_window->cmdTranspose_Click();
     QCOMPARE(box(0)->Text(), u"D   A/C#\r\nMorning has broken"_s);
