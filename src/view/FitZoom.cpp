@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -97,24 +96,12 @@ int pagesAt(const QList<FitPane> &panes, int points)
 
 FitChoice fitToScreen(const QList<FitPane> &panes, int floorZoom, int maxPoints)
 {
-    // Only the width counts for the widest line: the height is the pages' business.
-    QList<FitPane> lines = panes;
-    for (FitPane &pane : lines)
-        pane.room.setHeight(std::numeric_limits<double>::infinity());
-    const int widest = fitZoom(lines, std::max(maxPoints, floorZoom));
+    // No more pages than at the floor is text no taller than the room and as many page steps
+    // more: one search then finds the largest size that keeps both that and the widest line.
     const int pages = pagesAt(panes, floorZoom);
-    if (widest <= floorZoom)
-        return {floorZoom, pages};
-    // Larger than the floor as far as the widest line allows, but on no more pages than the
-    // floor needs; more pages grow with the points, so a search finds the largest.
-    int fitting = floorZoom;
-    int tooBig = widest + 1;
-    while (tooBig - fitting > 1) {
-        const int middle = fitting + (tooBig - fitting) / 2;
-        if (pagesAt(panes, middle) <= pages)
-            fitting = middle;
-        else
-            tooBig = middle;
-    }
-    return {fitting, pagesAt(panes, fitting)};
+    QList<FitPane> paged = panes;
+    for (FitPane &pane : paged)
+        pane.room.setHeight(pane.room.height() + (pages - 1) * pageStep(pane.room.height()));
+    const int zoom = std::max(fitZoom(paged, std::max(maxPoints, floorZoom)), floorZoom);
+    return {zoom, pagesAt(panes, zoom)};
 }
