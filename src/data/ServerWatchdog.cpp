@@ -44,10 +44,10 @@ bool timer(timer_t *made)
 
 void setTimer(timer_t id, int ms)
 {
-    itimerspec spec = {};
-    spec.it_value.tv_sec = ms / 1000;
-    spec.it_value.tv_nsec = long(ms % 1000) * 1000000;
-    timer_settime(id, 0, &spec, nullptr);
+    itimerspec due = {};
+    due.it_value.tv_sec = ms / 1000;
+    due.it_value.tv_nsec = long(ms % 1000) * 1000000;
+    timer_settime(id, 0, &due, nullptr);
 }
 
 int socketOf(const QSqlDatabase &db)

@@ -306,10 +306,19 @@ void TestServerLibrary::statementsHaveATimeLimit()
              qPrintable(setting.lastError().text()));
     QCOMPARE(setting.value(0).toString(), u"1min"_s);
 
-    // The same limit, made short for the test, on a statement that would run for minutes.
+    // The same limit, made short for the test, on a statement that cannot end by itself: it
+    // waits for a lock a second connection holds until the test is over.
+    QSqlDatabase holder = QSqlDatabase::cloneDatabase(mainDatabase(), u"lockholder"_s);
+    const auto closeHolder = qScopeGuard([&holder] {
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"lockholder"_s);
+    });
+    QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+    QVERIFY(QSqlQuery(holder).exec(u"SELECT pg_advisory_lock(4242)"_s));
     QVERIFY(QSqlQuery(mainDatabase()).exec(u"SET statement_timeout = 100"_s));
     QSqlQuery stalled(mainDatabase());
-    QVERIFY(!runQuery(stalled, u"SELECT pg_sleep(600)"_s));
+    QVERIFY(!runQuery(stalled, u"SELECT pg_advisory_lock(4242)"_s));
     QVERIFY2(LastErrorCause().contains(u"did not finish the step within its time limit"_s),
              qPrintable(LastErrorText()));
     QVERIFY(SaveSong(u"AFTER"_s, u"G"_s, {}, {}, 0, 0));
