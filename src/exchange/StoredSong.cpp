@@ -29,13 +29,22 @@ QTextCharFormat format(int colour, bool bold)
 
 // The blanks before each chord of line, so that each stands over the character of the words at
 // its column, placed by measure in the song font (blanks are much narrower than letters): words
-// plain, chords bold. Chords never run together: at least one blank parts them.
+// plain, chords bold. Chords never run together: at least one blank parts them. A line of chords
+// alone has no syllables to stand over: its columns are those of the chord line itself.
 QList<int> chordBlanks(const SongLine &line)
 {
+    QList<int> blanks;
+    if (line.words.isEmpty()) {
+        int end = 0;
+        for (const ChordAt &at : line.chords) {
+            blanks.append(std::max(at.column - end, blanks.isEmpty() ? 0 : 1));
+            end += blanks.constLast() + int(at.chord.size());
+        }
+        return blanks;
+    }
     const QList<double> lefts = textLefts(line.words, false);
     const double wordsBlank = textWidth(u" ", false);
     const double blank = textWidth(u" ", true);
-    QList<int> blanks;
     QString chordLine;
     double end = 0; // of the chord line so far
     for (const ChordAt &at : line.chords) {

@@ -35,6 +35,20 @@ ExchangeSong onlySong(const QString &text)
     return songs.value(0);
 }
 
+// Sections with every chord past the end of its words moved to that end.
+QList<SongSection> wordsEndClamped(QList<SongSection> sections)
+{
+    for (SongSection &section : sections) {
+        for (SongLine &line : section.lines) {
+            for (ChordAt &chord : line.chords) {
+                if (!line.words.isEmpty())
+                    chord.column = std::min(chord.column, int(line.words.size()));
+            }
+        }
+    }
+    return sections;
+}
+
 } // namespace
 
 class tst_SongFormats : public QObject
@@ -67,6 +81,8 @@ private slots:
     void storedWordsBothPanes();
     void roundTrips_data();
     void roundTrips();
+    void everyKindOfFileKeepsItsChordsOnTheirSyllables_data();
+    void everyKindOfFileKeepsItsChordsOnTheirSyllables();
 };
 
 void tst_SongFormats::chordPro_data()
@@ -531,6 +547,75 @@ void tst_SongFormats::roundTrips()
     // Chords that stood too close for both to be over their characters have found their places.
     QCOMPARE(renderSections(exchangeSong(again).sections), renderSections(back.first().sections));
     QVERIFY(problems.isEmpty());
+}
+
+void tst_SongFormats::everyKindOfFileKeepsItsChordsOnTheirSyllables_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QString verse = u"[G]Amazing [D/F#]grace how [Em]sweet the [C]sound\n"
+                          "That [G]saved a [Bbmaj7]wretch like [C#m7b5]me[D7]"_s;
+    const auto chordPro = [&](const QString &head) { return (head + verse).toUtf8(); };
+    QTest::newRow("ChordPro") << chordPro(u"{title: Grace}\n"_s);
+    QTest::newRow("ChordPro with key, capo, tempo")
+        << chordPro(u"{title: Grace}\n{key: G}\n{capo: 2}\n{tempo: 80}\n"_s);
+    QTest::newRow("ChordPro sections")
+        << (u"{title: G}\n{sov: Verse 1}\n"_s + verse + u"\n{eov}\n{soc}\n[C]Sing [G]on\n{eoc}"_s)
+               .toUtf8();
+    QTest::newRow("ChordPro bracket labels and comments")
+        << (u"{t: G}\n[Verse 1]\n"_s + verse + u"\n\n{c: Chorus}\n[F]More [C]and more"_s).toUtf8();
+    QTest::newRow("ChordPro chord lines alone") << u"{t: G}\n[C]   [G]   [Am]\n[F]Go"_s.toUtf8();
+    QTest::newRow("ChordPro several songs")
+        << (u"{t: One}\n"_s + verse + u"\n{new_song}\n{t: Two}\n[D]b"_s).toUtf8();
+    QTest::newRow("ChordPro accents and quotes")
+        << u"{t: É}\n[C]Élévation, [G]l’âme [Am]chante « [F]haut »"_s.toUtf8();
+    QTest::newRow("ChordPro CRLF") << chordPro(u"{title: Grace}\n"_s).replace("\n", "\r\n");
+    QByteArray utf16("\xFF\xFE");
+    const QString utf16Text = u"{title: Grace}\n"_s + verse;
+    utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+    QTest::newRow("ChordPro UTF-16") << utf16;
+    QTest::newRow("ChordPro Latin-1") << u"{t: Café}\n[C]Café [G]crème"_s.toLatin1();
+    QTest::newRow("inline chords without directives") << (u"Grace\n"_s + verse).toUtf8();
+    QTest::newRow("chords over words with header")
+        << "Grace\nKey: G\n\nG       D/F#     Em\nAmazing grace how sweet\n"_ba;
+    QTest::newRow("chords over words, labels, no header")
+        << "[Verse]\nG        D\nAmazing grace\n\nChorus:\nC    G\nSing it on\n"_ba;
+    QTest::newRow("chords over words with tabs") << "Title\n\n\tG\tD\nWords\tare\there\n"_ba;
+    QTest::newRow("chords over words, chords past the words")
+        << "Title\n\nG      C      D\nHe is here\n"_ba;
+    const QByteArray openLyrics = R"(<?xml version="1.0" encoding="UTF-8"?>
+<song xmlns="http://openlyrics.info/namespace/2009/song" version="0.9">
+<properties><titles><title>Great</title></titles><verseOrder>v1 c v1</verseOrder></properties>
+<lyrics><verse name="v1"><lines><chord name="Eb"/>Great is thy <chord name="Ab/C"/>faithful<chord name="Bb"/>ness<br/>O <chord name="Cm"/>God my <chord name="F7"/>Father</lines></verse>
+<verse name="c"><lines><chord root="C" structure="m"/>Sing <chord name="G"/>on</lines></verse></lyrics></song>)";
+    QTest::newRow("OpenLyrics with verse order") << openLyrics;
+    QTest::newRow("OpenLyrics ISO-8859-1")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><song "
+                      "xmlns=\"http://openlyrics.info/namespace/2009/song\"><properties><titles>"
+                      "<title>Caf\xE9</title></titles></properties><lyrics><verse name=\"v1\">"
+                      "<lines><chord name=\"C\"/>Caf\xE9 <chord name=\"G\"/>cr\xE8me</lines>"
+                      "</verse></lyrics></song>");
+}
+
+// File, library, ChordPro, library, ChordPro: every chord keeps the character of the words it
+// stood over, as the song view shows it between the steps. Past the end of the words no syllable
+// is under a chord, and a chord there may have been pushed on by a wide one before it.
+void tst_SongFormats::everyKindOfFileKeepsItsChordsOnTheirSyllables()
+{
+    QFETCH(QByteArray, file);
+    QString error;
+    const QList<ExchangeSong> read = readSongBytes(file, u"file"_s, &error);
+    QVERIFY2(!read.isEmpty(), qPrintable(error));
+    for (const ExchangeSong &original : read) {
+        QStringList problems;
+        QByteArray written = writeChordPro(exchangeSong(librarySong(original, &problems))).toUtf8();
+        for (int trip = 1; trip <= 2; ++trip) {
+            const QList<ExchangeSong> back = readSongBytes(written, u"file"_s, &error);
+            QVERIFY2(back.size() == 1, qPrintable(error + QString::fromUtf8(written)));
+            QCOMPARE(renderSections(wordsEndClamped(back.first().sections)),
+                     renderSections(wordsEndClamped(original.sections)));
+            written = writeChordPro(exchangeSong(librarySong(back.first(), &problems))).toUtf8();
+        }
+    }
 }
 
 QTEST_MAIN(tst_SongFormats)

@@ -1,3 +1,5 @@
+#include "ChordMeasure.h"
+#include "ChordPro.h"
 #include "DataFolder.h"
 #include "ExportSong.h"
 #include "ListFills.h"
@@ -5,6 +7,7 @@
 #include "RichTextBox.h"
 #include "ScriptedPrompter.h"
 #include "Settings.h"
+#include "SongChords.h"
 #include "SongDatabase.h"
 #include "SongFiles.h"
 #include "SongListView.h"
@@ -104,6 +107,7 @@ private slots:
     void plainTextKeepsBothPanesAndBreaks();
     void songWithoutStyle();
     void richTextChordLinesKeepTheirBlanks();
+    void richTextChordsStayOverTheirSyllables();
     void exchangeFormatsFoldChordLinesOfBothPanes();
     void clashingAndLongTitlesGetTheirOwnFiles();
     void noFolderPickedWritesToDataFolder();
@@ -309,6 +313,48 @@ void TestExport::richTextChordLinesKeepTheirBlanks()
     const QStringList lines = doc.toRawText().split(QChar::ParagraphSeparator);
     QCOMPARE(lines.at(4), "G" + QString(4, QChar(0x00A0)) + "C");
     QCOMPARE(lines.at(5), "Amazing grace");
+}
+
+// Laid out as a word processor lays out the file (each character at its advance in the font the
+// file names, a no-break space as wide as a blank), each chord is within half a blank of its
+// syllable.
+void TestExport::richTextChordsStayOverTheirSyllables()
+{
+    const ExchangeSong song =
+        readChordPro("{title: Fields}\n[G]Amazing [G7]grace, how [C]sweet the [G]sound\nAmid the "
+                     "fields of golden wheat the [Am7]chorus [Dsus4]ringing [D]out\n")
+            .first();
+    QStringList problems;
+    const Song stored = librarySong(song, &problems);
+    QVERIFY(SaveSong(stored.SongTitle, "G", stored.Words, "", 0, 0));
+    QVERIFY(FillSongView(m_songs.get(), 0, "-"));
+    RichTextBox *pane = m_dialog->findChild<RichTextBox *>("rtfWords");
+    QVERIFY(ExportSong(m_songs->tag(songRow("FIELDS")), ExportKind::RichText, m_out->path() + "/",
+                       pane));
+    QTextDocument doc;
+    QVERIFY(readRtf(readFile(m_out->filePath("FIELDS.rtf")), &doc));
+    int checked = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!isChordLine(block))
+            continue;
+        const QTextBlock words = block.next();
+        const SongLine *source = nullptr;
+        for (const SongLine &line : song.sections.first().lines)
+            source = line.words == words.text() ? &line : source;
+        QVERIFY(source);
+        const double points = block.begin().fragment().charFormat().fontPointSize();
+        const QList<LineToken> tokens = lineTokens(block);
+        QCOMPARE(tokens.size(), source->chords.size());
+        for (qsizetype i = 0; i < tokens.size(); ++i) {
+            const double chordX = textWidth(block.text().left(tokens.at(i).start), true, points);
+            const double syllableX =
+                textWidth(words.text().left(source->chords.at(i).column), false, points);
+            QVERIFY2(std::abs(chordX - syllableX) <= textWidth(u" ", false, points) / 2,
+                     qPrintable(tokens.at(i).text));
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 7);
 }
 
 void TestExport::exchangeFormatsFoldChordLinesOfBothPanes()
