@@ -11,6 +11,7 @@
 
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -36,6 +37,56 @@ QList<SongLine> sourceLines(const ExchangeSong &song)
     for (const SongSection &section : song.sections)
         lines += section.lines;
     return lines;
+}
+
+// The song as a leader types it in the editor: each chord line in the chord colour, in the
+// words' own weight, with as many blanks before each chord as put it over its syllable on the
+// screen.
+QString typedByEye(const ExchangeSong &song)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextCharFormat words;
+    words.setFontFamilies({SongFontFamily});
+    words.setFontPointSize(SongFontPoints);
+    words.setForeground(Qt::black);
+    QTextCharFormat chords = words;
+    chords.setForeground(Qt::red);
+    const double blank = textWidth(u" ", false);
+    bool first = true;
+    for (const SongLine &line : sourceLines(song)) {
+        if (!first)
+            cursor.insertBlock();
+        first = false;
+        if (!line.chords.isEmpty()) {
+            QString typed;
+            for (const ChordAt &chord : line.chords) {
+                const double target = textWidth(QStringView(line.words).left(chord.column), false);
+                const int blanks = int(std::lround((target - textWidth(typed, false)) / blank));
+                typed += QString(std::max(blanks, typed.isEmpty() ? 0 : 1), u' ') + chord.chord;
+            }
+            cursor.insertText(typed, chords);
+            cursor.insertBlock();
+        }
+        cursor.insertText(line.words, words);
+    }
+    return QString::fromLatin1(writeRtf(&doc));
+}
+
+// The song text holds (ChordPro, chords over words, or either prefixed "typed" for the same
+// song typed by eye in the editor), and the song as stored.
+std::pair<ExchangeSong, Song> sourceOf(QString text)
+{
+    const bool typed = text.startsWith(u"typed");
+    if (typed)
+        text.remove(0, 5);
+    const ExchangeSong song =
+        text.startsWith(u'{') ? readChordPro(text).first() : readChordText(text);
+    QStringList problems;
+    Song stored = librarySong(song, &problems);
+    if (typed)
+        stored.Words = typedByEye(song);
+    return {song, stored};
 }
 
 // The x of the character at position in block, as the block was laid out (one line).
@@ -66,6 +117,7 @@ void TestChordPlacement::chordsStayOverTheirSyllables_data()
     for (int zoom : {0, 30}) {
         QTest::addRow("ChordPro, zoom %d", zoom) << AmazingGrace << zoom;
         QTest::addRow("chords over words, zoom %d", zoom) << OverWords << zoom;
+        QTest::addRow("typed by eye, zoom %d", zoom) << u"typed"_s + OverWords << zoom;
     }
 }
 
@@ -75,10 +127,7 @@ void TestChordPlacement::chordsStayOverTheirSyllables()
 {
     QFETCH(QString, text);
     QFETCH(int, zoom);
-    const ExchangeSong song =
-        text.startsWith(u'{') ? readChordPro(text).first() : readChordText(text);
-    QStringList problems;
-    const Song stored = librarySong(song, &problems);
+    const auto [song, stored] = sourceOf(text);
 
     RichTextBox pane;
     pane.setLineWrapMode(QTextEdit::NoWrap);
@@ -158,16 +207,15 @@ void TestChordPlacement::exportFindsTheSyllableUnderEachChord_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("ChordPro") << AmazingGrace;
     QTest::newRow("chords over words") << OverWords;
+    QTest::newRow("typed by eye") << u"typed"_s + OverWords;
 }
 
 // Library and back: every chord on the same character of its line.
 void TestChordPlacement::exportFindsTheSyllableUnderEachChord()
 {
     QFETCH(QString, text);
-    const ExchangeSong song =
-        text.startsWith(u'{') ? readChordPro(text).first() : readChordText(text);
-    QStringList problems;
-    const ExchangeSong back = exchangeSong(librarySong(song, &problems));
+    const auto [song, stored] = sourceOf(text);
+    const ExchangeSong back = exchangeSong(stored);
     QCOMPARE(sourceLines(back), sourceLines(song));
 }
 
