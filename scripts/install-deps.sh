@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
-  postgresql libqt6sql6-psql libpq-dev
+  postgresql libqt6sql6-psql libpq-dev cups-daemon cups-client
   xvfb xauth imagemagick xdotool fonts-liberation poppler-utils
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
 )

@@ -8,11 +8,15 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 jobs=$(nproc)
 
-# One throw-away PostgreSQL server for both passes' server-library tests, gone on any exit.
+# One throw-away PostgreSQL server for both passes' server-library tests and one CUPS print
+# server for the printing tests, gone on any exit.
 server_dir=$(mktemp -d)
-trap 'bash scripts/pg-server.sh stop "$server_dir" >/dev/null 2>&1 || true; rm -rf "$server_dir"' EXIT
+cups_dir=$(mktemp -d)
+trap 'bash scripts/pg-server.sh stop "$server_dir" >/dev/null 2>&1 || true; rm -rf "$server_dir"
+      bash scripts/cups-server.sh stop "$cups_dir" >/dev/null 2>&1 || true; rm -rf "$cups_dir"' EXIT
 MELVANE_TEST_SERVER=$(bash scripts/pg-server.sh start "$server_dir")
-export MELVANE_TEST_SERVER
+MELVANE_TEST_CUPS=$(bash scripts/cups-server.sh start "$cups_dir")
+export MELVANE_TEST_SERVER MELVANE_TEST_CUPS
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
