@@ -17,36 +17,37 @@ bool fitsAt(const QList<FitPane> &panes, int points)
     });
 }
 
-// Where a straight line through the sizes at 0 and at maxPoints meets the room.
-int straightLineGuess(const QList<FitPane> &panes, int maxPoints)
+// Where a straight line through the sizes at minPoints and at maxPoints meets the room.
+int straightLineGuess(const QList<FitPane> &panes, int minPoints, int maxPoints)
 {
     double guess = maxPoints;
     for (const FitPane &pane : panes) {
-        const QSizeF least = pane.measure(0);
+        const QSizeF least = pane.measure(minPoints);
         const QSizeF most = pane.measure(maxPoints);
         for (const auto &[low, high, room] :
              {std::tuple{least.width(), most.width(), pane.room.width()},
               std::tuple{least.height(), most.height(), pane.room.height()}}) {
             if (high > room && high > low)
-                guess = std::min(guess, (room - low) / (high - low) * maxPoints);
+                guess = std::min(guess,
+                                 minPoints + (room - low) / (high - low) * (maxPoints - minPoints));
         }
     }
-    return std::clamp(int(std::floor(guess)), 0, maxPoints - 1);
+    return std::clamp(int(std::floor(guess)), minPoints, maxPoints - 1);
 }
 
 } // namespace
 
-int fitZoom(const QList<FitPane> &panes, int maxPoints)
+int fitZoom(const QList<FitPane> &panes, int maxPoints, int minPoints)
 {
-    if (!fitsAt(panes, 0))
-        return 0;
+    if (!fitsAt(panes, minPoints))
+        return minPoints;
     if (fitsAt(panes, maxPoints))
         return maxPoints;
     // Text grows nearly in step with the points: the line's guess is mostly right at once, and
     // the search only confirms it.
-    int fitting = 0;
+    int fitting = minPoints;
     int tooBig = maxPoints;
-    const int guess = straightLineGuess(panes, maxPoints);
+    const int guess = straightLineGuess(panes, minPoints, maxPoints);
     if (fitsAt(panes, guess)) {
         fitting = guess;
         if (!fitsAt(panes, guess + 1))
@@ -102,6 +103,6 @@ FitChoice fitToScreen(const QList<FitPane> &panes, int floorZoom, int maxPoints)
     QList<FitPane> paged = panes;
     for (FitPane &pane : paged)
         pane.room.setHeight(pane.room.height() + (pages - 1) * pageStep(pane.room.height()));
-    const int zoom = std::max(fitZoom(paged, std::max(maxPoints, floorZoom)), floorZoom);
+    const int zoom = fitZoom(paged, std::max(maxPoints, floorZoom), floorZoom);
     return {zoom, pagesAt(panes, zoom)};
 }

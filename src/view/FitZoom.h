@@ -20,10 +20,10 @@ struct FitPane
     std::function<QSizeF(int points)> measure;
 };
 
-// The largest zoom from 0 to maxPoints at which the text of every pane fits its room whole;
-// 0 when it does not fit even unzoomed (the words then scroll). A larger zoom never takes less
-// room, so a search finds it.
-int fitZoom(const QList<FitPane> &panes, int maxPoints = MaxFitZoom);
+// The largest zoom from minPoints to maxPoints at which the text of every pane fits its room
+// whole; minPoints when it does not fit even there (the words then scroll). A larger zoom never
+// takes less room, so a search finds it.
+int fitZoom(const QList<FitPane> &panes, int maxPoints = MaxFitZoom, int minPoints = 0);
 
 // The smallest size words may show at under Fit to Screen on a screen this many pixels high.
 double readablePoints(int screenHeight);
