@@ -1,5 +1,6 @@
 #include "SongFileImport.h"
 
+#include "LibraryMatches.h"
 #include "StoredSong.h"
 
 #include <QDir>
@@ -9,6 +10,10 @@
 
 namespace {
 
+// Songs stored in one transaction: few enough for progress and Cancel to answer soon, many
+// enough that the commits cost little.
+constexpr int SongsPerTransaction = 250;
+
 // A reason as the end of a sentence: with one full stop, never two.
 QString sentenceEnd(const QString &reason)
 {
@@ -17,6 +22,16 @@ QString sentenceEnd(const QString &reason)
                ? trimmed
                : trimmed + u'.';
 }
+
+// A song made ready to store.
+struct Pending
+{
+    qsizetype file = 0;
+    const ExchangeSong *song = nullptr;
+    Song stored;
+    SongStageValues stage;
+    bool sameTitle = false; // another song of the library has its title and other words
+};
 
 } // namespace
 
@@ -35,57 +50,133 @@ int SongFileImport::songCount() const
     return count;
 }
 
-SongFileImport::Outcome SongFileImport::store()
+SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
 {
-    QList<QList<Song>> groups;
-    QList<QList<SongStageValues>> stages;
-    for (SongFile &file : m_files) {
-        QList<Song> songs;
-        QList<SongStageValues> stage;
-        // A file whose songs cannot be made is skipped alone; the others still go in.
-        try {
-            for (ExchangeSong &song : file.songs) {
-                songs.append(librarySong(song, &song.problems));
-                SongStageValues values;
-                values.Capo = song.capo;
-                if (song.durationSeconds > 0)
-                    values.DurationSeconds = song.durationSeconds;
-                stage.append(values);
-            }
-        } catch (const std::bad_alloc &) {
-            songs.clear();
-            stage.clear();
-            file.songs.clear();
-            file.error = QStringLiteral("there was not enough memory to convert its songs");
-        }
-        groups.append(songs);
-        stages.append(stage);
-    }
-    const QStringList reasons = AddSongGroups(groups, stages);
     Outcome outcome;
-    for (qsizetype f = 0; f < m_files.size(); ++f) {
-        const SongFile &file = m_files.at(f);
+    int total = 0;
+    for (const SongFile &file : m_files)
+        total += file.error.isEmpty() ? int(file.songs.size() + file.skipped.size()) : 1;
+
+    LibraryMatches matches;
+    QString matchError;
+    if (!matches.read(&matchError))
+        outcome.lines.append(QStringLiteral("The library's songs could not be read, so songs "
+                                            "already in it may be added again: ") +
+                             sentenceEnd(matchError));
+
+    QList<Pending> pending;
+    int done = 0;
+    bool cancelled = false;
+    // Stores what is pending, one savepoint per file, and says how each song fared.
+    const auto flush = [&] {
+        if (pending.isEmpty())
+            return;
+        QList<QList<Song>> groups;
+        QList<QList<SongStageValues>> stages;
+        QList<qsizetype> groupFiles;
+        for (const Pending &entry : std::as_const(pending)) {
+            if (groupFiles.isEmpty() || groupFiles.last() != entry.file) {
+                groupFiles.append(entry.file);
+                groups.emplaceBack();
+                stages.emplaceBack();
+            }
+            groups.last().append(entry.stored);
+            stages.last().append(entry.stage);
+        }
+        const QStringList reasons = AddSongGroups(groups, stages);
+        qsizetype group = -1;
+        qsizetype lastFile = -1;
+        for (const Pending &entry : std::as_const(pending)) {
+            if (entry.file != lastFile) {
+                ++group;
+                lastFile = entry.file;
+            }
+            const QString name = QFileInfo(m_files.at(entry.file).path).fileName();
+            const QString &reason = reasons.at(group);
+            if (!reason.isEmpty()) {
+                ++outcome.skipped;
+                outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3")
+                                         .arg(entry.song->title, name, sentenceEnd(reason)));
+                continue;
+            }
+            ++outcome.imported;
+            outcome.lines.append(
+                entry.sameTitle
+                    ? QStringLiteral("Imported '%1' from %2; another song in the library has "
+                                     "this title and other words.")
+                          .arg(entry.song->title, name)
+                    : QStringLiteral("Imported '%1' from %2.").arg(entry.song->title, name));
+            for (const QString &problem : entry.song->problems)
+                outcome.lines.append(QStringLiteral("  ") + problem);
+        }
+        done += int(pending.size());
+        pending.clear();
+        if (progress && !progress(done, total))
+            cancelled = true;
+    };
+
+    for (qsizetype f = 0; f < m_files.size() && !cancelled; ++f) {
+        SongFile &file = m_files[f];
         const QString name = QFileInfo(file.path).fileName();
         if (!file.error.isEmpty()) {
             ++outcome.skipped;
+            ++done;
             outcome.lines.append(
                 QStringLiteral("Skipped %1: %2")
                     .arg(QDir::toNativeSeparators(file.path), sentenceEnd(file.error)));
             continue;
         }
-        for (const ExchangeSong &song : file.songs) {
-            if (reasons.at(f).isEmpty()) {
-                ++outcome.imported;
+        for (const SkippedSong &song : std::as_const(file.skipped)) {
+            ++outcome.skipped;
+            ++done;
+            outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3")
+                                     .arg(song.title, name, sentenceEnd(song.reason)));
+        }
+        QList<Pending> made;
+        // A file whose songs cannot be made is skipped alone; the others still go in.
+        try {
+            for (ExchangeSong &song : file.songs) {
+                Pending entry{f, &song, librarySong(song, &song.problems), {}, false};
+                entry.stage.Capo = song.capo;
+                if (song.durationSeconds > 0)
+                    entry.stage.DurationSeconds = song.durationSeconds;
+                made.append(entry);
+            }
+        } catch (const std::bad_alloc &) {
+            made.clear();
+            ++outcome.skipped;
+            done += int(file.songs.size());
+            outcome.lines.append(QStringLiteral("Skipped %1: there was not enough memory to "
+                                                "convert its songs.")
+                                     .arg(QDir::toNativeSeparators(file.path)));
+            continue;
+        }
+        for (Pending &entry : made) {
+            const LibraryMatches::Match match = matches.match(entry.stored);
+            if (match == LibraryMatches::Match::AlreadyThere && !m_addAgain) {
+                ++outcome.alreadyThere;
+                ++done;
                 outcome.lines.append(
-                    QStringLiteral("Imported '%1' from %2.").arg(song.title, name));
-                for (const QString &problem : song.problems)
-                    outcome.lines.append(QStringLiteral("  ") + problem);
-            } else {
-                ++outcome.skipped;
-                outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3")
-                                         .arg(song.title, name, sentenceEnd(reasons.at(f))));
+                    QStringLiteral("Already there: '%1' from %2.").arg(entry.song->title, name));
+                continue;
+            }
+            entry.sameTitle = match == LibraryMatches::Match::SameTitleOtherWords;
+            matches.add(entry.stored);
+            pending.append(entry);
+            if (pending.size() >= SongsPerTransaction) {
+                flush();
+                if (cancelled)
+                    break;
             }
         }
     }
+    if (!cancelled)
+        flush();
+    outcome.notReached = total - done;
+    if (outcome.notReached > 0)
+        outcome.lines.append(
+            QStringLiteral("Cancelled: %1 songs were not imported.").arg(outcome.notReached));
+    outcome.summary = importSummary(outcome);
+    outcome.reportPath = writeImportReport(outcome.summary, outcome.lines, &outcome.reportError);
     return outcome;
 }

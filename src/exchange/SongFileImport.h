@@ -1,12 +1,16 @@
 #pragma once
 
+#include "ImportReport.h"
+#include "SongDatabase.h"
 #include "SongFiles.h"
 
 #include <QStringList>
 
 // Song files brought into the open library: read all first (what the preview shows), then
-// stored in one transaction with a savepoint per file, so a file goes in whole or not at all and
-// a file the library refuses leaves the others in.
+// stored a few hundred songs to a transaction with a savepoint per file, so a file goes in whole
+// or not at all (one of more songs than that in parts) and a file the library refuses leaves the
+// others in. A song already in the library (same title and words) is not added again unless
+// asked; one that only shares its title is added and marked.
 class SongFileImport
 {
 public:
@@ -15,17 +19,24 @@ public:
     const QList<SongFile> &files() const { return m_files; }
     int songCount() const;
 
-    struct Outcome
+    // Songs already in the library are added again.
+    void setAddAgain(bool addAgain) { m_addAgain = addAgain; }
+
+    struct Outcome : ImportCounts
     {
-        int imported = 0;
-        int skipped = 0; // songs refused, and files that gave no song
-        // One line per song imported or skipped, and per file skipped, with the reason; each
-        // song imported is followed by what its conversion noted (the preview's problems), one
-        // line each, indented by two spaces.
+        // One line per song imported, already there or skipped, and per file skipped, with the
+        // reason; each song imported is followed by what its conversion noted (the preview's
+        // problems), one line each, indented by two spaces.
         QStringList lines;
+        QString summary;    // importSummary()
+        QString reportPath; // where summary and lines were written; "" when they could not be
+        QString reportError;
     };
-    Outcome store();
+    // progress hears of the songs done after each transaction; returning false cancels the
+    // rest, and what was stored stays.
+    Outcome store(const ProgressReport &progress = {});
 
 private:
     QList<SongFile> m_files;
+    bool m_addAgain = false;
 };

@@ -2,7 +2,9 @@
 
 #include "ChordPro.h"
 #include "ChordText.h"
+#include "OpenLPDatabase.h"
 #include "OpenLyrics.h"
+#include "OpenSong.h"
 #include "SongLines.h"
 #include "SongText.h"
 #include "StepHook.h"
@@ -93,7 +95,15 @@ QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallba
     if (!text)
         return {};
     QList<ExchangeSong> songs;
-    if (looksLikeXml(*text)) {
+    if (looksLikeXml(*text) && looksLikeOpenSong(*text)) {
+        std::optional<ExchangeSong> song = readOpenSong(bytes, error);
+        if (!song)
+            return {};
+        songs.append(*song);
+    } else if (looksLikeXml(*text) && looksLikeOpenSongSet(*text)) {
+        *error = QStringLiteral("it is an OpenSong set, not a song");
+        return {};
+    } else if (looksLikeXml(*text)) {
         // The reader takes the bytes, so that the file's own encoding declaration holds.
         std::optional<ExchangeSong> song = readOpenLyrics(bytes, error);
         if (!song)
@@ -135,7 +145,7 @@ QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallba
 
 SongFile readSongFile(const QString &path)
 {
-    SongFile file{path, {}, {}};
+    SongFile file{path, {}, {}, {}};
     try {
         const int fd = openRegularFile(path, &file.error);
         if (fd < 0)
@@ -145,6 +155,10 @@ SongFile readSongFile(const QString &path)
             ::close(fd);
             file.error = in.errorString();
             return file;
+        }
+        if (looksLikeSqlite(in.peek(16))) {
+            in.close();
+            return readOpenLPDatabase(path);
         }
         if (in.size() > MaxSongFileBytes) {
             file.error = tooLarge();

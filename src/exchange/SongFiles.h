@@ -5,12 +5,20 @@
 #include <QByteArray>
 #include <QString>
 
+// A song of a file that cannot be read, while the file's other songs can.
+struct SkippedSong
+{
+    QString title;
+    QString reason;
+};
+
 // One song file read for import: its songs, or why it cannot be read.
 struct SongFile
 {
     QString path;
     QList<ExchangeSong> songs;
     QString error; // "" when read
+    QList<SkippedSong> skipped;
 };
 
 // The songs of a file's bytes, its format told by content, not name: OpenLyrics XML, ChordPro,
@@ -19,7 +27,8 @@ struct SongFile
 // refused or broken, text without a song, or a song longer than MaxSongCharacters.
 QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallbackTitle,
                                   QString *error);
-// The same for a file; one larger than MaxSongFileBytes is refused unread, and so is anything but
-// a regular file (a folder, a named pipe, a device), without waiting on it. Running out of memory
-// on a file is its error, not the end of the import.
+// The same for a file (an OpenLP songs database too, told by its first bytes); one larger than
+// MaxSongFileBytes is refused unread, and so is anything but a regular file (a folder, a named
+// pipe, a device), without waiting on it. Running out of memory on a file is its error, not the end
+// of the import.
 SongFile readSongFile(const QString &path);

@@ -3,10 +3,15 @@
 #include "Prompter.h"
 #include "SongFileImport.h"
 
+#include "StepHook.h"
+
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -39,6 +44,11 @@ frmImportSongs::frmImportSongs(SongFileImport *import, QWidget *parent)
             row->setToolTip(2, row->text(2));
             continue;
         }
+        for (const SkippedSong &song : file.skipped) {
+            auto *row = new QTreeWidgetItem(
+                m_lvwImport, {name, song.title, QStringLiteral("Not imported: ") + song.reason});
+            row->setToolTip(2, row->text(2));
+        }
         for (const ExchangeSong &song : file.songs) {
             auto *row = new QTreeWidgetItem(
                 m_lvwImport, {name, song.title.trimmed().toUpper(), song.problems.join(u' ')});
@@ -54,6 +64,10 @@ frmImportSongs::frmImportSongs(SongFileImport *import, QWidget *parent)
                               this);
     m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
 
+    m_chkAddAgain =
+        new QCheckBox(QStringLiteral("Import songs already in the library again"), this);
+    m_chkAddAgain->setObjectName(QStringLiteral("chkAddAgain"));
+
     auto *buttons = new QDialogButtonBox(this);
     m_cmdImport = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
     m_cmdImport->setObjectName(QStringLiteral("cmdImport"));
@@ -67,27 +81,45 @@ frmImportSongs::frmImportSongs(SongFileImport *import, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lvwImport);
     layout->addWidget(m_lblSummary);
+    layout->addWidget(m_chkAddAgain);
     layout->addWidget(buttons);
 }
 
 void frmImportSongs::cmdImport_Click()
 {
-    const SongFileImport::Outcome outcome = m_import->store();
-    QString text = outcome.imported == 1
-                       ? QStringLiteral("1 song was imported.")
-                       : QStringLiteral("%1 songs were imported.").arg(outcome.imported);
-    if (outcome.skipped > 0) {
-        QStringList skips;
-        for (const QString &line : outcome.lines) {
-            if (line.startsWith(u"Skipped"))
-                skips.append(line);
-        }
+    QProgressDialog progress(QStringLiteral("Importing songs..."), QStringLiteral("Cancel"), 0,
+                             std::max(1, m_import->songCount()), this);
+    progress.setObjectName(QStringLiteral("frmImportProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    m_import->setAddAgain(m_chkAddAgain->isChecked());
+    const SongFileImport::Outcome outcome = m_import->store([&progress](qint64 done, qint64 total) {
+        progress.setMaximum(int(total));
+        progress.setLabelText(QStringLiteral("Imported %1 of %2 songs...").arg(done).arg(total));
+        progress.setValue(int(done));
+        reachedStep("song import progress");
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    QString text = outcome.summary;
+    QStringList skips;
+    for (const QString &line : outcome.lines) {
+        if (line.startsWith(u"Skipped"))
+            skips.append(line);
+    }
+    if (!skips.isEmpty()) {
         text += QStringLiteral("\n\n") + skips.mid(0, MostSkipsListed).join(u'\n');
         if (skips.size() > MostSkipsListed)
             text += QStringLiteral("\n... and %1 more.").arg(skips.size() - MostSkipsListed);
     }
+    text += outcome.reportPath.isEmpty()
+                ? QStringLiteral("\n\nThe report could not be written: %1").arg(outcome.reportError)
+                : QStringLiteral("\n\nThe report is in %1")
+                      .arg(QDir::toNativeSeparators(outcome.reportPath));
     Prompter::tell(text,
-                   outcome.skipped > 0 ? Prompter::Icon::Exclamation : Prompter::Icon::Information,
+                   outcome.skipped + outcome.notReached > 0 ? Prompter::Icon::Exclamation
+                                                            : Prompter::Icon::Information,
                    QStringLiteral("Import Song Files"));
     if (outcome.imported > 0)
         accept();

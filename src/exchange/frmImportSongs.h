@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -9,7 +10,8 @@ class SongFileImport;
 
 // The preview of an import of song files, "Import Song Files": one row per song to be imported
 // (file, title, what the reader could not take as written) and one per file that gives no song
-// (why). "Import" stores them and reports what was skipped; Cancel stores nothing.
+// (why). "Import" stores them with a progress dialog whose Cancel keeps what is in, then tells
+// the count and what was skipped and names the report; Cancel stores nothing.
 //
 //     SongFileImport import;
 //     import.read(paths);
@@ -29,6 +31,7 @@ private:
     SongFileImport *m_import;
     QTreeWidget *m_lvwImport;
     QLabel *m_lblSummary;
+    QCheckBox *m_chkAddAgain;
     QPushButton *m_cmdImport;
     QPushButton *m_cmdCancel;
 };

@@ -7,6 +7,7 @@
 #include "ServerAddress.h"
 #include "SongDatabase.h"
 #include "SongFileImport.h"
+#include "SongFolders.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -109,9 +110,15 @@ int importFromCommandLine(const QStringList &files, const QString &database, QTe
         return 1;
     }
     SongFileImport import;
-    import.read(files);
+    import.read(songFilesIn(files));
     const SongFileImport::Outcome outcome = import.store();
     for (const QString &line : outcome.lines)
         printLine(out, line);
-    return outcome.skipped > 0 ? 1 : 0;
+    printLine(out, outcome.summary);
+    if (outcome.reportPath.isEmpty())
+        printLine(err, QStringLiteral("melvane: the report could not be written: ") +
+                           outcome.reportError);
+    else
+        printLine(out, QStringLiteral("The report is in ") + outcome.reportPath);
+    return outcome.skipped + outcome.notReached > 0 ? 1 : 0;
 }

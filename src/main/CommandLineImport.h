@@ -9,7 +9,8 @@ class QTextStream;
 // false after saying why not on err.
 bool createMissingLibrary(const QString &location, QTextStream &out, QTextStream &err);
 
-// `melvane --import FILE... [--database FILE]`: imports song files into a library without a
+// `melvane --import FILE... [--database FILE]`: imports song files (a folder: every file in it
+// and its subfolders) into a library without a
 // window. The library is database (a file or a server address), or when that is empty the one the
 // settings name, made as the first start makes it when there is none yet; a server database
 // without a library gets one, and a server's password is taken from PGPASSWORD or ~/.pgpass, never
@@ -17,7 +18,8 @@ bool createMissingLibrary(const QString &location, QTextStream &out, QTextStream
 // written: its damage and the repair are named on err. Writes one line per song imported or
 // skipped (and per file skipped), each imported song followed by its conversion notes indented,
 // to out, and why a library could not be opened to err; control characters are printed as
-// escapes. Returns the exit code: 0 when everything was imported, 1 when anything was skipped or
-// the library did not open or is damaged.
+// escapes, then the count and where the report file is. Returns the exit code: 0 when every song
+// was imported or already there, 1 when anything was skipped or the library did not open or is
+// damaged.
 int importFromCommandLine(const QStringList &files, const QString &database, QTextStream &out,
                           QTextStream &err);

@@ -19,6 +19,7 @@
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongFileImport.h"
+#include "SongFolders.h"
 #include "SongListCommands.h"
 #include "SongListView.h"
 #include "SongPreview.h"
@@ -704,8 +705,9 @@ void frmPerform::mnFileImportSongFiles_Click()
 {
     const QStringList paths = Prompter::current().openFiles(
         QStringLiteral("Import Song Files"),
-        QStringLiteral("Song Files (*.cho *.chopro *.chordpro *.crd *.pro *.txt *.xml)|*.cho;"
-                       "*.chopro;*.chordpro;*.crd;*.pro;*.txt;*.xml|All Files (*)|*"),
+        QStringLiteral("Song Files (*.cho *.chopro *.chordpro *.crd *.pro *.txt *.xml *.sqlite)|"
+                       "*.cho;*.chopro;*.chordpro;*.crd;*.pro;*.txt;*.xml;*.sqlite|All Files "
+                       "(*)|*"),
         dataFolder());
     if (!paths.isEmpty())
         importSongFiles(paths);
@@ -714,7 +716,7 @@ void frmPerform::mnFileImportSongFiles_Click()
 void frmPerform::importSongFiles(const QStringList &paths)
 {
     SongFileImport import;
-    import.read(paths);
+    import.read(songFilesIn(paths));
     frmImportSongs preview(&import, this);
     if (preview.exec() == QDialog::Accepted)
         m_library->refillStyles();

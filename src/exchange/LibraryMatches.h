@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SongDatabase.h"
+
+#include <QHash>
+
+// The songs of the open library by title, to tell a song coming in that is already there (same
+// title, same words) from one that only shares its title.
+class LibraryMatches
+{
+public:
+    // Reads the titles and words of the library's songs; false with the reason in error.
+    bool read(QString *error);
+
+    enum class Match
+    {
+        New,
+        SameTitleOtherWords,
+        AlreadyThere
+    };
+    Match match(const Song &song) const;
+    // A song taken in, so a second one like it in the same import is found too.
+    void add(const Song &song);
+
+private:
+    // Stored title -> the words of each song of that title as plain text.
+    QHash<QString, QStringList> m_words;
+};

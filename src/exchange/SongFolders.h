@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// The files to import for paths as given: a file as it is, a folder as every file in it and in
+// its subfolders (hidden ones left out), in name order.
+QStringList songFilesIn(const QStringList &paths);
