@@ -208,7 +208,13 @@ std::optional<ExchangeSong> readOpenSong(const QByteArray &xml, QString *error)
     QXmlStreamReader reader(xml);
     QHash<QString, QString> fields;
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() == u"song")
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        // Entities could make a small file a huge song; external ones are never fetched.
+        if (token == QXmlStreamReader::DTD && !reader.entityDeclarations().isEmpty()) {
+            *error = QStringLiteral("it declares XML entities, which are refused");
+            return std::nullopt;
+        }
+        if (token != QXmlStreamReader::StartElement || reader.name() == u"song")
             continue;
         const QString name = reader.name().toString();
         fields.insert(name, reader.readElementText(QXmlStreamReader::IncludeChildElements));

@@ -118,6 +118,12 @@ SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
     for (qsizetype f = 0; f < m_files.size() && !cancelled; ++f) {
         SongFile &file = m_files[f];
         const QString name = QFileInfo(file.path).fileName();
+        // The lines keep the files' order: what is pending is told first.
+        if (!file.error.isEmpty() || !file.skipped.isEmpty()) {
+            flush();
+            if (cancelled)
+                break;
+        }
         if (!file.error.isEmpty()) {
             ++outcome.skipped;
             ++done;

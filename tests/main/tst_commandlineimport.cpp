@@ -20,6 +20,7 @@ private slots:
     void init();
     void exitCodesAndLines_data();
     void exitCodesAndLines();
+    void folderIsImportedWhole();
     void emptyServerDatabaseGetsALibrary();
     void libraryIsMadeWhereNoneIs_data();
     void libraryIsMadeWhereNoneIs();
@@ -62,7 +63,8 @@ void TestCommandLineImport::exitCodesAndLines_data()
     QTest::newRow("everything imported")
         << QStringList{u"--import"_s, u"a.cho"_s, u"c.txt"_s, u"--database"_s, u"test.mdb"_s} << 0
         << QStringList{u"Imported 'Alpha' from a.cho."_s, u"Imported 'Beta' from a.cho."_s,
-                       u"Imported 'Gamma' from c.txt."_s}
+                       u"Imported 'Gamma' from c.txt."_s,
+                       u"Found 3 songs: 3 imported, 0 already there, 0 skipped."_s}
         << QStringList{u"ALPHA"_s, u"BETA"_s, u"GAMMA"_s};
     QTest::newRow("something skipped")
         << QStringList{u"--database"_s, u"test.mdb"_s, u"--import"_s,
@@ -70,7 +72,8 @@ void TestCommandLineImport::exitCodesAndLines_data()
         << 1
         << QStringList{u"Skipped bad.xml: it declares XML entities, which are refused."_s,
                        u"Imported 'Gamma' from c.txt."_s,
-                       u"Skipped gone.cho: No such file or directory."_s}
+                       u"Skipped gone.cho: No such file or directory."_s,
+                       u"Found 3 songs: 1 imported, 0 already there, 2 skipped."_s}
         << QStringList{u"GAMMA"_s};
     QTest::newRow("notes and escapes")
         << QStringList{u"--import"_s, u"forged.xml"_s, u"notes.cho"_s, u"--database"_s,
@@ -79,13 +82,15 @@ void TestCommandLineImport::exitCodesAndLines_data()
         << QStringList{u"Imported 'Evil\\nImported 'Forged' from x.' from forged.xml."_s,
                        u"Imported 'Noted' from notes.cho."_s,
                        u"  Line 3: \"[Zz]\" is not a chord and stays words."_s,
-                       u"  The key \"H\" is not one of the key names; it is kept in the notes."_s}
+                       u"  The key \"H\" is not one of the key names; it is kept in the notes."_s,
+                       u"Found 2 songs: 2 imported, 0 already there, 0 skipped."_s}
         << QStringList{u"EVIL\nIMPORTED 'FORGED' FROM X."_s, u"NOTED"_s};
     QTest::newRow("named pipe")
         << QStringList{u"--import"_s, u"pipe.cho"_s, u"c.txt"_s, u"--database"_s, u"test.mdb"_s}
         << 1
         << QStringList{u"Skipped pipe.cho: it is a named pipe, not a file."_s,
-                       u"Imported 'Gamma' from c.txt."_s}
+                       u"Imported 'Gamma' from c.txt."_s,
+                       u"Found 2 songs: 1 imported, 0 already there, 1 skipped."_s}
         << QStringList{u"GAMMA"_s};
     QTest::newRow("library that does not open")
         << QStringList{u"--import"_s, u"c.txt"_s, u"--database"_s, u"a.cho"_s} << 1 << QStringList()
@@ -118,6 +123,12 @@ void TestCommandLineImport::exitCodesAndLines()
     // A missing file is named by its full path.
     for (QString &line : outLines)
         line.replace(m_db->folder() + u'/', QString());
+    // Every import ends naming its report, written beside the library.
+    if (!lines.isEmpty()) {
+        const QString report = u"The report is in "_s;
+        QVERIFY(!outLines.isEmpty() && outLines.last().startsWith(report));
+        QVERIFY(QFile::exists(m_db->folder() + u'/' + outLines.takeLast().sliced(report.size())));
+    }
     QCOMPARE(outLines, lines);
     QCOMPARE(err.isEmpty(), exitCode == 0 || !lines.isEmpty());
 
@@ -129,6 +140,29 @@ void TestCommandLineImport::exitCodesAndLines()
         titles << row.text;
     titles.sort();
     QCOMPARE(titles, stored);
+}
+
+// A folder of song files with a subfolder and a damaged file, twice: the count adds up, the
+// damaged file is named with its reason, and the second time the good songs are already there.
+void TestCommandLineImport::folderIsImportedWhole()
+{
+    const QStringList arguments = {u"--import"_s, QStringLiteral(MELVANE_FIXTURES) + u"/opensong"_s,
+                                   u"--database"_s, u"test.mdb"_s};
+    const QStringList summaries = {u"Found 12 songs: 10 imported, 0 already there, 2 skipped."_s,
+                                   u"Found 12 songs: 0 imported, 10 already there, 2 skipped."_s};
+    for (const QString &summary : summaries) {
+        QProcess melvane;
+        melvane.setWorkingDirectory(m_db->folder());
+        melvane.start(QStringLiteral(MELVANE_PROGRAM), arguments);
+        QVERIFY(melvane.waitForFinished(60000));
+        QCOMPARE(melvane.exitCode(), 1);
+        const QStringList lines =
+            QString::fromUtf8(melvane.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.at(lines.size() - 2), summary);
+        QCOMPARE(lines.filter(u"/Songs/Unfinished Draft: it is not well-formed XML"_s).size(), 1);
+        QCOMPARE(lines.filter(u"/Sets/Sunday: it is an OpenSong set, not a song."_s).size(), 1);
+    }
 }
 
 void TestCommandLineImport::emptyServerDatabaseGetsALibrary()
@@ -187,10 +221,13 @@ void TestCommandLineImport::libraryIsMadeWhereNoneIs()
     QVERIFY(melvane.waitForFinished(60000));
     const QString out = QString::fromUtf8(melvane.readAllStandardOutput());
     QVERIFY2(melvane.exitCode() == 0, qPrintable(out + melvane.readAllStandardError()));
-    QStringList expected{u"Imported 'Gamma' from c.txt."_s};
+    QStringList expected{u"Imported 'Gamma' from c.txt."_s,
+                         u"Found 1 song: 1 imported, 0 already there, 0 skipped."_s};
     if (!said.isEmpty())
         expected.prepend(said.arg(m_db->folder()));
-    QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts), expected);
+    QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty() && lines.takeLast().startsWith(u"The report is in "_s));
+    QCOMPARE(lines, expected);
 
     const QString path = database.isEmpty() ? fresh.filePath(u"melvane/"_s + library)
                                             : m_db->folder() + u'/' + library;

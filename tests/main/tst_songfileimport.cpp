@@ -59,6 +59,18 @@ QStringList storedTitles()
     return titles;
 }
 
+// The last message told, with its closing line naming the report checked (the file is there) and
+// taken off; the icon and title after a bar.
+QString toldWithoutReport(const ScriptedPrompter &prompter)
+{
+    const ScriptedPrompter::Question &told = prompter.asked().last();
+    const QString line = u"\n\nThe report is in "_s;
+    const qsizetype at = told.text.lastIndexOf(line);
+    if (at < 0 || !QFile::exists(told.text.sliced(at + line.size())))
+        return u"(no report) "_s + told.text;
+    return told.text.left(at) + u'|' + QString::number(int(told.icon)) + u'|' + told.title;
+}
+
 const QByteArray TwoSongs = "{title: First}\n{key: Em}\n[Em]One [Zz]\n{ns}\n{t: Second}\n[C]Two\n";
 const QByteArray OneText = "Third\nKey: H\n\nG\nThree\n";
 
@@ -124,8 +136,9 @@ void TestSongFileImport::previewThenImportEachSong()
     QCOMPARE(storedTitles(),
              QStringList({u"OLD|C Major|"_s, u"FIRST|E Minor|"_s, u"SECOND|Unknown Key|"_s}));
     QCOMPARE(titles(songs()), QStringList({u"FIRST"_s, u"OLD"_s, u"SECOND"_s}));
-    QVERIFY(m_fixture->prompter().askedMessage(
-        u"2 songs were imported."_s, Prompter::Icon::Information, u"Import Song Files"_s));
+    QCOMPARE(toldWithoutReport(m_fixture->prompter()),
+             u"Found 2 songs: 2 imported, 0 already there, 0 skipped.|%1|Import Song Files"_s.arg(
+                 int(Prompter::Icon::Information)));
 }
 
 void TestSongFileImport::capoAndDurationReachTheSong()
@@ -160,11 +173,13 @@ void TestSongFileImport::eachFileInOneTransaction()
     QCOMPARE(preview.result(), int(QDialog::Accepted));
     // The refused song takes the other song of its file with it; the other files go on.
     QCOMPARE(storedTitles(), QStringList({u"OLD|C Major|"_s, u"THIRD|Unknown Key|Key: H"_s}));
-    QVERIFY(m_fixture->prompter().askedMessage(
-        u"1 song was imported.\n\nSkipped 'First' from two.cho: 1811 - no thanks.\n"
-        "Skipped 'Second' from two.cho: 1811 - no thanks.\nSkipped "_s +
-            binary + u": it is not a text file."_s,
-        Prompter::Icon::Exclamation, u"Import Song Files"_s));
+    QCOMPARE(toldWithoutReport(m_fixture->prompter()),
+             u"Found 4 songs: 1 imported, 0 already there, 3 skipped.\n\nSkipped 'First' from "
+             "two.cho: 1811 - no thanks.\nSkipped 'Second' from two.cho: 1811 - no thanks.\n"
+             "Skipped "_s +
+                 binary +
+                 u": it is not a text file.|%1|Import Song Files"_s.arg(
+                     int(Prompter::Icon::Exclamation)));
 }
 
 // Memory running out on one file (a real std::bad_alloc, thrown where the file has been read)
