@@ -21,8 +21,15 @@ public:
     Match match(const Song &song) const;
     // A song taken in, so a second one like it in the same import is found too.
     void add(const Song &song);
+    // The id of the library's song of this title and words as read; 0 when there is none.
+    int idOf(const Song &song) const;
 
 private:
-    // Stored title -> the words of each song of that title as plain text.
-    QHash<QString, QStringList> m_words;
+    struct Stored
+    {
+        int id = 0;    // 0 for a song added since read
+        QString words; // as plain text
+    };
+    // Stored title -> the songs of that title.
+    QHash<QString, QList<Stored>> m_songs;
 };

@@ -274,7 +274,7 @@ std::optional<QList<SongSection>> openLPSections(const QString &lyrics, const QS
 
 SongFile readOpenLPDatabase(const QString &path)
 {
-    SongFile file{path, {}, {}, {}};
+    SongFile file{path, {}, {}, {}, {}};
     const QString name = connectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

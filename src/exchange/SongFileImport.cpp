@@ -52,6 +52,7 @@ int SongFileImport::songCount() const
 
 SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
 {
+    m_made.clear();
     Outcome outcome;
     int total = 0;
     for (const SongFile &file : m_files)
@@ -160,12 +161,14 @@ SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
         for (Pending &entry : made) {
             const LibraryMatches::Match match = matches.match(entry.stored);
             if (match == LibraryMatches::Match::AlreadyThere && !m_addAgain) {
+                m_made.insert(QFileInfo(file.path).canonicalFilePath(), entry.stored);
                 ++outcome.alreadyThere;
                 ++done;
                 outcome.lines.append(
                     QStringLiteral("Already there: '%1' from %2.").arg(entry.song->title, name));
                 continue;
             }
+            m_made.insert(QFileInfo(file.path).canonicalFilePath(), entry.stored);
             entry.sameTitle = match == LibraryMatches::Match::SameTitleOtherWords;
             matches.add(entry.stored);
             pending.append(entry);
@@ -176,8 +179,10 @@ SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
             }
         }
     }
-    if (!cancelled)
+    if (!cancelled) {
         flush();
+        makeSetLists(&outcome.lines);
+    }
     outcome.notReached = total - done;
     if (outcome.notReached > 0)
         outcome.lines.append(
@@ -185,4 +190,65 @@ SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
     outcome.summary = importSummary(outcome);
     outcome.reportPath = writeImportReport(outcome.summary, outcome.lines, &outcome.reportError);
     return outcome;
+}
+
+void SongFileImport::makeSetLists(QStringList *lines)
+{
+    LibraryMatches library;
+    QString error;
+    bool read = false;
+    for (const SongFile &file : std::as_const(m_files)) {
+        if (!file.set)
+            continue;
+        const QString name = QFileInfo(file.path).fileName();
+        if (!read && !library.read(&error)) {
+            lines->append(QStringLiteral("No set list was made from %1: the library's songs could "
+                                         "not be read: %2")
+                              .arg(name, sentenceEnd(error)));
+            continue;
+        }
+        read = true;
+        QList<int> songIds;
+        QStringList missing;
+        for (const OpenSongSet::Item &item : file.set->songs) {
+            const QString path = setItemPath(file.path, item);
+            Song song = m_made.value(QFileInfo(path).canonicalFilePath());
+            // A song of the set that was not among the files imported may be in the library.
+            if (song.SongTitle.isEmpty()) {
+                const SongFile songFile = readSongFile(path);
+                QStringList problems;
+                if (!songFile.songs.isEmpty())
+                    song = librarySong(songFile.songs.first(), &problems);
+            }
+            const int id = song.SongTitle.isEmpty() ? 0 : library.idOf(song);
+            if (id > 0)
+                songIds.append(id);
+            else
+                missing.append(item.folder + item.name);
+        }
+        // Stored as the set-list builder stores a name.
+        QString listName =
+            file.set->name.isEmpty() ? QFileInfo(file.path).completeBaseName() : file.set->name;
+        listName = listName.remove(u'\'').trimmed().toUpper();
+        if (songIds.isEmpty()) {
+            lines->append(QStringLiteral("No set list was made from %1: none of its songs is in "
+                                         "the library.")
+                              .arg(name));
+            continue;
+        }
+        const int listId = AddSongList(listName);
+        if (listId == 0 || !saveSongListItems(listId, songIds)) {
+            if (listId != 0)
+                DeleteSongList(listId);
+            lines->append(QStringLiteral("No set list was made from %1: %2")
+                              .arg(name, sentenceEnd(LastErrorText())));
+            continue;
+        }
+        lines->append(QStringLiteral("Set list '%1' made from %2 with %3 songs.")
+                          .arg(listName, name)
+                          .arg(songIds.size()));
+        if (!missing.isEmpty())
+            lines->append(QStringLiteral("  Not in the library, so left out: %1.")
+                              .arg(missing.join(QStringLiteral(", "))));
+    }
 }

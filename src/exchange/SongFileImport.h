@@ -4,13 +4,14 @@
 #include "SongDatabase.h"
 #include "SongFiles.h"
 
+#include <QHash>
 #include <QStringList>
 
 // Song files brought into the open library: read all first (what the preview shows), then
 // stored a few hundred songs to a transaction with a savepoint per file, so a file goes in whole
 // or not at all (one of more songs than that in parts) and a file the library refuses leaves the
 // others in. A song already in the library (same title and words) is not added again unless
-// asked; one that only shares its title is added and marked.
+// asked; one that only shares its title is added and marked. OpenSong sets become song lists.
 class SongFileImport
 {
 public:
@@ -37,6 +38,12 @@ public:
     Outcome store(const ProgressReport &progress = {});
 
 private:
+    // Each OpenSong set read becomes a stored song list of its songs that are in the library
+    // (those of this import matched by their files), its other songs named in lines.
+    void makeSetLists(QStringList *lines);
+
     QList<SongFile> m_files;
     bool m_addAgain = false;
+    // The song each song file gave, imported or already there, by the file's canonical path.
+    QHash<QString, Song> m_made;
 };

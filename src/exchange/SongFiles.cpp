@@ -145,7 +145,7 @@ QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallba
 
 SongFile readSongFile(const QString &path)
 {
-    SongFile file{path, {}, {}, {}};
+    SongFile file{path, {}, {}, {}, {}};
     try {
         const int fd = openRegularFile(path, &file.error);
         if (fd < 0)
@@ -170,6 +170,12 @@ SongFile readSongFile(const QString &path)
             return file;
         }
         reachedStep("song file read");
+        if (const std::optional<QString> text = decodeSongText(bytes, &file.error);
+            text && looksLikeXml(*text) && looksLikeOpenSongSet(*text)) {
+            file.set = readOpenSongSet(bytes, &file.error);
+            return file;
+        }
+        file.error.clear();
         file.songs = readSongBytes(bytes, QFileInfo(path).completeBaseName(), &file.error);
     } catch (const std::bad_alloc &) {
         // What was read is freed on the way here; the next file starts afresh.

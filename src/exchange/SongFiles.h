@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExchangeSong.h"
+#include "OpenSongSet.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,7 @@ struct SongFile
     QList<ExchangeSong> songs;
     QString error; // "" when read
     QList<SkippedSong> skipped;
+    std::optional<OpenSongSet> set; // the file is an OpenSong set, with no songs
 };
 
 // The songs of a file's bytes, its format told by content, not name: OpenLyrics XML, ChordPro,
@@ -27,7 +29,8 @@ struct SongFile
 // refused or broken, text without a song, or a song longer than MaxSongCharacters.
 QList<ExchangeSong> readSongBytes(const QByteArray &bytes, const QString &fallbackTitle,
                                   QString *error);
-// The same for a file (an OpenLP songs database too, told by its first bytes); one larger than
+// The same for a file (an OpenLP songs database too, told by its first bytes, and an OpenSong
+// set); one larger than
 // MaxSongFileBytes is refused unread, and so is anything but a regular file (a folder, a named
 // pipe, a device), without waiting on it. Running out of memory on a file is its error, not the end
 // of the import.

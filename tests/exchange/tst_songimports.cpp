@@ -85,6 +85,7 @@ private slots:
     void openSongs();
     void everySongIsAccountedFor();
     void cancelKeepsWhatCameIn();
+    void setsBecomeSongLists();
 };
 
 void tst_SongImports::openLPSongs_data()
@@ -375,6 +376,51 @@ void tst_SongImports::cancelKeepsWhatCameIn()
     QCOMPARE(outcome.found(), found);
     QCOMPARE(storedTitles().size(), 250);
     QVERIFY(outcome.summary.endsWith(u"75 not imported because the import was cancelled."_s));
+}
+
+// The set names songs by file: the Harbour Lights of that file (not its namesake), one in a
+// subfolder, and one that does not exist, which is named. A set imported alone finds its songs
+// in the library.
+void tst_SongImports::setsBecomeSongLists()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    const QString set = Fixtures + u"/opensong/Sets/Sunday"_s;
+    const auto listed = [] {
+        QStringList lists;
+        for (const Entry &list : songListEntries().value_or(QList<Entry>())) {
+            QStringList songs;
+            for (const SongRow &row : songListRows(list.id).value_or(QList<SongRow>()))
+                songs << row.text + u' ' + row.sub1;
+            lists << list.text + u": "_s + songs.join(u", "_s);
+        }
+        return lists;
+    };
+    const QString sunday = u"SUNDAY: HARBOUR LIGHTS G Major, COPPER KETTLE WALTZ D Major, BICYCLE "
+                           "BELL A Major, EVENING PSALM & PRAYER F Major"_s;
+
+    SongFileImport alone;
+    alone.read({set});
+    const SongFileImport::Outcome nothing = alone.store();
+    QCOMPARE(nothing.found(), 0);
+    QVERIFY(nothing.lines.contains(
+        u"No set list was made from Sunday: none of its songs is in the library."_s));
+
+    SongFileImport import;
+    import.read(songFilesIn({Fixtures + u"/opensong"_s}));
+    const SongFileImport::Outcome outcome = import.store();
+    QCOMPARE(outcome.summary, u"Found 11 songs: 10 imported, 0 already there, 1 skipped."_s);
+    const qsizetype made =
+        outcome.lines.indexOf(u"Set list 'SUNDAY' made from Sunday with 4 songs."_s);
+    QVERIFY2(made >= 0, qPrintable(outcome.lines.join(u'\n')));
+    QCOMPARE(outcome.lines.value(made + 1),
+             u"  Not in the library, so left out: Song We Never Wrote."_s);
+    QCOMPARE(listed(), QStringList{sunday});
+
+    SongFileImport again;
+    again.read({set});
+    QCOMPARE(again.store().found(), 0);
+    QCOMPARE(listed(), QStringList({sunday, sunday}));
 }
 
 QTEST_MAIN(tst_SongImports)

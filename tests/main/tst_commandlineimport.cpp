@@ -148,8 +148,8 @@ void TestCommandLineImport::folderIsImportedWhole()
 {
     const QStringList arguments = {u"--import"_s, QStringLiteral(MELVANE_FIXTURES) + u"/opensong"_s,
                                    u"--database"_s, u"test.mdb"_s};
-    const QStringList summaries = {u"Found 12 songs: 10 imported, 0 already there, 2 skipped."_s,
-                                   u"Found 12 songs: 0 imported, 10 already there, 2 skipped."_s};
+    const QStringList summaries = {u"Found 11 songs: 10 imported, 0 already there, 1 skipped."_s,
+                                   u"Found 11 songs: 0 imported, 10 already there, 1 skipped."_s};
     for (const QString &summary : summaries) {
         QProcess melvane;
         melvane.setWorkingDirectory(m_db->folder());
@@ -161,7 +161,7 @@ void TestCommandLineImport::folderIsImportedWhole()
         QVERIFY(lines.size() > 2);
         QCOMPARE(lines.at(lines.size() - 2), summary);
         QCOMPARE(lines.filter(u"/Songs/Unfinished Draft: it is not well-formed XML"_s).size(), 1);
-        QCOMPARE(lines.filter(u"/Sets/Sunday: it is an OpenSong set, not a song."_s).size(), 1);
+        QCOMPARE(lines.filter(u"Set list 'SUNDAY' made from Sunday with 4 songs."_s).size(), 1);
     }
 }
 
