@@ -139,8 +139,9 @@ int main(int argc, char *argv[])
     parser.addOption(database);
     const QCommandLineOption import(
         QStringLiteral("import"),
-        QStringLiteral("Import the song files named after the options (ChordPro, chords over "
-                       "words, OpenLyrics) into the song database, without a window."));
+        QStringLiteral("Import the song files and folders named after the options (ChordPro, "
+                       "chords over words, OpenLyrics, OpenSong songs and sets, OpenLP songs "
+                       "databases) into the song database, without a window."));
     parser.addOption(import);
     const QCommandLineOption newInstance(
         QStringLiteral("new-instance"),

@@ -26,6 +26,11 @@ QStringList Prompter::openFiles(const QString &title, const QString &filter,
     return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
+QString Prompter::openFolder(const QString &title, const QString &startFolder)
+{
+    return openFile(title, {}, startFolder);
+}
+
 void Prompter::install(Prompter *p)
 {
     installed = p;

@@ -45,6 +45,8 @@ public:
     // Several files at once; none on cancel. By default the one file openFile gives.
     virtual QStringList openFiles(const QString &title, const QString &filter,
                                   const QString &startFolder);
+    // A folder; "" on cancel. By default the path openFile gives.
+    virtual QString openFolder(const QString &title, const QString &startFolder);
     // Colours are 0x00BBGGRR; no value when cancelled.
     virtual std::optional<int> colour(int initial) = 0;
     // Returns false when cancelled.

@@ -142,6 +142,12 @@ QStringList QtPrompter::openFiles(const QString &title, const QString &filter,
                                          toQtFileFilter(filter));
 }
 
+QString QtPrompter::openFolder(const QString &title, const QString &startFolder)
+{
+    const FocusReturn focusReturn;
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+}
+
 std::optional<int> QtPrompter::colour(int initial)
 {
     const FocusReturn focusReturn;

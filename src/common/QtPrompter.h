@@ -21,6 +21,7 @@ public:
                      const QString &fileName = {}) override;
     QStringList openFiles(const QString &title, const QString &filter,
                           const QString &startFolder) override;
+    QString openFolder(const QString &title, const QString &startFolder) override;
     std::optional<int> colour(int initial) override;
     bool printerSetup(QPrinter *printer) override;
 };

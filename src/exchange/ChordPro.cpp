@@ -124,7 +124,54 @@ private:
             m_section.label = label;
             return;
         }
-        m_section.lines.append(inlineChordLine(line, number, &m_song.problems));
+        m_section.lines.append(
+            inlineChordLine(withRememberedChords(line, number), number, &m_song.problems));
+    }
+
+    // The kind of section a label names, for "[^]": "Verse 2" and "Verse" are verses; a section
+    // without a label is a verse.
+    static QString kindOf(const QString &label)
+    {
+        QString kind = label.toLower();
+        while (!kind.isEmpty() && (kind.back().isDigit() || kind.back().isSpace()))
+            kind.chop(1);
+        return kind.isEmpty() ? QStringLiteral("verse") : kind;
+    }
+
+    // Each "[^]" replaced by the chord at the same place (line and chord) of the previous
+    // section of the same kind; one with none there is left out and noted.
+    QString withRememberedChords(const QString &line, int number)
+    {
+        if (!line.contains(QStringLiteral("[^]")))
+            return line;
+        const QList<QStringList> previous = m_remembered.value(kindOf(m_section.label));
+        const QStringList above = previous.value(m_section.lines.size());
+        QString out;
+        int chord = 0;
+        qsizetype pos = 0;
+        while (pos < line.size()) {
+            const qsizetype open = line.indexOf(u'[', pos);
+            const qsizetype close = open < 0 ? -1 : line.indexOf(u']', open);
+            if (close < 0) {
+                out += line.sliced(pos);
+                break;
+            }
+            out += line.sliced(pos, open - pos);
+            const QStringView inside = QStringView(line).sliced(open + 1, close - open - 1);
+            if (inside == u"^") {
+                if (chord < above.size())
+                    out += u'[' + above.at(chord) + u']';
+                else
+                    m_song.problems.append(QStringLiteral("Line %1: \"[^]\" has no chord at the "
+                                                          "same place before it; left out.")
+                                               .arg(number));
+            } else {
+                out += line.sliced(open, close - open + 1);
+            }
+            ++chord;
+            pos = close + 1;
+        }
+        return out;
     }
 
     void apply(const Directive &d)
@@ -170,6 +217,16 @@ private:
 
     void finishSection()
     {
+        if (!m_section.lines.isEmpty() && m_block == Block::Lyrics) {
+            QList<QStringList> chords;
+            for (const SongLine &line : std::as_const(m_section.lines)) {
+                QStringList names;
+                for (const ChordAt &chord : line.chords)
+                    names.append(chord.chord);
+                chords.append(names);
+            }
+            m_remembered.insert(kindOf(m_section.label), chords);
+        }
         if (!m_section.label.isEmpty() || !m_section.lines.isEmpty())
             m_song.sections.append(m_section);
         m_section = {};
@@ -183,6 +240,7 @@ private:
         if (!m_song.title.isEmpty() || !m_song.sections.isEmpty())
             m_songs.append(m_song);
         m_song = {};
+        m_remembered.clear();
     }
 
     QList<ExchangeSong> m_songs;
@@ -190,6 +248,8 @@ private:
     SongSection m_section;
     Block m_block = Block::Lyrics;
     bool m_inEnvironment = false;
+    // The chords of the last section of each kind, by line, for "[^]".
+    QHash<QString, QList<QStringList>> m_remembered;
 };
 
 // The environment a label opens on the way out.

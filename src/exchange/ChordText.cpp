@@ -10,7 +10,8 @@ namespace {
 QRegularExpressionMatch headerField(QStringView line)
 {
     static const QRegularExpression field(
-        QStringLiteral("^\\s*(key|capo|tempo|artist)\\s*:\\s*(.*)$"),
+        QStringLiteral("^\\s*(title|key|capo|tempo|artist|composer|lyricist|author|words|"
+                       "music|copyright|album|year|time|ccli)\\s*:\\s*(.*)$"),
         QRegularExpression::CaseInsensitiveOption);
     return field.match(line);
 }
@@ -49,13 +50,23 @@ ExchangeSong readChordText(const QString &text)
         if (const QRegularExpressionMatch field = headerField(line); field.hasMatch()) {
             const QString name = field.captured(1).toLower();
             const QString value = field.captured(2).trimmed();
-            if (name == u"key")
+            bool number = false;
+            const int capo = value.toInt(&number);
+            if (name == u"title" && song.title.isEmpty())
+                song.title = value;
+            else if (name == u"key")
                 song.key = value;
+            else if (name == u"capo" && number && capo >= 0 && capo <= 11)
+                song.capo = capo;
+            else if (name == u"ccli")
+                song.notes.append(QStringLiteral("CCLI: ") + value);
             else
                 song.notes.append(name.left(1).toUpper() + name.sliced(1) + QStringLiteral(": ") +
                                   value);
             continue;
         }
+        if (searching && !song.title.isEmpty())
+            searching = false; // a "Title:" line named it
         if (searching && !line.isEmpty() && sectionLabel(line).isEmpty()) {
             if (isChordLine(line)) {
                 underChords = true;

@@ -21,23 +21,41 @@ bool LibraryMatches::read(QString *error)
     m_songs.clear();
     QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT SongTitle, Words, SongID FROM Songs"))) {
+    if (!query.exec(QStringLiteral("SELECT SongTitle, SongID FROM Songs"))) {
         *error = query.lastError().text();
         return false;
     }
     while (query.next())
-        m_songs[query.value(0).toString()].append(
-            {query.value(2).toInt(), plainWords(query.value(1).toString())});
+        m_songs[query.value(0).toString()].append({query.value(1).toInt(), std::nullopt});
     return true;
 }
 
-LibraryMatches::Match LibraryMatches::match(const Song &song) const
+const QList<LibraryMatches::Stored> &LibraryMatches::songsTitled(const QString &title)
 {
-    const auto found = m_songs.constFind(song.SongTitle);
-    if (found == m_songs.constEnd())
+    static const QList<Stored> none;
+    const auto found = m_songs.find(title);
+    if (found == m_songs.end())
+        return none;
+    // Only songs whose title comes again have their words read, and each once.
+    for (Stored &stored : *found) {
+        if (stored.words)
+            continue;
+        QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+        query.prepare(QStringLiteral("SELECT Words FROM Songs WHERE SongID = ?"));
+        query.addBindValue(stored.id);
+        stored.words =
+            query.exec() && query.next() ? plainWords(query.value(0).toString()) : QString();
+    }
+    return *found;
+}
+
+LibraryMatches::Match LibraryMatches::match(const Song &song)
+{
+    const QList<Stored> &titled = songsTitled(song.SongTitle);
+    if (titled.isEmpty())
         return Match::New;
     const QString words = plainWords(song.Words);
-    for (const Stored &stored : *found) {
+    for (const Stored &stored : titled) {
         if (stored.words == words)
             return Match::AlreadyThere;
     }
@@ -49,11 +67,11 @@ void LibraryMatches::add(const Song &song)
     m_songs[song.SongTitle].append({0, plainWords(song.Words)});
 }
 
-int LibraryMatches::idOf(const Song &song) const
+int LibraryMatches::idOf(const Song &song)
 {
     const QString words = plainWords(song.Words);
     int id = 0;
-    for (const Stored &stored : m_songs.value(song.SongTitle)) {
+    for (const Stored &stored : songsTitled(song.SongTitle)) {
         if (stored.words == words)
             id = stored.id;
     }

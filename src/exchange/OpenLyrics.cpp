@@ -230,12 +230,35 @@ private:
         return text.toString().replace(layout, QStringLiteral(" "));
     }
 
+    // A chord structure as leaders write it: "min7" is "m7", "maj" and "major" are nothing,
+    // "dom7" is "7", "halfdim7" is "m7b5", "minmaj7" is "m(maj7)".
+    static QString structureName(const QString &structure)
+    {
+        static const QList<std::pair<QString, QString>> named = {
+            {QStringLiteral("major"), QString()},
+            {QStringLiteral("maj"), QString()},
+            {QStringLiteral("minor"), QStringLiteral("m")},
+            {QStringLiteral("halfdim7"), QStringLiteral("m7b5")},
+            {QStringLiteral("halfdim"), QStringLiteral("m7b5")},
+            {QStringLiteral("minmaj7"), QStringLiteral("m(maj7)")},
+        };
+        for (const auto &[written, shown] : named) {
+            if (structure == written)
+                return shown;
+        }
+        if (structure.startsWith(u"min"))
+            return u'm' + structure.sliced(3);
+        if (structure.startsWith(u"dom"))
+            return structure.sliced(3);
+        return structure;
+    }
+
     static QString chordName(const QXmlStreamAttributes &attributes)
     {
         if (attributes.hasAttribute(QLatin1String("name")))
             return attributes.value(QLatin1String("name")).toString();
         QString chord = attributes.value(QLatin1String("root")).toString() +
-                        attributes.value(QLatin1String("structure")).toString();
+                        structureName(attributes.value(QLatin1String("structure")).toString());
         if (attributes.hasAttribute(QLatin1String("bass")))
             chord += u'/' + attributes.value(QLatin1String("bass")).toString();
         return chord;
@@ -249,6 +272,13 @@ private:
         int freeColumn = 0;
         const auto endLine = [&] {
             line.words = trimmedRight(line.words);
+            // Chords written in brackets among the words, as some programs export them.
+            if (line.chords.isEmpty() && line.words.contains(u'[')) {
+                QStringList ignored;
+                SongLine inlined = inlineChordLine(line.words, 0, &ignored);
+                if (!inlined.chords.isEmpty())
+                    line = inlined;
+            }
             section->lines.append(line);
             line = {};
             freeColumn = 0;

@@ -104,8 +104,10 @@ void frmImportSongs::cmdImport_Click()
     progress.reset();
     QString text = outcome.summary;
     QStringList skips;
+    // What went wrong, and the set lists made with the songs they lack.
     for (const QString &line : outcome.lines) {
-        if (line.startsWith(u"Skipped"))
+        if (line.startsWith(u"Skipped") || line.startsWith(u"Set list") ||
+            line.startsWith(u"No set list") || line.startsWith(u"  Not in the library"))
             skips.append(line);
     }
     if (!skips.isEmpty()) {

@@ -713,6 +713,14 @@ void frmPerform::mnFileImportSongFiles_Click()
         importSongFiles(paths);
 }
 
+void frmPerform::mnFileImportFolder_Click()
+{
+    const QString folder =
+        Prompter::current().openFolder(QStringLiteral("Import a Folder"), dataFolder());
+    if (!folder.isEmpty())
+        importSongFiles({folder});
+}
+
 void frmPerform::importSongFiles(const QStringList &paths)
 {
     SongFileImport import;

@@ -82,6 +82,8 @@ public:
     void mnFileNew_Click();
     void mnFileImport_Click();
     void mnFileImportSongFiles_Click();
+    // Every song file of a folder and its subfolders (OpenSong's data folder with its sets).
+    void mnFileImportFolder_Click();
     // Writes what can be read of the open library into a new one (for a damaged library).
     void mnFileSaveRepairedCopy_Click();
     // Previews the songs of these files and imports them when the user agrees; the library list

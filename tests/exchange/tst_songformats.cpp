@@ -66,6 +66,8 @@ private slots:
     void chordsOverWordsHeader();
     void formatByContent_data();
     void formatByContent();
+    void chordsAsOtherProgramsWriteThem_data();
+    void chordsAsOtherProgramsWriteThem();
     void openLyrics();
     void openLyricsRefusesEntities_data();
     void openLyricsRefusesEntities();
@@ -213,7 +215,8 @@ void tst_SongFormats::chordsOverWordsHeader()
         readChordText(u"\n[Intro]\nKey: Bb\nCapo: 1\n  How Great  \nArtist: Someone\nG\nO Lord"_s);
     QCOMPARE(song.title, u"How Great"_s);
     QCOMPARE(song.key, u"Bb"_s);
-    QCOMPARE(song.notes, QStringList({u"Capo: 1"_s, u"Artist: Someone"_s}));
+    QCOMPARE(song.notes, QStringList({u"Artist: Someone"_s}));
+    QCOMPARE(song.capo, 1);
 
     // Without a line of words before the song, the file's name is the title.
     QCOMPARE(onlySong(u"[Verse]\nG\nGo"_s).title, u"file"_s);
@@ -246,6 +249,51 @@ void tst_SongFormats::formatByContent()
     const ExchangeSong song = onlySong(text);
     QCOMPARE(song.title, title);
     QCOMPARE(renderSections(song.sections), sections);
+}
+
+void tst_SongFormats::chordsAsOtherProgramsWriteThem_data()
+{
+    const auto openLyrics = [](const char *lines) {
+        return u"<song xmlns='http://openlyrics.info/namespace/2009/song' version='0.9'>"
+               "<properties><titles><title>X</title></titles></properties><lyrics><verse "
+               "name='v1'><lines>"_s +
+               QString::fromUtf8(lines) + u"</lines></verse></lyrics></song>"_s;
+    };
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("sections");
+    QTest::newRow("structure names")
+        << openLyrics("<chord root='B' structure='min7'/>Go <chord root='G' structure='dom7' "
+                      "bass='B'/>on <chord root='C' structure='maj'/>now")
+        << u"X"_s << u"[Verse 1]\nBm7@0 G7/B@4 C@9 | Go  on   now"_s;
+    QTest::newRow("OpenLyrics with chords in brackets")
+        << openLyrics("[G]Amazing [D/F#]grace [x2]") << u"X"_s
+        << u"[Verse 1]\nG@0 D/F#@8 x2@14 | Amazing grace"_s;
+    QTest::newRow("ChordPro's remembered chords")
+        << u"{title: R}\n{sov}\n[G]One [C]two\n{eov}\n{soc}\n[D]Hey\n{eoc}\n{sov}\n[^]Three "
+           "[^]four [^]five\n{eov}"_s
+        << u"R"_s
+        << u"[Verse]\nG@0 C@4 | One two\n--\n[Chorus]\nD@0 | Hey\n--\n[Verse]\nG@0 C@6 | Three four five"_s;
+    QTest::newRow("chords over words with a header")
+        << u"Title: Amazing\nKey: G\nCapo: 2\nTempo: 90\nCCLI: 22025\n\nG\nGo"_s << u"Amazing"_s
+        << u"G@0 | Go"_s;
+}
+
+void tst_SongFormats::chordsAsOtherProgramsWriteThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, sections);
+    const ExchangeSong song = onlySong(text);
+    QCOMPARE(song.title, title);
+    QCOMPARE(renderSections(song.sections), sections);
+    if (title == u"Amazing") {
+        QCOMPARE(song.key, u"G"_s);
+        QCOMPARE(song.capo, 2);
+        QCOMPARE(song.notes, QStringList({u"Tempo: 90"_s, u"CCLI: 22025"_s}));
+    }
+    if (title == u"R")
+        QCOMPARE(song.problems.size(), 1); // the third [^] has no chord above it
 }
 
 void tst_SongFormats::openLyrics()

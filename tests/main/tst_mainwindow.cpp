@@ -879,6 +879,7 @@ void TestMainWindow::toolbarAndMenus()
                                  u"-"_s,
                                  u"&Import Songs..."_s,
                                  u"Import Song &Files..."_s,
+                                 u"Import a Fol&der..."_s,
                                  u"&Export Songs..."_s,
                                  u"Save a &Repaired Copy..."_s,
                                  u"-"_s,

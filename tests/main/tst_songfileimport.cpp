@@ -7,9 +7,11 @@
 #include "frmImportSongs.h"
 #include "frmPerform.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -90,6 +92,8 @@ private slots:
     void outOfMemoryOnOneFileSkipsOnlyIt();
     void cancelStoresNothing();
     void droppedFilesArePreviewed();
+    void folderIsPreviewedWhole();
+    void cancelDuringTheImportKeepsWhatCameIn();
 
 private:
     QString file(const QString &name, const QByteArray &content)
@@ -239,6 +243,55 @@ void TestSongFileImport::droppedFilesArePreviewed()
     QVERIFY(driver.done());
     QCOMPARE(rows.size(), 3);
     QCOMPARE(songs()->rowCount(), 4);
+}
+
+void TestSongFileImport::folderIsPreviewedWhole()
+{
+    const QString folder = m_fixture->home() + u"/songs"_s;
+    QVERIFY(QDir().mkpath(folder + u"/inner"_s));
+    QVERIFY(!file(u"songs/a.txt"_s, OneText).isEmpty());
+    QVERIFY(!file(u"songs/inner/b"_s, TwoSongs).isEmpty());
+    m_fixture->prompter().answerOpenFile(folder);
+    m_fixture->prompter().answerMessage(QMessageBox::Ok);
+    QStringList rows;
+    ModalDriver driver({[&](QWidget *preview) {
+        rows = previewRows(preview);
+        press(preview, u"cmdImport"_s);
+    }});
+    TRIGGER(window(), "mnFileImportFolder");
+    QVERIFY(driver.done());
+    QCOMPARE(rows, QStringList({u"a.txt|THIRD|"_s,
+                                u"b|FIRST|Line 3: \"[Zz]\" is not a chord and stays words."_s,
+                                u"b|SECOND|"_s}));
+    QCOMPARE(songs()->rowCount(), 4);
+}
+
+// Cancel pressed in the progress dialog after the first transaction: those songs stay, and the
+// message says how many came in and how many did not.
+void TestSongFileImport::cancelDuringTheImportKeepsWhatCameIn()
+{
+    QStringList paths;
+    for (int n = 0; n < 260; ++n)
+        paths << file(u"s%1.cho"_s.arg(n), "{title: S" + QByteArray::number(n) + "}\n[C]Go");
+    SongFileImport import;
+    import.read(paths);
+    frmImportSongs preview(&import, window());
+    int heard = 0;
+    setStepHook([&heard, &preview](const char *step) {
+        if (qstrcmp(step, "song import progress") != 0 || ++heard > 1)
+            return;
+        auto *progress = preview.findChild<QProgressDialog *>(u"frmImportProgress"_s);
+        QVERIFY(progress && progress->value() == 250);
+        progress->cancel();
+    });
+    const auto unhook = qScopeGuard([] { setStepHook({}); });
+    m_fixture->prompter().answerMessage(QMessageBox::Ok);
+    preview.cmdImport_Click();
+    QCOMPARE(heard, 1);
+    QCOMPARE(storedTitles().size(), 1 + 250);
+    QVERIFY(toldWithoutReport(m_fixture->prompter())
+                .startsWith(u"Found 260 songs: 250 imported, 0 already there, 0 skipped, 10 not "
+                            "imported because the import was cancelled."_s));
 }
 
 QTEST_MAIN(TestSongFileImport)
