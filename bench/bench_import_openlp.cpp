@@ -139,13 +139,17 @@ int main(int argc, char *argv[])
     }
     QList<Song> rows;
     SongFile read = readSongFile(openlp);
+    QElapsedTimer converting;
+    converting.start();
     for (ExchangeSong &song : read.songs)
         rows.append(librarySong(song, &song.problems));
+    const double conversion = converting.nsecsElapsed() / 1e6;
     const int found = int(read.songs.size() + read.skipped.size());
 
     const QString target = dir.filePath(QStringLiteral("library.mdb"));
     QList<double> importTimes;
     QList<double> floorTimes;
+    QList<double> readTimes; // of the import: reading the database and its songs
     int failures = found == SongCount ? 0 : 1;
     QElapsedTimer timer;
     for (int i = 0; i < Runs; ++i) {
@@ -154,6 +158,7 @@ int main(int argc, char *argv[])
         timer.start();
         SongFileImport import;
         import.read({openlp});
+        readTimes.append(timer.nsecsElapsed() / 1e6);
         const SongFileImport::Outcome outcome = import.store();
         importTimes.append(timer.nsecsElapsed() / 1e6);
         if (outcome.imported != found || songCount() != found)
@@ -169,8 +174,10 @@ int main(int argc, char *argv[])
     const double figure = medianMs(importTimes);
     const double base = medianMs(floorTimes);
     out << "Import of an OpenLP database of " << found
-        << " songs: " << QString::number(figure, 'f', 1)
-        << " ms, floor (bare read and insert with the search "
+        << " songs: " << QString::number(figure, 'f', 1) << " ms (reading "
+        << QString::number(medianMs(readTimes), 'f', 1) << " ms, converting "
+        << QString::number(conversion, 'f', 1)
+        << " ms), floor (bare read and insert with the search "
         << "index) " << QString::number(base, 'f', 1) << " ms, ratio "
         << QString::number(figure / base, 'f', 2) << " (target: under 1.5 and under 5000 ms)"
         << (failures ? " (FAILED)" : "") << '\n';

@@ -26,7 +26,7 @@ bool LibraryMatches::read(QString *error)
         return false;
     }
     while (query.next())
-        m_songs[query.value(0).toString()].append({query.value(1).toInt(), std::nullopt});
+        m_songs[query.value(0).toString()].append({query.value(1).toInt(), std::nullopt, {}});
     return true;
 }
 
@@ -40,6 +40,10 @@ const QList<LibraryMatches::Stored> &LibraryMatches::songsTitled(const QString &
     for (Stored &stored : *found) {
         if (stored.words)
             continue;
+        if (!stored.added.isEmpty()) {
+            stored.words = plainWords(stored.added);
+            continue;
+        }
         QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
         query.prepare(QStringLiteral("SELECT Words FROM Songs WHERE SongID = ?"));
         query.addBindValue(stored.id);
@@ -64,7 +68,7 @@ LibraryMatches::Match LibraryMatches::match(const Song &song)
 
 void LibraryMatches::add(const Song &song)
 {
-    m_songs[song.SongTitle].append({0, plainWords(song.Words)});
+    m_songs[song.SongTitle].append({0, std::nullopt, song.Words});
 }
 
 int LibraryMatches::idOf(const Song &song)

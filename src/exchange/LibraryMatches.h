@@ -31,6 +31,7 @@ private:
     {
         int id = 0;                   // 0 for a song added since read
         std::optional<QString> words; // as plain text, once read; "" when it could not be
+        QString added;                // the stored words of a song added since read
     };
     // The songs of this title, their words read.
     const QList<Stored> &songsTitled(const QString &title);

@@ -10,9 +10,11 @@
 
 namespace {
 
-// Songs stored in one transaction: few enough for progress and Cancel to answer soon, many
-// enough that the commits cost little.
-constexpr int SongsPerTransaction = 250;
+// Songs stored in one transaction: each commit costs more than a thousand songs' inserts, and a
+// transaction of many thousands holds much in memory.
+constexpr int SongsPerTransaction = 5000;
+// Progress is told, and Cancel heard, after this many songs.
+constexpr int SongsPerReport = 100;
 
 // A reason as the end of a sentence: with one full stop, never two.
 QString sentenceEnd(const QString &reason)
@@ -112,19 +114,15 @@ SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
         }
         done += int(pending.size());
         pending.clear();
-        if (progress && !progress(done, total))
-            cancelled = true;
     };
 
+    int sinceReport = 0;
     for (qsizetype f = 0; f < m_files.size() && !cancelled; ++f) {
         SongFile &file = m_files[f];
         const QString name = QFileInfo(file.path).fileName();
         // The lines keep the files' order: what is pending is told first.
-        if (!file.error.isEmpty() || !file.skipped.isEmpty()) {
+        if (!file.error.isEmpty() || !file.skipped.isEmpty())
             flush();
-            if (cancelled)
-                break;
-        }
         if (!file.error.isEmpty()) {
             ++outcome.skipped;
             ++done;
@@ -139,50 +137,52 @@ SongFileImport::Outcome SongFileImport::store(const ProgressReport &progress)
             outcome.lines.append(QStringLiteral("Skipped '%1' from %2: %3")
                                      .arg(song.title, name, sentenceEnd(song.reason)));
         }
-        QList<Pending> made;
-        // A file whose songs cannot be made is skipped alone; the others still go in.
-        try {
-            for (ExchangeSong &song : file.songs) {
-                Pending entry{f, &song, librarySong(song, &song.problems), {}, false};
-                entry.stage.Capo = song.capo;
-                if (song.durationSeconds > 0)
-                    entry.stage.DurationSeconds = song.durationSeconds;
-                made.append(entry);
+        const QString canonical = QFileInfo(file.path).canonicalFilePath();
+        for (ExchangeSong &song : file.songs) {
+            Pending entry{f, &song, {}, {}, false};
+            // A song that cannot be made is skipped alone; the others still go in.
+            try {
+                entry.stored = librarySong(song, &song.problems);
+            } catch (const std::bad_alloc &) {
+                flush();
+                ++outcome.skipped;
+                ++done;
+                outcome.lines.append(QStringLiteral("Skipped '%1' from %2: there was not enough "
+                                                    "memory to convert it.")
+                                         .arg(song.title, name));
+                continue;
             }
-        } catch (const std::bad_alloc &) {
-            made.clear();
-            ++outcome.skipped;
-            done += int(file.songs.size());
-            outcome.lines.append(QStringLiteral("Skipped %1: there was not enough memory to "
-                                                "convert its songs.")
-                                     .arg(QDir::toNativeSeparators(file.path)));
-            continue;
-        }
-        for (Pending &entry : made) {
+            entry.stage.Capo = song.capo;
+            if (song.durationSeconds > 0)
+                entry.stage.DurationSeconds = song.durationSeconds;
+            if (!m_made.contains(canonical))
+                m_made.insert(canonical, entry.stored);
             const LibraryMatches::Match match = matches.match(entry.stored);
             if (match == LibraryMatches::Match::AlreadyThere && !m_addAgain) {
-                m_made.insert(QFileInfo(file.path).canonicalFilePath(), entry.stored);
                 ++outcome.alreadyThere;
                 ++done;
                 outcome.lines.append(
-                    QStringLiteral("Already there: '%1' from %2.").arg(entry.song->title, name));
-                continue;
+                    QStringLiteral("Already there: '%1' from %2.").arg(song.title, name));
+            } else {
+                entry.sameTitle = match == LibraryMatches::Match::SameTitleOtherWords;
+                matches.add(entry.stored);
+                pending.append(entry);
+                if (pending.size() >= SongsPerTransaction)
+                    flush();
             }
-            m_made.insert(QFileInfo(file.path).canonicalFilePath(), entry.stored);
-            entry.sameTitle = match == LibraryMatches::Match::SameTitleOtherWords;
-            matches.add(entry.stored);
-            pending.append(entry);
-            if (pending.size() >= SongsPerTransaction) {
-                flush();
-                if (cancelled)
+            // Cancelled, what is pending still goes in: it was shown as done.
+            if (++sinceReport == SongsPerReport) {
+                sinceReport = 0;
+                if (progress && !progress(done + int(pending.size()), total)) {
+                    cancelled = true;
                     break;
+                }
             }
         }
     }
-    if (!cancelled) {
-        flush();
+    flush();
+    if (!cancelled)
         makeSetLists(&outcome.lines);
-    }
     outcome.notReached = total - done;
     if (outcome.notReached > 0)
         outcome.lines.append(

@@ -8,10 +8,11 @@
 #include <QStringList>
 
 // Song files brought into the open library: read all first (what the preview shows), then
-// stored a few hundred songs to a transaction with a savepoint per file, so a file goes in whole
-// or not at all (one of more songs than that in parts) and a file the library refuses leaves the
-// others in. A song already in the library (same title and words) is not added again unless
-// asked; one that only shares its title is added and marked. OpenSong sets become song lists.
+// stored some thousands of songs to a transaction with a savepoint per file, so a file goes in
+// whole or not at all (one of more songs than that in parts) and a file the library refuses
+// leaves the others in. A song already in the library (same title and words) is not added again
+// unless asked; one that only shares its title is added and marked. OpenSong sets become song
+// lists.
 class SongFileImport
 {
 public:
@@ -33,8 +34,8 @@ public:
         QString reportPath; // where summary and lines were written; "" when they could not be
         QString reportError;
     };
-    // progress hears of the songs done after each transaction; returning false cancels the
-    // rest, and what was stored stays.
+    // progress hears of the songs done every hundred songs; returning false cancels the rest,
+    // and the songs done are stored.
     Outcome store(const ProgressReport &progress = {});
 
 private:

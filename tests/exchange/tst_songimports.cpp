@@ -338,7 +338,7 @@ void tst_SongImports::everySongIsAccountedFor()
     QCOMPARE(storedTitles().count(u"STATION CLOCK"_s), 2);
 }
 
-// A library of some hundreds of songs: cancelled after the first transaction, what came in stays
+// A library of some hundreds of songs: cancelled at the first progress, the songs done come in
 // and the rest is counted as not imported.
 void tst_SongImports::cancelKeepsWhatCameIn()
 {
@@ -370,12 +370,12 @@ void tst_SongImports::cancelKeepsWhatCameIn()
         heard.append(done);
         return false;
     });
-    QCOMPARE(heard, QList<qint64>{250});
-    QCOMPARE(outcome.imported, 250);
-    QCOMPARE(outcome.notReached, found - 250);
+    QCOMPARE(heard, QList<qint64>{100});
+    QCOMPARE(outcome.imported, 100);
+    QCOMPARE(outcome.notReached, found - 100);
     QCOMPARE(outcome.found(), found);
-    QCOMPARE(storedTitles().size(), 250);
-    QVERIFY(outcome.summary.endsWith(u"75 not imported because the import was cancelled."_s));
+    QCOMPARE(storedTitles().size(), 100);
+    QVERIFY(outcome.summary.endsWith(u"225 not imported because the import was cancelled."_s));
 }
 
 // The set names songs by file: the Harbour Lights of that file (not its namesake), one in a

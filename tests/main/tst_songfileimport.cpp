@@ -266,7 +266,7 @@ void TestSongFileImport::folderIsPreviewedWhole()
     QCOMPARE(songs()->rowCount(), 4);
 }
 
-// Cancel pressed in the progress dialog after the first transaction: those songs stay, and the
+// Cancel pressed in the progress dialog at its first step: the songs done stay, and the
 // message says how many came in and how many did not.
 void TestSongFileImport::cancelDuringTheImportKeepsWhatCameIn()
 {
@@ -281,16 +281,16 @@ void TestSongFileImport::cancelDuringTheImportKeepsWhatCameIn()
         if (qstrcmp(step, "song import progress") != 0 || ++heard > 1)
             return;
         auto *progress = preview.findChild<QProgressDialog *>(u"frmImportProgress"_s);
-        QVERIFY(progress && progress->value() == 250);
+        QVERIFY(progress && progress->value() == 100);
         progress->cancel();
     });
     const auto unhook = qScopeGuard([] { setStepHook({}); });
     m_fixture->prompter().answerMessage(QMessageBox::Ok);
     preview.cmdImport_Click();
     QCOMPARE(heard, 1);
-    QCOMPARE(storedTitles().size(), 1 + 250);
+    QCOMPARE(storedTitles().size(), 1 + 100);
     QVERIFY(toldWithoutReport(m_fixture->prompter())
-                .startsWith(u"Found 260 songs: 250 imported, 0 already there, 0 skipped, 10 not "
+                .startsWith(u"Found 260 songs: 100 imported, 0 already there, 0 skipped, 160 not "
                             "imported because the import was cancelled."_s));
 }
 
