@@ -94,11 +94,17 @@ private:
 
 MeasuredFont &measuredFont(const QString &family, bool bold)
 {
-    static QHash<QString, std::shared_ptr<MeasuredFont>> fonts;
-    const QString key = family + (bold ? u'+' : u'-');
-    std::shared_ptr<MeasuredFont> &font = fonts[key];
+    // Asked for every piece of text measured, nearly always for the font asked for last.
+    static QHash<QString, std::shared_ptr<MeasuredFont>> fonts[2];
+    static QString lastFamily[2];
+    static MeasuredFont *last[2] = {nullptr, nullptr};
+    if (last[bold] && family == lastFamily[bold])
+        return *last[bold];
+    std::shared_ptr<MeasuredFont> &font = fonts[bold][family];
     if (!font)
         font = std::make_shared<MeasuredFont>(family, bold);
+    lastFamily[bold] = family;
+    last[bold] = font.get();
     return *font;
 }
 
