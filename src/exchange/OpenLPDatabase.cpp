@@ -1,5 +1,6 @@
 #include "OpenLPDatabase.h"
 
+#include "ChordMeasure.h"
 #include "SongDetailsNotes.h"
 #include "SongLines.h"
 
@@ -66,6 +67,28 @@ QString withoutMarkup(const QString &line)
     return text;
 }
 
+// Chords are drawn bold over plain words, so a long chord is wider than the letters under it:
+// where one would run into the next chord's syllable, blanks before that syllable make room.
+void makeRoomForChords(SongLine &line)
+{
+    const double blank = textWidth(u" ", true);
+    for (qsizetype i = 1; i < line.chords.size(); ++i) {
+        const ChordAt &before = line.chords.at(i - 1);
+        const int column = line.chords.at(i).column;
+        if (column >= line.words.size())
+            break;
+        const double needed = textWidth(QStringView(line.words).first(before.column), false) +
+                              textWidth(before.chord, true) + blank;
+        int added = 0;
+        while (textWidth(QStringView(line.words).first(column + added), false) < needed) {
+            line.words.insert(column + added, u' ');
+            ++added;
+        }
+        for (qsizetype j = i; j < line.chords.size(); ++j)
+            line.chords[j].column += added;
+    }
+}
+
 SongSection verseSection(const QString &label, const QString &text, QStringList *problems)
 {
     SongSection section{label, {}};
@@ -78,6 +101,7 @@ SongSection verseSection(const QString &label, const QString &text, QStringList 
             continue;
         QStringList lineProblems;
         SongLine line = inlineChordLine(withoutMarkup(trimmedRight(raw)), number, &lineProblems);
+        makeRoomForChords(line);
         for (const QString &problem : lineProblems)
             problems->append(label + QStringLiteral(", ") + problem.at(0).toLower() +
                              problem.sliced(1));

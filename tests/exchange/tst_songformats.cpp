@@ -636,6 +636,10 @@ void tst_SongFormats::everyKindOfFileKeepsItsChordsOnTheirSyllables_data()
 <lyrics><verse name="v1"><lines><chord name="Eb"/>Great is thy <chord name="Ab/C"/>faithful<chord name="Bb"/>ness<br/>O <chord name="Cm"/>God my <chord name="F7"/>Father</lines></verse>
 <verse name="c"><lines><chord root="C" structure="m"/>Sing <chord name="G"/>on</lines></verse></lyrics></song>)";
     QTest::newRow("OpenLyrics with verse order") << openLyrics;
+    QTest::newRow("OpenSong joins, bars and line groups")
+        << "<song><title>Kettle</title><presentation>V1 C V2</presentation><lyrics>[V]\n"
+           ".D        A7         D  |\n1Cop__per ket___tle  on the|\n2Sau__cers clat___ter on "
+           "the\n[C]\n.| G . . | D . . |\n.G     D\n One, two||\n</lyrics></song>"_ba;
     QTest::newRow("OpenLyrics ISO-8859-1")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><song "
                       "xmlns=\"http://openlyrics.info/namespace/2009/song\"><properties><titles>"

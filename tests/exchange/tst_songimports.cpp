@@ -3,6 +3,7 @@
 #include "SongFiles.h"
 #include "SongFolders.h"
 #include "SongRender.h"
+#include "StoredSong.h"
 #include "TempDatabase.h"
 
 #include <QDir>
@@ -81,6 +82,7 @@ private slots:
     void openLPSongs_data();
     void openLPSongs();
     void openLPDatabaseIsChecked();
+    void openLPChordsStayOnTheirSyllablesInTheLibrary();
     void openSongs_data();
     void openSongs();
     void everySongIsAccountedFor();
@@ -206,6 +208,39 @@ void tst_SongImports::openLPDatabaseIsChecked()
     const SongFile library = readSongFile(other.path());
     QVERIFY(library.songs.isEmpty());
     QCOMPARE(library.error, u"it is a database, but not an OpenLP songs database"_s);
+}
+
+// Every song of the database through the library's rich text and back: each chord still starts
+// at its syllable (or in the blank just before it, half a blank being the step of the placement),
+// or past the end of the words where it stood there; the words are the same.
+void tst_SongImports::openLPChordsStayOnTheirSyllablesInTheLibrary()
+{
+    const SongFile file = readSongFile(OpenLP);
+    for (const ExchangeSong &song : file.songs) {
+        QStringList problems;
+        const ExchangeSong back = exchangeSong(librarySong(song, &problems));
+        QCOMPARE(back.sections.size(), song.sections.size());
+        for (qsizetype s = 0; s < song.sections.size(); ++s) {
+            const QList<SongLine> &lines = song.sections.at(s).lines;
+            const QList<SongLine> &backLines = back.sections.at(s).lines;
+            QCOMPARE(backLines.size(), lines.size());
+            for (qsizetype l = 0; l < lines.size(); ++l) {
+                const SongLine &line = lines.at(l);
+                const SongLine &backLine = backLines.at(l);
+                QCOMPARE(backLine.words, line.words);
+                QCOMPARE(backLine.chords.size(), line.chords.size());
+                for (qsizetype c = 0; c < line.chords.size(); ++c) {
+                    const ChordAt &at = line.chords.at(c);
+                    const int column = backLine.chords.at(c).column;
+                    QCOMPARE(backLine.chords.at(c).chord, at.chord);
+                    const bool past = at.column >= line.words.size();
+                    QVERIFY2(column == at.column || (past && column >= line.words.size()) ||
+                                 (column == at.column - 1 && line.words.at(column) == u' '),
+                             qPrintable(song.title + u": "_s + renderSections({{{}, {backLine}}})));
+                }
+            }
+        }
+    }
 }
 
 void tst_SongImports::openSongs_data()
