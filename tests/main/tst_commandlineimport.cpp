@@ -1,8 +1,10 @@
+#include "DataFolder.h"
 #include "SongDatabase.h"
 #include "TempDatabase.h"
 #include "TestServer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,8 +181,14 @@ void TestCommandLineImport::emptyServerDatabaseGetsALibrary()
     QVERIFY(melvane.waitForFinished(60000));
     const QString err = QString::fromUtf8(melvane.readAllStandardError());
     QVERIFY2(melvane.exitCode() == 0, qPrintable(err));
-    QCOMPARE(QString::fromUtf8(melvane.readAllStandardOutput()),
-             u"Imported 'Gamma' from c.txt.\n"_s);
+    QStringList lines =
+        QString::fromUtf8(melvane.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // A library on a server has no folder: the report goes to the data folder.
+    const QString report = u"The report is in "_s;
+    QVERIFY(!lines.isEmpty() && lines.constLast().startsWith(report));
+    QCOMPARE(QFileInfo(lines.takeLast().sliced(report.size())).absolutePath(), dataFolder());
+    QCOMPARE(lines, QStringList({u"Imported 'Gamma' from c.txt."_s,
+                                 u"Found 1 song: 1 imported, 0 already there, 0 skipped."_s}));
 
     QVERIFY(OpenDatabase(server.address()));
     const std::optional<QList<SongRow>> rows = songRows(0, u"-"_s);
