@@ -143,6 +143,11 @@ int main(int argc, char *argv[])
                        "chords over words, OpenLyrics, OpenSong songs and sets, OpenLP songs "
                        "databases) into the song database, without a window."));
     parser.addOption(import);
+    const QCommandLineOption addAgain(
+        QStringLiteral("add-again"),
+        QStringLiteral("With --import: add songs that are already in the song database (same "
+                       "title and words) again."));
+    parser.addOption(addAgain);
     const QCommandLineOption newInstance(
         QStringLiteral("new-instance"),
         QStringLiteral("Open a window of its own even when Melvane is already running."));
@@ -158,7 +163,7 @@ int main(int argc, char *argv[])
             stderr,
             "melvane: %s\nUsage: melvane [--database FILE|ADDRESS] [--new-instance] [Qt options] "
             "[FILE...]\n"
-            "       melvane --import FILE... [--database FILE|ADDRESS]\n"
+            "       melvane --import FILE|FOLDER... [--add-again] [--database FILE|ADDRESS]\n"
             "Try 'melvane --help' for more information.\n",
             qPrintable(parsed ? QStringLiteral("--import needs the song files to import.")
                               : parser.errorText()));
@@ -176,7 +181,8 @@ int main(int argc, char *argv[])
     if (!library.isEmpty() && !createMissingLibrary(library, out, err))
         return 1;
     if (parser.isSet(import)) {
-        const int status = importFromCommandLine(songFiles, library, out, err);
+        const int status =
+            importFromCommandLine(songFiles, library, out, err, parser.isSet(addAgain));
         InstanceGate::tellLibraryChanged();
         return status;
     }

@@ -83,7 +83,7 @@ bool createMissingLibrary(const QString &location, QTextStream &out, QTextStream
 }
 
 int importFromCommandLine(const QStringList &files, const QString &database, QTextStream &out,
-                          QTextStream &err)
+                          QTextStream &err, bool addAgain)
 {
     // A fresh machine: the library the window's first start would make.
     if (database.isEmpty() && !makeFirstLibrary()) {
@@ -110,6 +110,7 @@ int importFromCommandLine(const QStringList &files, const QString &database, QTe
         return 1;
     }
     SongFileImport import;
+    import.setAddAgain(addAgain);
     import.read(songFilesIn(files));
     const SongFileImport::Outcome outcome = import.store();
     for (const QString &line : outcome.lines)

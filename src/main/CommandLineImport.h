@@ -21,5 +21,6 @@ bool createMissingLibrary(const QString &location, QTextStream &out, QTextStream
 // escapes, then the count and where the report file is. Returns the exit code: 0 when every song
 // was imported or already there, 1 when anything was skipped or the library did not open or is
 // damaged.
+// With addAgain, songs already in the library (same title and words) are added again.
 int importFromCommandLine(const QStringList &files, const QString &database, QTextStream &out,
-                          QTextStream &err);
+                          QTextStream &err, bool addAgain = false);

@@ -150,12 +150,16 @@ void TestCommandLineImport::folderIsImportedWhole()
 {
     const QStringList arguments = {u"--import"_s, QStringLiteral(MELVANE_FIXTURES) + u"/opensong"_s,
                                    u"--database"_s, u"test.mdb"_s};
+    // The third time the leader asks for the songs again.
     const QStringList summaries = {u"Found 11 songs: 10 imported, 0 already there, 1 skipped."_s,
-                                   u"Found 11 songs: 0 imported, 10 already there, 1 skipped."_s};
-    for (const QString &summary : summaries) {
+                                   u"Found 11 songs: 0 imported, 10 already there, 1 skipped."_s,
+                                   u"Found 11 songs: 10 imported, 0 already there, 1 skipped."_s};
+    for (int run = 0; run < 3; ++run) {
+        const QString &summary = summaries.at(run);
         QProcess melvane;
         melvane.setWorkingDirectory(m_db->folder());
-        melvane.start(QStringLiteral(MELVANE_PROGRAM), arguments);
+        melvane.start(QStringLiteral(MELVANE_PROGRAM),
+                      arguments + (run == 2 ? QStringList{u"--add-again"_s} : QStringList()));
         QVERIFY(melvane.waitForFinished(60000));
         QCOMPARE(melvane.exitCode(), 1);
         const QStringList lines =
