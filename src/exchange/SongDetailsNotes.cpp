@@ -1,5 +1,7 @@
 #include "SongDetailsNotes.h"
 
+#include <QRegularExpression>
+
 void addSongDetails(ExchangeSong &song, const SongDetails &details)
 {
     const auto add = [&song](const QString &name, const QString &value) {
@@ -9,7 +11,10 @@ void addSongDetails(ExchangeSong &song, const SongDetails &details)
     add(QStringLiteral("Alternate title"), details.alternateTitle);
     add(QStringLiteral("Authors"), details.authors.join(QStringLiteral(", ")));
     add(QStringLiteral("Copyright"), details.copyright);
-    add(QStringLiteral("CCLI"), details.ccli);
+    // "CCLI 7100009" and "CCLI# 7100009" name the number once.
+    static const QRegularExpression named(QStringLiteral("^\\s*CCLI\\s*[#:.]?\\s*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    add(QStringLiteral("CCLI"), QString(details.ccli).remove(named));
     for (const QString &book : details.songbooks)
         add(QStringLiteral("Songbook"), book);
     add(QStringLiteral("Topics"), details.topics.join(QStringLiteral(", ")));

@@ -85,6 +85,7 @@ private slots:
     void openLPChordsStayOnTheirSyllablesInTheLibrary();
     void openSongs_data();
     void openSongs();
+    void openSongDetails();
     void everySongIsAccountedFor();
     void cancelKeepsWhatCameIn();
     void setsBecomeSongLists();
@@ -315,6 +316,25 @@ void tst_SongImports::openSongs()
             QVERIFY2(!line.words.contains(u'_') && !line.words.contains(u'|'),
                      qPrintable(line.words));
     }
+}
+
+void tst_SongImports::openSongDetails()
+{
+    const QList<ExchangeSong> harbour = readSongFile(OpenSongs + u"/Harbour Lights"_s).songs;
+    QCOMPARE(harbour.size(), 1);
+    QCOMPARE(
+        harbour.at(0).notes,
+        QStringList({u"Alternate title: Lights on the Water"_s,
+                     u"Authors: Ada Quill & Bram Oster"_s, u"Copyright: 2018 Harbour Test Music"_s,
+                     u"CCLI: 7100001"_s, u"Songbook: Harbour Book 42"_s,
+                     u"Topics: Seasons: Autumn/Harvest, Sea: Boats"_s, u"Tempo: Moderate"_s,
+                     u"Time: 4/4"_s, u"Play the bridge twice at the harvest service."_s}));
+    // Entities decoded, the number named once.
+    const QList<ExchangeSong> psalm = readSongFile(OpenSongs + u"/Evening Psalm.xml"_s).songs;
+    QCOMPARE(psalm.size(), 1);
+    QCOMPARE(psalm.at(0).notes,
+             QStringList({u"Authors: Jo \"Kit\" O'Neill"_s,
+                          u"Copyright: © 2023 Vesper <Test> Press"_s, u"CCLI: 7100009"_s}));
 }
 
 // A mix of good, duplicate, damaged and unreadable inputs: found = imported + already there +
