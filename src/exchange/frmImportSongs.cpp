@@ -96,7 +96,8 @@ void frmImportSongs::cmdImport_Click()
     m_import->setAddAgain(m_chkAddAgain->isChecked());
     const SongFileImport::Outcome outcome = m_import->store([&progress](qint64 done, qint64 total) {
         progress.setMaximum(int(total));
-        progress.setLabelText(QStringLiteral("Imported %1 of %2 songs...").arg(done).arg(total));
+        progress.setLabelText(
+            QStringLiteral("Importing: %1 of %2 songs done...").arg(done).arg(total));
         progress.setValue(int(done));
         reachedStep("song import progress");
         return !progress.wasCanceled();
