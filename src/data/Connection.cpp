@@ -1,5 +1,6 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
+#include "SongDetails.h"
 
 #include "DataFolder.h"
 #include "ServerAddress.h"
@@ -589,8 +590,10 @@ bool OpenDatabase(const QString &location, const QString &password)
     mainConnectionLost = false;
     const bool opened = isServerAddress(location) ? openServer(location, password, false)
                                                   : openConnection(MainConnection, location);
-    if (opened)
+    if (opened) {
         prepareSongStage();
+        prepareSongDetails();
+    }
     return opened;
 }
 
@@ -598,8 +601,10 @@ bool CreateServerLibrary(const QString &address, const QString &password)
 {
     mainConnectionLost = false;
     const bool opened = openServer(address, password, true);
-    if (opened)
+    if (opened) {
         prepareSongStage();
+        prepareSongDetails();
+    }
     return opened;
 }
 

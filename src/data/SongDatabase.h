@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "SongDetails.h"
+
 // The song database: one open file (MainConnection), a second one only while transferring
 // (TransferConnection). Every statement binds its values; text is stored exactly as typed.
 
@@ -199,11 +201,17 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 // Adds groups of songs as new songs (their SongID is not read) in one transaction, each group
 // whole or not at all (a savepoint each): a group the library refuses is left out and the others
 // go on. stages, when given, holds how each song of groups is performed (see SongStageValues),
-// stored for those that differ from the defaults. Returns for each group "" when it was added,
+// stored for those that differ from the defaults, and details the songs' details
+// (SongDetails.h). Returns for each group "" when it was added,
 // else why not: the cause in words where there is one (LastErrorCause()), else "number -
 // description"; when the transaction itself fails every group gets its first failure's reason.
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
-                          const QList<QList<SongStageValues>> &stages = {});
+                          const QList<QList<SongStageValues>> &stages = {},
+                          const QList<QList<SongDetailValues>> &details = {});
+// SaveSong of song (its SongID 0 adds it) with its details (SongDetails.h), in one transaction;
+// savedId, when given, receives the song's id.
+bool SaveSongWithDetails(const Song &song, const SongDetailValues &details, int revision,
+                         int *savedRevision, int *savedId);
 bool DeleteSong(int songId);
 // 1 and fills song when found, 0 when not, -1 on failure (error record set).
 int FindSong(int songId, Song &song);

@@ -39,9 +39,11 @@ SongFileImport::Outcome SongFileImport::store()
 {
     QList<QList<Song>> groups;
     QList<QList<SongStageValues>> stages;
+    QList<QList<SongDetailValues>> details;
     for (SongFile &file : m_files) {
         QList<Song> songs;
         QList<SongStageValues> stage;
+        QList<SongDetailValues> detail;
         // A file whose songs cannot be made is skipped alone; the others still go in.
         try {
             for (ExchangeSong &song : file.songs) {
@@ -51,17 +53,20 @@ SongFileImport::Outcome SongFileImport::store()
                 if (song.durationSeconds > 0)
                     values.DurationSeconds = song.durationSeconds;
                 stage.append(values);
+                detail.append(song.details);
             }
         } catch (const std::bad_alloc &) {
             songs.clear();
             stage.clear();
+            detail.clear();
             file.songs.clear();
             file.error = QStringLiteral("there was not enough memory to convert its songs");
         }
         groups.append(songs);
         stages.append(stage);
+        details.append(detail);
     }
-    const QStringList reasons = AddSongGroups(groups, stages);
+    const QStringList reasons = AddSongGroups(groups, stages, details);
     Outcome outcome;
     for (qsizetype f = 0; f < m_files.size(); ++f) {
         const SongFile &file = m_files.at(f);

@@ -110,6 +110,10 @@ bool exportSongFile(const Song &song, ExportKind kind, const QString &folder,
     out.capo = stage.Capo;
     if (stage.DurationSeconds != DefaultSongDuration)
         out.durationSeconds = stage.DurationSeconds;
+    const std::optional<SongDetailValues> details = songDetails(song.SongID);
+    if (!details)
+        return false;
+    out.details = *details;
     const bool chordPro = kind == ExportKind::ChordPro;
     const QString path =
         folder + exportFileName(song.SongTitle,
