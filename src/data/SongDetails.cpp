@@ -2,6 +2,8 @@
 
 #include "DatabaseAccess.h"
 
+#include <QSqlError>
+
 namespace {
 
 bool hasDetailTables()
@@ -54,24 +56,30 @@ void prepareSongDetails()
 {
     if (isDatabaseReadOnly() || hasDetailTables())
         return;
-    // Made together or not at all; a read-only library fails and goes without.
-    runInTransaction([] {
-        return runStatement(QStringLiteral(
-                   "CREATE TABLE SongDetails (SongID INTEGER PRIMARY KEY,"
-                   " Copyright TEXT NOT NULL DEFAULT '', CcliNumber TEXT NOT NULL DEFAULT '',"
-                   " Tempo INTEGER NOT NULL DEFAULT 0, TimeSignature TEXT NOT NULL DEFAULT '',"
-                   " SongYear INTEGER NOT NULL DEFAULT 0)")) &&
-               runStatement(QStringLiteral(
-                   "CREATE TABLE SongAuthors (SongID INTEGER NOT NULL, Position INTEGER NOT NULL,"
-                   " Name TEXT NOT NULL, Part TEXT NOT NULL, PRIMARY KEY (SongID, Position))")) &&
-               runStatement(QStringLiteral(
-                   "CREATE TABLE SongbookEntries (SongID INTEGER NOT NULL,"
-                   " Position INTEGER NOT NULL, Songbook TEXT NOT NULL, Entry TEXT NOT NULL,"
-                   " PRIMARY KEY (SongID, Position))")) &&
-               runStatement(QStringLiteral(
-                   "CREATE INDEX SongbookEntriesByEntry ON SongbookEntries (Entry)")) &&
-               runStatement(
-                   QStringLiteral("CREATE INDEX SongDetailsByCcli ON SongDetails (CcliNumber)"));
+    // Made together or not at all; a read-only library goes without. Run as they are: a
+    // server prepares no table definitions.
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE SongDetails (SongID INTEGER PRIMARY KEY,"
+                       " Copyright TEXT NOT NULL DEFAULT '', CcliNumber TEXT NOT NULL DEFAULT '',"
+                       " Tempo INTEGER NOT NULL DEFAULT 0, TimeSignature TEXT NOT NULL DEFAULT '',"
+                       " SongYear INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral(
+            "CREATE TABLE SongAuthors (SongID INTEGER NOT NULL, Position INTEGER NOT NULL,"
+            " Name TEXT NOT NULL, Part TEXT NOT NULL, PRIMARY KEY (SongID, Position))"),
+        QStringLiteral("CREATE TABLE SongbookEntries (SongID INTEGER NOT NULL,"
+                       " Position INTEGER NOT NULL, Songbook TEXT NOT NULL, Entry TEXT NOT NULL,"
+                       " PRIMARY KEY (SongID, Position))"),
+        QStringLiteral("CREATE INDEX SongbookEntriesByEntry ON SongbookEntries (Entry)"),
+        QStringLiteral("CREATE INDEX SongDetailsByCcli ON SongDetails (CcliNumber)")};
+    runInTransaction([&statements] {
+        QSqlQuery query(mainDatabase());
+        for (const QString &statement : statements) {
+            if (!query.exec(statement)) {
+                setErrorRecord(query.lastError());
+                return false;
+            }
+        }
+        return true;
     });
 }
 
