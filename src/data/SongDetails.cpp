@@ -52,6 +52,44 @@ QString authorsText(const QList<SongAuthor> &authors)
     return parts.join(QStringLiteral(", "));
 }
 
+QList<SongAuthor> authorsOf(const QString &text)
+{
+    QList<SongAuthor> authors;
+    for (const QString &item : text.split(u',', Qt::SkipEmptyParts)) {
+        SongAuthor author{item.trimmed(), {}};
+        for (const char *part : {"words", "music", "translation"}) {
+            const QString suffix = QStringLiteral(" (%1)").arg(QLatin1String(part));
+            if (author.name.endsWith(suffix)) {
+                author.name.chop(suffix.size());
+                author.name = author.name.trimmed();
+                author.part = QLatin1String(part);
+            }
+        }
+        if (!author.name.isEmpty())
+            authors.append(author);
+    }
+    return authors;
+}
+
+QString songbooksText(const QList<SongbookEntry> &songbooks)
+{
+    QStringList parts;
+    for (const SongbookEntry &book : songbooks)
+        parts.append(songbookText(book));
+    return parts.join(QStringLiteral("; "));
+}
+
+QList<SongbookEntry> songbooksOf(const QString &text)
+{
+    QList<SongbookEntry> songbooks;
+    for (const QString &item : text.split(u';', Qt::SkipEmptyParts)) {
+        const SongbookEntry book = songbookEntryOf(item);
+        if (!book.songbook.isEmpty())
+            songbooks.append(book);
+    }
+    return songbooks;
+}
+
 void prepareSongDetails()
 {
     if (isDatabaseReadOnly() || hasDetailTables())

@@ -44,8 +44,13 @@ struct SongDetailValues
 QString songbookText(const SongbookEntry &entry);
 // The reverse: "Hymns Ancient #245" is the book and its number; text without " #" is a book.
 SongbookEntry songbookEntryOf(const QString &text);
-// The authors as one line: "A (words), B (music), C".
+// The authors as one line: "A (words), B (music), C"; and the reverse, where a part in
+// parentheses that is none of the parts stays in the name.
 QString authorsText(const QList<SongAuthor> &authors);
+QList<SongAuthor> authorsOf(const QString &text);
+// The songbooks as one line: "Hymns #160; Mission Praise"; and the reverse.
+QString songbooksText(const QList<SongbookEntry> &songbooks);
+QList<SongbookEntry> songbooksOf(const QString &text);
 
 // Makes the tables when the open library lacks them; a read-only library goes without.
 void prepareSongDetails();
