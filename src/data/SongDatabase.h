@@ -234,6 +234,10 @@ std::optional<QString> songRowFullText(int songId, int column);
 // gives songRows(). A database without the index (read-only) is scanned with the same rules.
 std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
                                              const QString &text, int offset, int limit);
+// The songs (styleId and prefix as songRows) whose CCLI number or songbook number is text ("245",
+// "#245"), in title order, each with where the number was found; none when text is no number.
+std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,
+                                               const QString &text);
 // True when the open database has the search index. Opening a writable database without it
 // builds it, reporting to the progress registered here (none by default); a cancelled or failed
 // build leaves the database without it.

@@ -92,6 +92,15 @@ void TestSongDetails::foundByNumber()
     QCOMPARE(both, QList<int>({hymn, song}));
     for (const char *none : {"", "#", "16", "160a", "Holy"})
         QVERIFY2(songsNumbered(none).isEmpty(), none);
+
+    // As the list shows them: where the number was found, within the list's filters.
+    const QList<SongRow> rows = *numberedSongRows(0, "-", "1156");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).text, "HOLY");
+    QCOMPARE(rows.at(0).found, "CCLI 1156");
+    QCOMPARE(rows.at(1).found, "Songs of Fellowship #1156");
+    QCOMPARE(numberedSongRows(0, "O", "#1156")->size(), 1);
+    QVERIFY(numberedSongRows(0, "-", "love")->isEmpty());
 }
 
 // The details live in tables of their own: the library's own tables are as an earlier release
