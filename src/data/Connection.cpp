@@ -589,8 +589,10 @@ bool OpenDatabase(const QString &location, const QString &password)
     mainConnectionLost = false;
     const bool opened = isServerAddress(location) ? openServer(location, password, false)
                                                   : openConnection(MainConnection, location);
-    if (opened)
+    if (opened) {
         prepareSongStage();
+        prepareSungKeys();
+    }
     return opened;
 }
 
@@ -598,8 +600,10 @@ bool CreateServerLibrary(const QString &address, const QString &password)
 {
     mainConnectionLost = false;
     const bool opened = openServer(address, password, true);
-    if (opened)
+    if (opened) {
         prepareSongStage();
+        prepareSungKeys();
+    }
     return opened;
 }
 

@@ -2,6 +2,8 @@
 
 #include "ComboBox.h"
 #include "KeyTable.h"
+#include "Rtf.h"
+#include "SongPanes.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -119,6 +121,33 @@ void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &
         cursor.insertText(it->text, format);
     }
     cursor.endEditBlock();
+}
+
+void transposeToKey(QTextDocument *doc, const QString &storedKey, const QString &key)
+{
+    const QString from = transpositionNote(storedKey);
+    const QString to = transpositionNote(key);
+    if (storedKey != key && !from.isEmpty() && !to.isEmpty())
+        transposeDocument(doc, ChordMarking{}, from, to);
+}
+
+QString wordsInKey(const QString &words, const QString &storedKey, const QString &key)
+{
+    if (storedKey == key || transpositionNote(storedKey).isEmpty() ||
+        transpositionNote(key).isEmpty())
+        return words;
+    const SongPanes panes = splitSongWords(words);
+    QString moved[2];
+    const QString *stored[2] = {&panes.left, &panes.right};
+    for (int i = 0; i < 2; ++i) {
+        if (stored[i]->isEmpty())
+            continue;
+        QTextDocument doc;
+        readRtf(*stored[i], &doc);
+        transposeToKey(&doc, storedKey, key);
+        moved[i] = QString::fromLatin1(writeRtf(&doc));
+    }
+    return joinSongWords(moved[0], moved[1]);
 }
 
 void TransposeWords(QTextEdit *left, QTextEdit *right, ChordMarking marking, ComboBox *cboFromKey,

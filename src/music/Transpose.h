@@ -19,6 +19,16 @@ QString TransposeChord(const QString &fromNote, const QString &toNote, const QSt
 void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
                        const QString &toNote);
 
+// The chords of doc (stored colours) moved from storedKey to key as the editor's transposition
+// would store them, each key taken by its transpositionNote(); nothing changes when the keys are
+// the same or either names no note.
+void transposeToKey(QTextDocument *doc, const QString &storedKey, const QString &key);
+
+// Stored words (one or two RTF documents joined by the pane separator) with their chords moved
+// from storedKey to key as transposeToKey() moves them; the words as they are when that moves
+// nothing.
+QString wordsInKey(const QString &words, const QString &storedKey, const QString &key);
+
 // The editor's transpose command: both panes from cboFromKey's note to cboToKey's, carets to the
 // start, then cboFromKey takes cboToKey's position.
 void TransposeWords(QTextEdit *left, QTextEdit *right, ChordMarking marking, ComboBox *cboFromKey,

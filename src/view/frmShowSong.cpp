@@ -13,6 +13,7 @@
 #include "SongViewLayout.h"
 #include "SongViewScreen.h"
 #include "SongWords.h"
+#include "Transpose.h"
 #include "Twips.h"
 #include "frmJumpToSong.h"
 
@@ -229,6 +230,9 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
         loadPane(m_rtfWords2, panes.right, m_zoom);
     const ProgramValues &colours = programValues();
     for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
+        // A set-list row's own key first: the capo shapes are those of the key sung in.
+        if (!song.StoredKey.isEmpty())
+            transposeToKey(pane->document(), song.StoredKey, song.SongKey);
         showCapoChords(pane->document(), song.SongKey, song.Capo, song.ShowSoundingChords);
         // Last: the capo finds chords by their stored colour.
         showInDisplayColours(pane->document(), colours.ChordCol, colours.TextCol, backColour);

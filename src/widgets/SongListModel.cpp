@@ -43,6 +43,12 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     const SongRow &r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        // A set list's row: the key it is sung in, and the one offered beside the song's own.
+        if (index.column() == 1 && !r.offeredKey.isEmpty())
+            return sungKeyText(r) + QStringLiteral("  (last sung in ") + r.offeredKey +
+                   QStringLiteral(": L)");
+        if (index.column() == 1 && !r.sung.isSongsOwn())
+            return sungKeyText(r);
         return columnText(r, index.column());
     case Qt::ToolTipRole:
         // A field shown cut is read whole only when its tooltip is asked for.
@@ -70,7 +76,10 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags SongListModel::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+    if (!index.isValid())
+        return flags;
+    return flags | Qt::ItemIsDragEnabled |
+           (m_keysEditable && index.column() == 1 ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 
 bool SongListModel::removeRows(int row, int count, const QModelIndex &parent)
