@@ -73,6 +73,12 @@ QString TransposeChord(const QString &fromNote, const QString &toNote, const QSt
 void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
                        const QString &toNote)
 {
+    transposeBlocks(doc, marking, fromNote, toNote, 0, doc->blockCount());
+}
+
+void transposeBlocks(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
+                     const QString &toNote, int firstBlock, int endBlock)
+{
     struct Replacement
     {
         int position;
@@ -81,7 +87,9 @@ void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &
     };
     // The roots of every chord (isChord: never a word in the chord colour), read before any change.
     std::vector<Replacement> replacements;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    int number = firstBlock;
+    for (QTextBlock block = doc->findBlockByNumber(firstBlock);
+         block.isValid() && number < endBlock; block = block.next(), ++number) {
         for (const LineToken &token : lineTokens(block, marking)) {
             if (!token.isChord())
                 continue;
@@ -123,12 +131,14 @@ void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &
     cursor.endEditBlock();
 }
 
-void transposeToKey(QTextDocument *doc, const QString &storedKey, const QString &key)
+void transposeToKey(QTextDocument *doc, const QString &storedKey, const QString &key,
+                    ChordMarking marking, int firstBlock, int endBlock)
 {
     const QString from = transpositionNote(storedKey);
     const QString to = transpositionNote(key);
     if (storedKey != key && !from.isEmpty() && !to.isEmpty())
-        transposeDocument(doc, ChordMarking{}, from, to);
+        transposeBlocks(doc, marking, from, to, firstBlock,
+                        endBlock < 0 ? doc->blockCount() : endBlock);
 }
 
 QString wordsInKey(const QString &words, const QString &storedKey, const QString &key)

@@ -4,12 +4,15 @@
 #include "PerformanceValues.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
+#include "ShownKey.h"
 #include "ShownSong.h"
 #include "SongPanes.h"
 #include "Transpose.h"
 #include "frmShowSong.h"
 
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -71,6 +74,7 @@ class TestSungKeys : public QObject
 private slots:
     void everyStoredKeyInEveryKey();
     void capoShapesFollowTheSungKey();
+    void longSongMovesTheRestOnceShown();
     void storedWordsInAKeyOfTheirOwn();
     void keySteps_data();
     void keySteps();
@@ -126,6 +130,48 @@ void TestSungKeys::capoShapesFollowTheSungKey()
     QCOMPARE(view.rtfWords2()->document()->toPlainText(), expected.toPlainText());
     // Eb sounds as F in A; with the capo on 2 it is played as D#.
     QVERIFY(expected.toPlainText().startsWith(u"D# "_s));
+}
+
+// A long song shows its first screen moved at once and the rest once it has been painted; in
+// the end it reads as the editor would store it.
+void TestSungKeys::longSongMovesTheRestOnceShown()
+{
+    const SongPanes panes = splitSongWords(Words);
+    const QString verse = panes.left.mid(panes.left.indexOf(u"\\cf2"_s)).chopped(1);
+    QString left = panes.left.chopped(1);
+    for (int i = 0; i < 200; ++i)
+        left += verse;
+    left += u"}"_s;
+    const QString words = joinSongWords(left, panes.right);
+    QTextDocument expected;
+    readRtf(splitSongWords(wordsInKey(words, u"G Major"_s, u"Bb Major"_s)).left, &expected);
+
+    PerformanceValues values;
+    frmShowSong view(values);
+    ShownSong song;
+    song.SongKey = u"Bb Major"_s;
+    song.StoredKey = u"G Major"_s;
+    song.SongWords = words;
+    view.fill(song, 0xFFFFFF);
+    QTextDocument *shown = view.rtfWords()->document();
+    QVERIFY(shown->blockCount() > ShownKey::FirstBlocks + ShownKey::PieceBlocks);
+    const auto line = [](const QTextDocument *doc, int block) {
+        return doc->findBlockByNumber(block).text();
+    };
+    for (int block = 0; block < ShownKey::FirstBlocks; ++block)
+        QCOMPARE(line(shown, block), line(&expected, block));
+    QVERIFY(shown->toPlainText() != expected.toPlainText());
+
+    view.show();
+    for (int turn = 0; turn < 100 && shown->toPlainText() != expected.toPlainText(); ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(shown->toPlainText(), expected.toPlainText());
+    // The last chord moved keeps the colour the first screen's chords show in.
+    const QTextCursor lastMoved =
+        shown->find(u"Fsus4"_s, shown->characterCount(), QTextDocument::FindBackward);
+    const QTextCursor firstMoved = shown->find(u"Fsus4"_s);
+    QVERIFY(!lastMoved.isNull() && lastMoved.position() > firstMoved.position());
+    QCOMPARE(lastMoved.charFormat().foreground(), firstMoved.charFormat().foreground());
 }
 
 void TestSungKeys::storedWordsInAKeyOfTheirOwn()
