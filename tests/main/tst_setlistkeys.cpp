@@ -67,6 +67,7 @@ private slots:
     void keysChangedFromTheRow();
     void savedReloadedPerformedPrintedExported();
     void keyLastSungIsOffered();
+    void draftKeepsTheKeys();
 
 private:
     frmPerform *window() const { return m_fixture->window(); }
@@ -376,6 +377,27 @@ void TestSetListKeys::keyLastSungIsOffered()
     QCOMPARE(keyColumn().at(2), u"E Major"_s);
     QTest::keyClick(setList(), Qt::Key_L);
     QCOMPARE(keyColumn().at(2), u"E Major"_s);
+}
+
+// Unsaved keys outlive the window in the draft, and the next start brings them back.
+void TestSetListKeys::draftKeepsTheKeys()
+{
+    ScriptedPrompter &prompter = m_fixture->prompter();
+    selectRows(songs(), {1, 2});
+    child<QPushButton>("cmdAdd")->click();
+    setList()->setFocus();
+    selectRows(setList(), {2});
+    QTest::keyClick(setList(), Qt::Key_Plus);
+    QCoreApplication::processEvents();
+    const std::optional<SetListDraft> kept = storedSetListDraft();
+    QVERIFY(kept);
+    QCOMPARE(kept->items, (QList<SetListItem>{{1, {}}, {2, {u"Eb Major"_s, -1}}}));
+
+    prompter.answerMessage(QMessageBox::Yes);
+    window()->close();
+    prompter.answerMessage(QMessageBox::Yes);
+    QVERIFY(m_fixture->openWindow());
+    QCOMPARE(keyColumn(), QStringList({u"G Major"_s, u"Eb Major"_s}));
 }
 
 QTEST_MAIN(TestSetListKeys)
