@@ -193,7 +193,7 @@ void frmPerform::buildControls(QWidget *inner)
 
     m_lvwSongList = new SongListView(inner);
     m_lvwSongList->setObjectName(QStringLiteral("lvwSongList"));
-    m_lvwSongList->setHeadings(headings, {3000, 1400, 2000, 0});
+    m_lvwSongList->setHeadings(headings, {2500, 1300, 1600, 0});
     m_lvwSongList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvwSongList->setDragEnabled(true);
     m_lvwSongList->viewport()->setAcceptDrops(true);
