@@ -19,7 +19,7 @@ bool usageHasKeyColumn(const QSqlDatabase &db)
 
 } // namespace
 
-// Beside the spec's tables, never in them: an earlier release reads and writes its lists as
+// Beside the list tables, never in them: an earlier release reads and writes its lists as
 // before, and the keys of items it rewrites are left behind unread (items get new ids).
 void prepareSungKeys()
 {
