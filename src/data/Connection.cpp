@@ -593,6 +593,7 @@ bool OpenDatabase(const QString &location, const QString &password)
     if (opened) {
         prepareSongStage();
         prepareSongDetails();
+        prepareSungKeys();
     }
     return opened;
 }
@@ -604,6 +605,7 @@ bool CreateServerLibrary(const QString &address, const QString &password)
     if (opened) {
         prepareSongStage();
         prepareSongDetails();
+        prepareSungKeys();
     }
     return opened;
 }

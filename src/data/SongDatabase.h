@@ -31,6 +31,17 @@ struct SongStageValues
     int Capo = 0; // 0 to 11
 };
 
+// How one set-list row is sung, apart from its stored song: a key name of the key table ("" the
+// song's own key) and the capo's fret (-1 the song's own capo). The stored song is never changed.
+struct SungKey
+{
+    QString key;
+    int capo = -1;
+
+    bool isSongsOwn() const { return key.isEmpty() && capo < 0; }
+    bool operator==(const SungKey &) const = default;
+};
+
 // One row of a song list as the lists show it: the tag (SongID), the row text (title),
 // sub-items 1 to 3 (key, style description or "< None >", notes) and the row text colour
 // (0x00BBGGRR; the queries leave it 0).
@@ -46,7 +57,16 @@ struct SongRow
     // One bit per column (1 << 0 text ... 1 << 3 sub-item 3): the field was longer than
     // ListTextLimit and shows only its beginning; songRowFullText() reads the whole of it.
     int elided = 0;
+    // Set-list rows: the key and capo the row is sung in, and the key the song was last sung in
+    // when the set list offers it ("" none).
+    SungKey sung = {};
+    QString offeredKey = {};
 };
+
+// The key a row is sung in: the set list's, else the song's own (sub-item 1).
+QString sungKeyName(const SongRow &row);
+// The key a row is sung in with the capo where the row sets one ("D Major, capo 2").
+QString sungKeyText(const SongRow &row);
 
 // The lists show at most this many characters of a field, ending in "…"; the queries read no
 // more than that of it (a field of megabytes would otherwise freeze the lists).
@@ -73,6 +93,8 @@ constexpr int NoLibraryOnServer = -2;
 constexpr int ServerPasswordNeeded = -3;
 // SaveSong with a revision: the song was saved elsewhere since it was read.
 constexpr int SongChangedElsewhere = -4;
+// Set-list rows sung in another key were to be saved into a library without room for their keys.
+constexpr int SungKeysNotKept = -5;
 
 // Connection. A location is a file path or a server address (ServerAddress.h). The file must exist
 // and hold the four tables with the columns the program reads; a missing file is never created. A
@@ -273,7 +295,9 @@ std::optional<QList<Entry>> songListEntries();
 std::optional<QString> songListDescription(int songListId);
 // The number of songs stored in the list; -1 on failure (error record set).
 int CountSongListItems(int songListId);
-// Replaces the list's items by these songs, in this order.
-bool saveSongListItems(int songListId, const QList<int> &songIds);
-// The list's songs in the order they were saved.
+// Replaces the list's items by these songs, in this order; keys, when given, holds how each is
+// sung (kept beside the items, by item, in a table of its own created on open: the list tables
+// stay as every release reads them).
+bool saveSongListItems(int songListId, const QList<int> &songIds, const QList<SungKey> &keys = {});
+// The list's songs in the order they were saved, each with the key it was saved with.
 std::optional<QList<SongRow>> songListRows(int songListId);

@@ -20,6 +20,7 @@ class QAction;
 class QCheckBox;
 class QDropEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -89,6 +90,8 @@ public:
     void importSongFiles(const QStringList &paths);
     void mnFileExit_Click();
     void mnFileExport_Click();
+    // The set list's songs, each in the key it is sung in.
+    void mnFileExportSetList_Click();
     void mnFilePrint_Click();
     // The print preview of what the print window would print with its last choices.
     void mnFilePrintPreview_Click();
@@ -150,6 +153,8 @@ private:
     // Library rows dropped on the set list join it there; set-list rows dropped on it move there.
     // False for a drag of anything else.
     bool setListDragEvent(QDropEvent *event);
+    // A key typed in the set list that changes its rows' keys; true when it was one.
+    bool setListKey(QKeyEvent *key);
     // The check of the library at path found these problems (none: it is sound). A damaged
     // library still open becomes read-only, and the user is told and offered a repaired copy.
     void libraryChecked(const QString &path, const QStringList &problems);
@@ -182,6 +187,7 @@ private:
     QLabel *m_lblZoom;
     ComboBox *m_cboFontZoom;
     QMenu *m_mnContext;
+    QMenu *m_mnSetListContext;
     SongViewScreenMenu *m_songViewScreens;
     std::unique_ptr<MainActions> m_actions;
     std::unique_ptr<LibraryBrowser> m_library;

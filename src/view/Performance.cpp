@@ -59,14 +59,20 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
         const SongRow &row = list.at(i - 1);
         ShownSong shown;
         if (i < n) {
-            shown.NextSong = list.at(i).text;
-            shown.NextSongID = list.at(i).tag;
+            const SongRow &next = list.at(i);
+            const QString nextKey = sungKeyName(next);
+            shown.NextSong = nextKey.isEmpty()
+                                 ? next.text
+                                 : next.text + QStringLiteral(" (in ") + nextKey + QLatin1Char(')');
+            shown.NextSongID = next.tag;
         }
 
         Song song;
         if (FindSong(row.tag, song) > 0) {
             shown.SongTitle = song.SongTitle;
-            shown.SongKey = song.SongKey;
+            // In the row's key: the stored words stay as they are.
+            shown.SongKey = row.sung.key.isEmpty() ? song.SongKey : row.sung.key;
+            shown.StoredKey = row.sung.key.isEmpty() ? QString() : song.SongKey;
             shown.SongStyle = row.sub2;
             shown.SongWords = song.Words;
             shown.SongNotes = song.Notes;
@@ -74,7 +80,7 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
             shown.FitToScreen = options.fitToScreen;
             shown.PedalToNext = options.pedalToNext;
             const SongStageValues stage = songStage(row.tag);
-            shown.Capo = stage.Capo;
+            shown.Capo = row.sung.capo >= 0 ? row.sung.capo : stage.Capo;
             shown.SongID = row.tag;
             shown.DurationSeconds = stage.DurationSeconds;
             shown.ShowSoundingChords = options.showSoundingChords;
@@ -83,7 +89,7 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
             if (values.ViewResult == 0)
                 break;
             if (options.autoUsed && values.ViewResult == 1)
-                MarkUsed(row.tag, UsageMarking::Performance);
+                MarkUsed(row.tag, UsageMarking::Performance, shown.SongKey);
         }
         // The end counts as reached only when the last song was left without a jump back.
         if (i == n && values.JumpTarget == -1)

@@ -8,6 +8,7 @@
 #include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "ShownKey.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongViewLayout.h"
@@ -159,6 +160,7 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_lblKeysHint->hide();
 
     // Often enough for a steady glide; every tick places the words anew from the time.
+    m_shownKey = new ShownKey(this);
     m_tmrScroll = new QTimer(this);
     m_tmrScroll->setObjectName(QStringLiteral("tmrScroll"));
     m_tmrScroll->setInterval(40);
@@ -228,6 +230,13 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, m_zoom);
     const ProgramValues &colours = programValues();
+    // A set-list row's own key first: the capo shapes are those of the key sung in. A long song
+    // moves the rest of its chords once shown; with a capo or at Fit to Screen, which read the
+    // whole song now, all at once.
+    m_shownKey->start(song.StoredKey.isEmpty()
+                          ? QList<QTextDocument *>()
+                          : QList<QTextDocument *>{m_rtfWords->document(), m_rtfWords2->document()},
+                      song.StoredKey, song.SongKey, song.Capo > 0 || m_fitToScreen);
     for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
         showCapoChords(pane->document(), song.SongKey, song.Capo, song.ShowSoundingChords);
         // Last: the capo finds chords by their stored colour.
@@ -660,6 +669,9 @@ void frmShowSong::tmrClock_Timer()
 
 bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && m_shownKey->isPending() &&
+        (watched == m_rtfWords->viewport() || watched == m_rtfWords2->viewport()))
+        m_shownKey->continueAfterShown(ChordMarking{programValues().ChordCol});
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     // The first key shows the keys are found.

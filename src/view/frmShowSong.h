@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class RichTextBox;
+class ShownKey;
 struct PerformanceValues;
 struct ShownSong;
 
@@ -138,6 +139,8 @@ private:
     QString m_songTitle;
     // " (in KEY - STYLE style)", shown whole after the title.
     QString m_titleDetails;
+    // A set-list row's key, moved into the words as they are shown.
+    ShownKey *m_shownKey;
 };
 
 // The title line: the title, shortened in the middle when needed, so that details always show

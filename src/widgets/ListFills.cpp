@@ -158,10 +158,14 @@ bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText)
 bool SaveSongListItems(const SongListView *view, int songListId)
 {
     QList<int> songIds;
+    QList<SungKey> keys;
     songIds.reserve(view->rowCount());
-    for (int row = 1; row <= view->rowCount(); ++row)
-        songIds.append(view->tag(row));
-    return saveSongListItems(songListId, songIds);
+    keys.reserve(view->rowCount());
+    for (const SongRow &row : view->rows()) {
+        songIds.append(row.tag);
+        keys.append(row.sung);
+    }
+    return saveSongListItems(songListId, songIds, keys);
 }
 
 bool FillSongListItems(SongListView *view, int songListId)
