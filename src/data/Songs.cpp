@@ -128,7 +128,8 @@ bool addStage(int songId, const SongStageValues &values)
 } // namespace
 
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
-                          const QList<QList<SongStageValues>> &stages)
+                          const QList<QList<SongStageValues>> &stages,
+                          const std::function<void(const QStringList &reasons)> &beforeCommit)
 {
     // The library seldom refuses a song, so all groups go in at once with their statements
     // prepared once. Only when a song is refused does it all run again with a savepoint per group:
@@ -166,9 +167,12 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                 }
             }
         }
+        if (beforeCommit)
+            beforeCommit(reasons);
         return true;
     });
-    if (added || !refused) {
+    // Another program's lock refuses every song alike: the import waits for it, not per group.
+    if (added || !refused || LastErrorIsLockHeldElsewhere()) {
         if (!added)
             reasons.fill(failureReason());
         return reasons;
@@ -202,6 +206,8 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
             if (!runStatement(QStringLiteral("RELEASE songgroup")))
                 return false;
         }
+        if (beforeCommit)
+            beforeCommit(reasons);
         return true;
     });
     if (!committed) {
