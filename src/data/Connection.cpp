@@ -638,6 +638,12 @@ bool LastErrorIsLockHeldElsewhere()
            (primary == SqliteBusy || primary == SqliteLocked);
 }
 
+bool LastErrorIsServerFault()
+{
+    return mainEngine() == Engine::Server &&
+           (mainConnectionLost || errorNumber == StatementTimedOut.toInt());
+}
+
 bool waitForWriteLock(const std::function<bool()> &keepWaiting)
 {
     QSqlDatabase db = mainDatabase();

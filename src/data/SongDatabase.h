@@ -113,6 +113,10 @@ void setWriteWaitHook(const std::function<void(bool waiting)> &hook);
 // True when the last failure was another program holding the open library file locked past the
 // usual wait (the engine's busy or locked result).
 bool LastErrorIsLockHeldElsewhere();
+// True when the last failure was the library's server stalling or going away (its connection
+// lost, or a statement stopped at its time limit): work of many steps stops there, told once,
+// instead of failing step after step.
+bool LastErrorIsServerFault();
 // Waits for another program's lock on the open library file to end, asking keepWaiting between
 // short waits: true once the library could be written (the lock itself is not kept), false with
 // the error record set when keepWaiting said to stop. A library on a server: true at once.

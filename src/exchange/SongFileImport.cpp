@@ -15,7 +15,7 @@ namespace {
 // A batch ends after this many files or this many bytes of song text, whichever comes first:
 // few commits (each a few disk syncs) and memory bounded whatever the number of files.
 constexpr int BatchFiles = 500;
-constexpr qint64 BatchCharacters = 8 * 1024 * 1024;
+constexpr qint64 BatchCharacters = 1024 * 1024;
 
 // A reason as the end of a sentence: with one full stop, never two.
 QString sentenceEnd(const QString &reason)
@@ -129,6 +129,9 @@ bool storeBatch(QList<SongFile> &files, const SongFileImport::Hooks &hooks,
             waited = true;
             continue;
         }
+        // A stalled or lost server fails every batch after this one alike: told once.
+        if (!stored && told.isEmpty() && LastErrorIsServerFault())
+            return false;
         reachedStep("songs stored");
         *lines = batchLines(files, reasons, outcome);
         if (hooks.stored && *lines != told)

@@ -34,7 +34,8 @@ public:
         int imported = 0;
         int skipped = 0; // songs refused, and files that gave no song
         // Files never stored because the import stopped (another program kept the library
-        // locked, or a fault of the library); the last line says so, with how many went in.
+        // locked, or its server stalled or went away); the last line says so, with how many
+        // went in.
         int notImported = 0;
         // One line per song imported or skipped, and per file skipped, with the reason; each
         // song imported is followed by what its conversion noted (the preview's problems), one
