@@ -172,7 +172,8 @@ struct RepairReport
 // Writes every song, style and song list of the open database that can be read (their ids
 // kept, so styles and lists still point at their songs) into a new database at target made from
 // the template, under a temporary name renamed over target at the end. A song is read from its
-// own row, else from the list index (title, key, notes, style) and the search index's text
+// own row, else from its row on the table's leaf page in the file (when a page above it is
+// damaged), else from the list index (title, key, notes, style) and the search index's text
 // (title, words as plain text, notes). False with the error record set when the copy could not
 // be written; target is then as it was.
 bool SaveRepairedCopy(const QString &target, RepairReport *report);

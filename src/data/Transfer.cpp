@@ -2,6 +2,7 @@
 #include "SongDatabase.h"
 
 #include "DataFolder.h"
+#include "LeafScan.h"
 #include "SongSearch.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -145,11 +147,45 @@ std::optional<Song> pieceTogether(const SongCopies &copies)
     return song;
 }
 
+// The songs on the intact leaf pages of the library file at path, whose table source describes:
+// rows a damaged page above them hides from every query. Empty when none can be read so.
+std::map<int, Song> songsOnLeafPages(const QSqlDatabase &source, const QString &path)
+{
+    QStringList columns;
+    readWhatCan(source, QStringLiteral("SELECT name FROM pragma_table_info('Songs')"), {},
+                [&](const QSqlQuery &q) { columns.append(q.value(0).toString()); });
+    const auto at = [&columns](const char *name) {
+        return columns.indexOf(QLatin1String(name), 0);
+    };
+    const qsizetype id = at("SongID"), title = at("SongTitle"), key = at("SongKey"),
+                    words = at("Words"), notes = at("Notes"), style = at("SongStyleID");
+    const qsizetype needed = std::max({id, title, key, words, notes, style}) + 1;
+    std::map<int, Song> songs;
+    if (std::min({id, title, key, words, notes, style}) < 0)
+        return songs;
+    const auto isText = [](const QVariant &value) { return value.typeId() == QMetaType::QString; };
+    scanTableLeaves(path, [&](qint64 rowId, const QVariantList &values) {
+        // A row written before a column was added lacks the later ones.
+        if (values.size() < needed || values.size() > columns.size() || !values.at(id).isNull() ||
+            !isText(values.at(title)) || !isText(values.at(key)) || !isText(values.at(words)) ||
+            !isText(values.at(notes)) || values.at(style).typeId() != QMetaType::LongLong)
+            return;
+        songs[int(rowId)] = Song{int(rowId),
+                                 values.at(title).toString(),
+                                 values.at(key).toString(),
+                                 values.at(words).toString(),
+                                 values.at(notes).toString(),
+                                 values.at(style).toInt()};
+    });
+    return songs;
+}
+
 // Copies what can be read of source into the transfer database, in one transaction.
 // A damaged page may hide a row from one way of reading it but not from another: the songs are
 // looked up one by one, from the ids of the table, of the list index and of the search index
-// together; a song whose own row cannot be read is pieced together from those indexes.
-bool copyReadable(const QSqlDatabase &source, RepairReport *report)
+// together. A song the table's tree cannot reach is read from its leaf page in the file at path,
+// and one whose leaf is damaged too is pieced together from those indexes.
+bool copyReadable(const QSqlDatabase &source, const QString &path, RepairReport *report)
 {
     QSqlDatabase transfer = QSqlDatabase::database(transferConnectionName());
     if (!hasSearchIndex(transfer) && buildSearchIndex(transfer, {}) != StepResult::Done)
@@ -201,10 +237,15 @@ bool copyReadable(const QSqlDatabase &source, RepairReport *report)
                              titles.try_emplace(q.value(0).toInt(), q.value(1).toString());
                          }) ||
              allIds;
-    allIds = readWhatCan(source, QStringLiteral("SELECT SongID FROM Songs NOT INDEXED"), {},
-                         [&](const QSqlQuery &q) { titles.try_emplace(q.value(0).toInt()); }) ||
-             allIds;
-    if (!allIds)
+    const bool tableWhole =
+        readWhatCan(source, QStringLiteral("SELECT SongID FROM Songs NOT INDEXED"), {},
+                    [&](const QSqlQuery &q) { titles.try_emplace(q.value(0).toInt()); });
+    std::map<int, Song> onLeaves;
+    if (!tableWhole)
+        onLeaves = songsOnLeafPages(source, path);
+    for (const auto &[id, song] : onLeaves)
+        titles.try_emplace(id, song.SongTitle);
+    if (!allIds && !tableWhole)
         report->unreadable.append(QStringLiteral("some songs"));
     for (const auto &[id, title] : titles) {
         std::optional<Song> song;
@@ -220,7 +261,9 @@ bool copyReadable(const QSqlDatabase &source, RepairReport *report)
                             q.value(3).toString(),
                             q.value(4).toInt()};
             });
-        if (!read || !song) {
+        if ((!read || !song) && onLeaves.count(id) == 1)
+            song = onLeaves.at(id);
+        else if (!read || !song) {
             song = pieceTogether(copiesOf(source, id));
             if (!song) {
                 report->unreadable.append(title.isEmpty()
@@ -276,16 +319,17 @@ bool copyReadable(const QSqlDatabase &source, RepairReport *report)
     return commitTransaction(transfer);
 }
 
-// Builds the repaired copy of source at target from the template, under a temporary name renamed
-// over target at the end.
-bool saveRepaired(const QSqlDatabase &source, const QString &target, RepairReport *report)
+// Builds the repaired copy of source, the library file at path, at target from the template,
+// under a temporary name renamed over target at the end.
+bool saveRepaired(const QSqlDatabase &source, const QString &path, const QString &target,
+                  RepairReport *report)
 {
     *report = {};
     const QString built = target + QStringLiteral(".part");
     RemoveJournalFiles(built);
     QFile::remove(built);
     if (!copyTemplate(built) || !OpenTransferDatabase(built, TransferUse::Write) ||
-        !copyReadable(source, report)) {
+        !copyReadable(source, path, report)) {
         removeBuilt(built);
         return false;
     }
@@ -686,7 +730,7 @@ bool SaveRepairedCopy(const QString &target, RepairReport *report)
                                           "server is kept whole by the server."));
         return false;
     }
-    return saveRepaired(mainDatabase(), target, report);
+    return saveRepaired(mainDatabase(), openDatabaseFile(), target, report);
 }
 
 bool SaveRepairedCopyOfFile(const QString &damaged, const QString &target, RepairReport *report)
@@ -704,7 +748,7 @@ bool SaveRepairedCopyOfFile(const QString &damaged, const QString &target, Repai
     QFile::setPermissions(restored, QFile::ReadOwner | QFile::WriteOwner);
     bool saved = false;
     if (restoreHeader(restored, damaged))
-        saved = saveRepaired(QSqlDatabase::database(RepairSource, false), target, report);
+        saved = saveRepaired(QSqlDatabase::database(RepairSource, false), restored, target, report);
     closeRepairSource();
     QFile::remove(restored);
     return saved;

@@ -103,9 +103,10 @@ QString repairedCopyTarget(const QString &damaged)
     if (target.isEmpty())
         return {};
     if (QFileInfo(target).canonicalFilePath() == file.canonicalFilePath()) {
-        Prompter::tell(QStringLiteral("The repaired copy cannot replace the damaged Song Database "
-                                      "itself; choose another name."),
-                       Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
+        Prompter::tell(
+            QStringLiteral("The repaired copy cannot replace the Song Database it is made "
+                           "from; choose another name."),
+            Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
         return {};
     }
     return target;

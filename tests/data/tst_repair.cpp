@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -60,18 +62,24 @@ bool spoilPage(const QString &path, qint64 page)
 }
 
 // Spoils what part names: "header" zeroes the file's first 100 bytes, "Songs leaf" a leaf in the
-// middle of the songs' table, any other name the root page of that table or index.
+// middle of the songs' table and "Songs leaves" every leaf of it, any other name the root page of
+// that table or index.
 bool damage(const QString &path, const QString &part)
 {
     if (part == u"header") {
         QFile file(path);
         return file.open(QIODevice::ReadWrite) && file.write(QByteArray(100, '\0')) == 100;
     }
-    if (part == u"Songs leaf") {
+    if (part == u"Songs leaf" || part == u"Songs leaves") {
         const QStringList leaves = firstColumn(
             path, u"SELECT pageno FROM dbstat WHERE name = 'Songs' AND pagetype = 'leaf'"
                   " ORDER BY pageno"_s);
-        return leaves.size() >= 3 && spoilPage(path, leaves.at(leaves.size() / 2).toLongLong());
+        if (leaves.size() < 3)
+            return false;
+        if (part == u"Songs leaf")
+            return spoilPage(path, leaves.at(leaves.size() / 2).toLongLong());
+        return std::all_of(leaves.begin(), leaves.end(),
+                           [&](const QString &page) { return spoilPage(path, page.toLongLong()); });
     }
     const QStringList root =
         firstColumn(path, u"SELECT rootpage FROM sqlite_schema WHERE name = '%1'"_s.arg(part));
@@ -87,8 +95,8 @@ class TestRepair : public QObject
 private slots:
     void cleanup();
 
-    void damagedLibraryGivesBackWhatItsIndexesHold_data();
-    void damagedLibraryGivesBackWhatItsIndexesHold();
+    void damagedLibraryGivesBackWhatItsPagesHold_data();
+    void damagedLibraryGivesBackWhatItsPagesHold();
 };
 
 void TestRepair::cleanup()
@@ -96,7 +104,7 @@ void TestRepair::cleanup()
     OpenDatabase(QString());
 }
 
-void TestRepair::damagedLibraryGivesBackWhatItsIndexesHold_data()
+void TestRepair::damagedLibraryGivesBackWhatItsPagesHold_data()
 {
     QTest::addColumn<QStringList>("damaged");
     // The songs that come back; of them incomplete (-1: some, not all), and whether the words
@@ -107,20 +115,26 @@ void TestRepair::damagedLibraryGivesBackWhatItsIndexesHold_data()
     QTest::addColumn<bool>("keys");
 
     QTest::newRow("header zeroed") << QStringList{u"header"_s} << SongCount << 0 << true << true;
+    // The leaves below a damaged root still hold every row.
+    QTest::newRow("roots of the songs and both indexes")
+        << QStringList{u"Songs"_s, u"SongsForLists"_s, u"SongSearch_content"_s} << SongCount << 0
+        << true << true;
     QTest::newRow("a leaf of the songs")
         << QStringList{u"Songs leaf"_s} << SongCount << -1 << true << true;
-    QTest::newRow("root of the songs")
-        << QStringList{u"Songs"_s} << SongCount << SongCount << true << true;
+    QTest::newRow("every leaf of the songs")
+        << QStringList{u"Songs leaves"_s} << SongCount << SongCount << true << true;
     QTest::newRow("songs and their list index")
-        << QStringList{u"Songs"_s, u"SongsForLists"_s} << SongCount << SongCount << true << false;
-    QTest::newRow("songs and the search text") << QStringList{u"Songs"_s, u"SongSearch_content"_s}
-                                               << SongCount << SongCount << false << true;
-    QTest::newRow("songs and both indexes")
-        << QStringList{u"Songs"_s, u"SongsForLists"_s, u"SongSearch_content"_s} << 0 << 0 << false
+        << QStringList{u"Songs leaves"_s, u"SongsForLists"_s} << SongCount << SongCount << true
         << false;
+    QTest::newRow("songs and the search text")
+        << QStringList{u"Songs leaves"_s, u"SongSearch_content"_s} << SongCount << SongCount
+        << false << true;
+    QTest::newRow("songs and both indexes")
+        << QStringList{u"Songs leaves"_s, u"SongsForLists"_s, u"SongSearch_content"_s} << 0 << 0
+        << false << false;
 }
 
-void TestRepair::damagedLibraryGivesBackWhatItsIndexesHold()
+void TestRepair::damagedLibraryGivesBackWhatItsPagesHold()
 {
     QFETCH(QStringList, damaged);
     QFETCH(int, songs);
@@ -167,7 +181,10 @@ void TestRepair::damagedLibraryGivesBackWhatItsIndexesHold()
     else
         QVERIFY2(report.incomplete > 0 && report.incomplete < SongCount,
                  qPrintable(QString::number(report.incomplete)));
-    QCOMPARE(report.unreadable.contains(u"some songs"_s), songs == 0);
+    // Without one whole way of reading the songs' ids, some may be missing unseen.
+    const bool idsWhole =
+        !damaged.contains(u"SongsForLists"_s) || !damaged.contains(u"SongSearch_content"_s);
+    QCOMPARE(report.unreadable.contains(u"some songs"_s), !idsWhole);
 
     QVERIFY(OpenDatabase(target));
     int marked = 0;
