@@ -18,12 +18,11 @@ const QString RecoveredMark = u"[Recovered in part: "_s;
 
 Song librarySong(int number)
 {
-    return {number,
-            u"SONG %1"_s.arg(number, 3, 10, QLatin1Char('0')),
+    return {number, u"SONG %1"_s.arg(number, 3, 10, QLatin1Char('0')),
             QStringList{u"C"_s, u"G"_s, u"Bb"_s}.at(number % 3),
-            u"Words of song %1, line after line. "_s.arg(number).repeated(8),
-            u"notes %1"_s.arg(number),
-            1 + number % 2};
+            // Every tenth song's words run on over overflow pages.
+            u"Words of song %1, line after line. "_s.arg(number).repeated(number % 10 ? 8 : 400),
+            u"notes %1"_s.arg(number), 1 + number % 2};
 }
 
 // Runs sql on path through a connection of its own; the first column of every row, or the error.
