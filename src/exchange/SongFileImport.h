@@ -39,8 +39,8 @@ public:
         int notImported = 0;
         // One line per song imported or skipped, and per file skipped, with the reason; each
         // song imported is followed by what its conversion noted (the preview's problems), one
-        // line each, indented by two spaces. Kept by store() only: importFiles() hands them to
-        // Hooks::stored.
+        // line each, indented by two spaces; last, the line of a stop. importFiles() keeps only
+        // that last line: it hands the others to Hooks::stored.
         QStringList lines;
     };
     // Stores the files read.
