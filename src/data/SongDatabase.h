@@ -95,6 +95,9 @@ constexpr int ServerPasswordNeeded = -3;
 constexpr int SongChangedElsewhere = -4;
 // Set-list rows sung in another key were to be saved into a library without room for their keys.
 constexpr int SungKeysNotKept = -5;
+// The file is a song library whose header alone (its first 100 bytes) is damaged: it does not
+// open, but SaveRepairedCopyOfFile() reads what follows the header.
+constexpr int DamagedHeader = -6;
 
 // Connection. A location is a file path or a server address (ServerAddress.h). The file must exist
 // and hold the four tables with the columns the program reads; a missing file is never created. A
@@ -131,6 +134,17 @@ void MarkDatabaseDamaged();
 // Called with true before a write on the open database, which may wait up to 5 s for another
 // program's lock, and with false when it is over; nested writes call it once.
 void setWriteWaitHook(const std::function<void(bool waiting)> &hook);
+// True when the last failure was another program holding the open library file locked past the
+// usual wait (the engine's busy or locked result).
+bool LastErrorIsLockHeldElsewhere();
+// True when the last failure was the library's server stalling or going away (its connection
+// lost, or a statement stopped at its time limit): work of many steps stops there, told once,
+// instead of failing step after step.
+bool LastErrorIsServerFault();
+// Waits for another program's lock on the open library file to end, asking keepWaiting between
+// short waits: true once the library could be written (the lock itself is not kept), false with
+// the error record set when keepWaiting said to stop. A library on a server: true at once.
+bool waitForWriteLock(const std::function<bool()> &keepWaiting);
 // The Qt SQL connection names, for the few places that run their own statements.
 QString mainConnectionName();
 QString transferConnectionName();
@@ -166,10 +180,14 @@ QString ensureTemplate();
 bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *exported);
 // What a repaired copy holds, and what of the open database could not be read for it: "the song
 // 'TITLE'" (or "the song number N" when not even its title could be read), "the song list
-// 'NAME' (in part)", "some song styles", "some song lists".
+// 'NAME' (in part)", "some song styles", "some song lists", "some songs" (when no way of reading
+// them gave every song's id). incomplete counts the songs among songs whose own row could not be
+// read, pieced together from the copies of their fields the library's indexes keep; the start of
+// their notes says what they lack.
 struct RepairReport
 {
     int songs = 0;
+    int incomplete = 0;
     int styles = 0;
     int lists = 0;
     QStringList unreadable;
@@ -177,9 +195,15 @@ struct RepairReport
 
 // Writes every song, style and song list of the open database that can be read (their ids
 // kept, so styles and lists still point at their songs) into a new database at target made from
-// the template, under a temporary name renamed over target at the end. False with the error
-// record set when the copy could not be written; target is then as it was.
+// the template, under a temporary name renamed over target at the end. A song is read from its
+// own row, else from its row on the table's leaf page in the file (when a page above it is
+// damaged), else from the list index (title, key, notes, style) and the search index's text
+// (title, words as plain text, notes). False with the error record set when the copy could not
+// be written; target is then as it was.
 bool SaveRepairedCopy(const QString &target, RepairReport *report);
+// The same for the library file at damaged that failed to open with DamagedHeader: a copy of it
+// with its header rebuilt is read (next to target, removed after), damaged is left as it was.
+bool SaveRepairedCopyOfFile(const QString &damaged, const QString &target, RepairReport *report);
 // The open song database's file, canonical; "" when none is open or the library is on a server.
 QString openDatabaseFile();
 
@@ -227,8 +251,12 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 // (SongDetails.h). Returns for each group "" when it was added,
 // else why not: the cause in words where there is one (LastErrorCause()), else "number -
 // description"; when the transaction itself fails every group gets its first failure's reason.
+// beforeCommit, when given, gets the reasons as they stand just before the commit (what a caller
+// tells before the songs are stored, so that a kill never leaves a stored song untold); when the
+// commit then fails, the reasons returned say so.
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
                           const QList<QList<SongStageValues>> &stages = {},
+                          const std::function<void(const QStringList &reasons)> &beforeCommit = {},
                           const QList<QList<SongDetailValues>> &details = {});
 // SaveSong of song (its SongID 0 adds it) with its details (SongDetails.h), in one transaction;
 // savedId, when given, receives the song's id.

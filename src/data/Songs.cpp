@@ -152,6 +152,7 @@ bool addStage(int songId, const SongStageValues &values)
 
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
                           const QList<QList<SongStageValues>> &stages,
+                          const std::function<void(const QStringList &reasons)> &beforeCommit,
                           const QList<QList<SongDetailValues>> &details)
 {
     // The library seldom refuses a song, so all groups go in at once with their statements
@@ -195,9 +196,12 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                 }
             }
         }
+        if (beforeCommit)
+            beforeCommit(reasons);
         return true;
     });
-    if (added || !refused) {
+    // Another program's lock refuses every song alike: the import waits for it, not per group.
+    if (added || !refused || LastErrorIsLockHeldElsewhere()) {
         if (!added)
             reasons.fill(failureReason());
         return reasons;
@@ -233,6 +237,8 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
             if (!runStatement(QStringLiteral("RELEASE songgroup")))
                 return false;
         }
+        if (beforeCommit)
+            beforeCommit(reasons);
         return true;
     });
     if (!committed) {

@@ -1,12 +1,16 @@
 #include "frmImportSongs.h"
 
 #include "Prompter.h"
+#include "SongDatabase.h"
 #include "SongFileImport.h"
+#include "StepHook.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -72,10 +76,27 @@ frmImportSongs::frmImportSongs(SongFileImport *import, QWidget *parent)
 
 void frmImportSongs::cmdImport_Click()
 {
-    const SongFileImport::Outcome outcome = m_import->store();
+    SongFileImport::Hooks hooks;
+    hooks.waitForLock = [this](const QString &what) {
+        QProgressDialog wait(what.at(0).toUpper() + what.mid(1) + u'.',
+                             QStringLiteral("Stop the Import"), 0, 0, this);
+        wait.setObjectName(QStringLiteral("dlgLockWait"));
+        wait.setWindowTitle(QStringLiteral("Import Song Files"));
+        wait.setWindowModality(Qt::WindowModal);
+        wait.setMinimumDuration(0);
+        wait.show();
+        reachedStep("import waits for the library");
+        return waitForWriteLock([&wait] {
+            QCoreApplication::processEvents();
+            return !wait.wasCanceled();
+        });
+    };
+    const SongFileImport::Outcome outcome = m_import->store(hooks);
     QString text = outcome.imported == 1
                        ? QStringLiteral("1 song was imported.")
                        : QStringLiteral("%1 songs were imported.").arg(outcome.imported);
+    if (outcome.notImported > 0)
+        text += QStringLiteral("\n\n") + outcome.lines.constLast();
     if (outcome.skipped > 0) {
         QStringList skips;
         for (const QString &line : outcome.lines) {
@@ -87,7 +108,8 @@ void frmImportSongs::cmdImport_Click()
             text += QStringLiteral("\n... and %1 more.").arg(skips.size() - MostSkipsListed);
     }
     Prompter::tell(text,
-                   outcome.skipped > 0 ? Prompter::Icon::Exclamation : Prompter::Icon::Information,
+                   outcome.skipped > 0 || outcome.notImported > 0 ? Prompter::Icon::Exclamation
+                                                                  : Prompter::Icon::Information,
                    QStringLiteral("Import Song Files"));
     if (outcome.imported > 0)
         accept();

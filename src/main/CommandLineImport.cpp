@@ -7,7 +7,9 @@
 #include "ServerAddress.h"
 #include "SongDatabase.h"
 #include "SongFileImport.h"
+#include "StepHook.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <climits>
@@ -40,6 +42,9 @@ void printLine(QTextStream &stream, const QString &line)
 {
     stream << printable(line) << Qt::endl;
 }
+
+// How long an import waits for another program that holds the library locked.
+constexpr int LockWaitMinutes = 2;
 
 // The repair is made in the window; an import into a damaged file would only add to what it
 // loses.
@@ -108,10 +113,20 @@ int importFromCommandLine(const QStringList &files, const QString &database, QTe
                                           "~/.pgpass."));
         return 1;
     }
-    SongFileImport import;
-    import.read(files);
-    const SongFileImport::Outcome outcome = import.store();
-    for (const QString &line : outcome.lines)
-        printLine(out, line);
-    return outcome.skipped > 0 ? 1 : 0;
+    SongFileImport::Hooks hooks;
+    // Printed as each batch is committed: after a kill, no song is stored that was not printed.
+    hooks.stored = [&out](const QStringList &lines) {
+        for (const QString &line : lines)
+            printLine(out, line);
+    };
+    hooks.waitForLock = [&err, &path](const QString &what) {
+        printLine(err, QStringLiteral("melvane: %1 (the song database %2; at most %3 minutes).")
+                           .arg(what, path)
+                           .arg(LockWaitMinutes));
+        reachedStep("import waits for the library");
+        const QDeadlineTimer deadline{std::chrono::minutes(LockWaitMinutes)};
+        return waitForWriteLock([&deadline] { return !deadline.hasExpired(); });
+    };
+    const SongFileImport::Outcome outcome = SongFileImport::importFiles(files, hooks);
+    return outcome.skipped > 0 || outcome.notImported > 0 ? 1 : 0;
 }

@@ -61,7 +61,7 @@ void TestSongDetails::keptWithTheSong()
     QCOMPARE(*songDetails(id), fewer);
 
     // Added in groups, as an import adds them.
-    QCOMPARE(AddSongGroups({{song, song}}, {}, {{hymnDetails(), {}}}), QStringList({""}));
+    QCOMPARE(AddSongGroups({{song, song}}, {}, {}, {{hymnDetails(), {}}}), QStringList({""}));
     const QList<SongRow> rows = *songRows(0, "");
     QCOMPARE(rows.size(), 3);
     QCOMPARE(*songDetails(rows.at(1).tag), hymnDetails());
