@@ -56,6 +56,8 @@ QString newJoinCode()
 BandServer::BandServer(BandLimits limits, QObject *parent)
     : QAbstractHttpServer(parent), m_limits(limits), m_tmrHeartbeat(new QTimer(this))
 {
+    // The page is linked into a static library: nothing else names it.
+    Q_INIT_RESOURCE(band);
     m_tmrHeartbeat->setInterval(HeartbeatMs);
     connect(m_tmrHeartbeat, &QTimer::timeout, this, &BandServer::tmrHeartbeat_Timer);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &BandServer::acceptDevices);

@@ -22,23 +22,45 @@ QJsonArray threeSongs(const QString &notes = {})
     return set;
 }
 
-// The status line's code of one raw request; -1 when nothing listens. The server runs on this
-// thread: the answer is awaited in its event loop.
-int statusOf(quint16 port, const QByteArray &request)
+struct Answer
+{
+    int status = -1; // -1 when nothing listens
+    QByteArray body;
+};
+
+// The answer to one raw request. The server runs on this thread: the answer is awaited in its
+// event loop.
+Answer answerTo(quint16 port, const QByteArray &request)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     socket.write(request);
     QByteArray reply;
     const QDeadlineTimer limit(20000);
-    while (!reply.contains("\r\n") && !limit.hasExpired()) {
+    qsizetype headerEnd = -1;
+    qsizetype length = 0;
+    while (!limit.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         reply += socket.readAll();
         if (socket.state() == QAbstractSocket::UnconnectedState && reply.isEmpty())
-            return -1;
+            return {};
+        if (headerEnd < 0 && (headerEnd = reply.indexOf("\r\n\r\n")) >= 0) {
+            const qsizetype at = reply.toLower().indexOf("content-length:");
+            length = at < 0 ? 0
+                            : reply.mid(at + 15, reply.indexOf("\r\n", at) - at - 15)
+                                  .trimmed()
+                                  .toLongLong();
+        }
+        if (headerEnd >= 0 && reply.size() >= headerEnd + 4 + length)
+            break;
     }
     const QList<QByteArray> parts = reply.split(' ');
-    return parts.size() > 1 ? parts.at(1).toInt() : 0;
+    return {parts.size() > 1 ? parts.at(1).toInt() : 0, reply.mid(headerEnd + 4)};
+}
+
+int statusOf(quint16 port, const QByteArray &request)
+{
+    return answerTo(port, request).status;
 }
 
 QByteArray get(const QByteArray &target)
@@ -97,6 +119,7 @@ void TestBandServer::pageAndRefusals_data()
     QTest::addColumn<int>("status");
     QTest::newRow("the page with the code") << get("/?code=" + Code.toLatin1()) << 200;
     QTest::newRow("its script") << get("/band.js") << 200;
+    QTest::newRow("its style") << get("/band.css") << 200;
     QTest::newRow("no code") << get("/") << 403;
     QTest::newRow("a wrong code") << get("/?code=AAAAAA") << 403;
     QTest::newRow("up and out") << get("/../../../etc/passwd") << 404;
@@ -119,7 +142,11 @@ void TestBandServer::pageAndRefusals()
 {
     QFETCH(QByteArray, request);
     QFETCH(int, status);
-    QCOMPARE(statusOf(m_port, request), status);
+    const Answer answer = answerTo(m_port, request);
+    QCOMPARE(answer.status, status);
+    // What is served is built into the program, whole.
+    if (status == 200)
+        QVERIFY(answer.body.size() > 500);
 }
 
 void TestBandServer::socketWithoutTheCodeIsClosed_data()
