@@ -5,7 +5,7 @@
 //   next | prev     the next or previous song, as Next and P do
 //   jump N          the set's row N (from 1), as the jump dialog does
 //   pedal           a page-turner pedal's press (Page Down)
-//   autoscroll      starts autoscroll and lets half the song's time pass
+//   autoscroll      starts autoscroll and lets a quarter of the song's time pass
 //   cut | restore   the band view goes off (every connection cut), and on again
 //   quit
 // It first prints the address the QR code shows.
@@ -37,7 +37,7 @@ QString words(const QString &title)
         QStringLiteral("\\cf1\\b G            D/F#                Em7            Cadd9"
                        "            G\\cf2\\b0\\par Amazing grace how sweet the sound that "
                        "saved a wretch like me and every one\\par \\par \\cf1 Chorus\\cf2\\par ");
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= 150; ++i)
         rtf += QStringLiteral("\\cf1\\b C       G\\cf2\\b0\\par %1 line %2 of the song\\par ")
                    .arg(title)
                    .arg(i);
@@ -122,7 +122,7 @@ private:
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
         QCoreApplication::sendEvent(m_view.get(), &press);
-        m_now += 50 * 1000;
+        m_now += 25 * 1000;
         m_view->tmrScroll_Timer();
     }
 

@@ -69,7 +69,7 @@ def state(driver):
     return driver.execute_script(
         "const b = document.body.dataset;"
         "return {song: +b.leaderSong, line: +b.leaderLine, viewed: +b.viewed,"
-        " connected: b.connected === '1', title: document.getElementById('title').textContent,"
+        " connected: b.connected === '1', peeking: b.peeking === '1', title: document.getElementById('title').textContent,"
         " key: document.getElementById('keyinfo').textContent};")
 
 
@@ -152,6 +152,24 @@ def main():
         leader.do("autoscroll")
         for d in devices:
             wait_for(d, lambda s: s["line"] > turned, "autoscroll")
+
+        # A peek: the phone's reader scrolls back; the leader moves on without moving the phone.
+        phone.execute_script("window.dispatchEvent(new WheelEvent('wheel', {deltaY: -300}));"
+                             "window.scrollTo(0, 0);")
+        wait_for(phone, lambda s: s["peeking"], "the peek")
+        assert phone.find_element(By.ID, "follow").is_displayed()
+        moved = state(phone)["line"]
+        leader.do("pedal")
+        wait_for(phone, lambda s: s["line"] > moved, "the leader's page turn")
+        assert phone.execute_script("return window.scrollY;") == 0
+        click(phone, "follow")
+        wait_for(phone, lambda s: not s["peeking"], "following again")
+        WebDriverWait(phone, WAIT, 0.05).until(leader_line_at_top, "the leader's line at the top")
+
+        # Lyrics only, for a singer.
+        click(tablet, "chords")
+        assert not tablet.find_element(By.CSS_SELECTOR, "#song .c").is_displayed()
+        click(tablet, "chords")
 
         # The phone's own capo on the first song: shapes two frets down, the tablet unchanged.
         leader.do("jump 1")
