@@ -7,9 +7,12 @@
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "TempDatabase.h"
+#include "frmBandView.h"
 #include "frmShowSong.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -59,6 +62,7 @@ private slots:
     void turnedOnAsLeftWithTheSameCode();
     void aNewCodeTurnsAwayTheOldDevices();
     void aPortInUseIsToldAndLeavesItOff();
+    void theDialogShowsHowToJoinAndWhoHas();
 
 private:
     TempDatabase m_db;
@@ -215,6 +219,37 @@ void TestBandSession::aPortInUseIsToldAndLeavesItOff()
     QVERIFY(!m_session->isOn());
     QVERIFY2(m_session->lastError().contains(QString::number(holder.serverPort())),
              qPrintable(m_session->lastError()));
+}
+
+void TestBandSession::theDialogShowsHowToJoinAndWhoHas()
+{
+    frmBandView dialog(*m_session);
+    const auto label = [&dialog](const char *name) {
+        return dialog.findChild<QLabel *>(QLatin1String(name));
+    };
+    QCOMPARE(label("lblAddress")->text(), QStringLiteral("The band view is off."));
+    auto *chkBandView = dialog.findChild<QCheckBox *>(QStringLiteral("chkBandView"));
+    chkBandView->click();
+    QVERIFY(m_session->isOn());
+    const QString address = m_session->address();
+    QVERIFY(label("lblAddress")->text().endsWith(address));
+    const QImage qr = label("lblQrCode")->pixmap().toImage();
+    QVERIFY(!qr.isNull());
+    QCOMPARE(qr.width(), qr.height());
+    QCOMPARE(label("lblDevices")->text(), QStringLiteral("Devices connected: 0"));
+
+    BandClient device;
+    device.open(port(), query());
+    QTRY_COMPARE(label("lblDevices")->text(), QStringLiteral("Devices connected: 1"));
+    dialog.findChild<QPushButton *>(QStringLiteral("cmdNewCode"))->click();
+    QVERIFY(m_session->address() != address);
+    QVERIFY(label("lblAddress")->text().endsWith(m_session->address()));
+    QTRY_COMPARE(label("lblDevices")->text(), QStringLiteral("Devices connected: 0"));
+
+    chkBandView->click();
+    QVERIFY(!m_session->isOn());
+    QCOMPARE(label("lblAddress")->text(), QStringLiteral("The band view is off."));
+    QCOMPARE(readSetting(BandSetting::On), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestBandSession)
