@@ -200,9 +200,13 @@ void BandServer::acceptDevices()
             }
         });
         // The page only greets and answers heartbeats: nothing it says changes anything.
+        connect(raw, &QWebSocket::textMessageReceived, this, [this, raw] {
+            if (Device *device = deviceOf(raw))
+                device->unanswered = 0;
+        });
         connect(raw, &QWebSocket::binaryMessageReceived, this,
                 [raw] { raw->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
-        m_devices.push_back({std::move(socket), 0, false});
+        m_devices.push_back({std::move(socket), 0, false, 0});
         send(m_devices.back(), stateMessage());
         emit deviceCountChanged(deviceCount());
     }
@@ -283,5 +287,13 @@ void BandServer::showLine(int line)
 
 void BandServer::tmrHeartbeat_Timer()
 {
+    std::vector<QWebSocket *> gone;
+    for (Device &device : m_devices)
+        if (++device.unanswered > m_limits.missedBeats)
+            gone.push_back(device.socket.get());
+    for (QWebSocket *socket : gone) {
+        socket->abort();
+        removeDevice(socket);
+    }
     sendToAll(json({{QStringLiteral("type"), QStringLiteral("beat")}}));
 }

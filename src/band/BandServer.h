@@ -21,6 +21,9 @@ struct BandLimits
     qint64 maxQueuedBytes = 1024 * 1024;
     // A device only answers heartbeats: anything larger ends its connection.
     qint64 maxIncomingMessage = 1024;
+    // Heartbeats a device may leave unanswered before it counts as gone (a phone that left the
+    // network without a word), its place freed.
+    int missedBeats = 3;
 };
 
 // The band view on the network: one port serves the page (GET /?code=CODE, with its script and
@@ -29,9 +32,9 @@ struct BandLimits
 //   {"type":"state","set":[song, ...],"current":i,"line":n}   (songs as BandSong.h describes)
 //   {"type":"song","current":i,"line":n}   {"type":"line","current":i,"line":n}   {"type":"beat"}
 // current counts from 0 (-1: nothing shown yet); line is the line of the song at the top of the
-// leader's words. A device may send {"type":"hello"} or {"type":"beat"}; anything else is
-// dropped, and a wrong or missing code, an oversized message or one device too many ends the
-// connection. Nothing of the file system is served.
+// leader's words. A device answers each heartbeat with {"type":"beat"}; what it says is not
+// read beyond showing that it is there, and a wrong or missing code, an oversized message or one
+// device too many ends the connection. Nothing of the file system is served.
 class BandServer : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -58,7 +61,8 @@ public:
     const QJsonArray &set() const { return m_set; }
 
 public slots:
-    // Every few seconds: a device that hears nothing for longer reconnects.
+    // Every few seconds: a device that hears nothing for longer reconnects, and one that has not
+    // answered the last missedBeats is let go.
     void tmrHeartbeat_Timer();
 
 signals:
@@ -75,6 +79,8 @@ private:
         qint64 queued = 0;
         // It missed messages while its queue was full: it gets the whole state when it drains.
         bool behind = false;
+        // Heartbeats sent since the device last said anything.
+        int unanswered = 0;
     };
 
     void acceptDevices();

@@ -85,6 +85,7 @@ private slots:
     void oneDeviceTooManyIsTurnedAway();
     void oversizedAndStrayMessages();
     void aDeviceThatReadsNothingCostsABoundedQueue();
+    void aSilentDeviceIsLetGo();
     void stopClosesEveryConnection();
     void aTakenPortIsNamed();
 
@@ -298,6 +299,30 @@ void TestBandServer::aDeviceThatReadsNothingCostsABoundedQueue()
     // The reader ends on the leader's last word, whatever it skipped on the way.
     QTRY_COMPARE_WITH_TIMEOUT(reader.lastCurrent(), 2, 30000);
     QVERIFY(m_server->largestQueue() <= limits.maxQueuedBytes + message + 1024);
+}
+
+void TestBandServer::aSilentDeviceIsLetGo()
+{
+    BandClient silent;
+    BandClient answering;
+    connect(&answering.socket, &QWebSocket::textMessageReceived, &answering, [&answering] {
+        answering.socket.sendTextMessage(QStringLiteral(R"({"type":"beat"})"));
+    });
+    silent.open(m_port, QStringLiteral("?code=") + Code);
+    answering.open(m_port, QStringLiteral("?code=") + Code);
+    QTRY_COMPARE(m_server->deviceCount(), 2);
+    const int beats = BandLimits().missedBeats;
+    for (int beat = 1; beat <= beats; ++beat) {
+        m_server->tmrHeartbeat_Timer();
+        // Each beat answered before the next.
+        QTRY_COMPARE(answering.messages.size(), beat + 1);
+        QTRY_COMPARE(silent.messages.size(), beat + 1);
+    }
+    QCOMPARE(m_server->deviceCount(), 2);
+    m_server->tmrHeartbeat_Timer();
+    QCOMPARE(m_server->deviceCount(), 1);
+    QTRY_VERIFY(silent.closed);
+    QVERIFY(!answering.closed);
 }
 
 void TestBandServer::stopClosesEveryConnection()

@@ -186,6 +186,8 @@
       setLeader(m.current, m.line, true);
     } else if (m.type === 'song' || m.type === 'line') {
       setLeader(m.current, m.line, m.type === 'song');
+    } else if (m.type === 'beat' && socket && socket.readyState === WebSocket.OPEN) {
+      socket.send('{"type":"beat"}');
     }
   }
 
