@@ -10,6 +10,7 @@
 //   quit
 // It first prints the address the QR code shows.
 #include "BandSession.h"
+#include "ChordMeasure.h"
 #include "PerformanceValues.h"
 #include "Settings.h"
 #include "ShownSong.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -28,19 +30,53 @@ namespace {
 
 const char *const Titles[] = {"FIRST LIGHT", "SECOND WIND", "THIRD DAY"};
 
+struct Chord
+{
+    const char *name;
+    int column; // the character of the words it stands over
+};
+
+struct SungLine
+{
+    std::vector<Chord> chords;
+    const char *words;
+};
+
+// A chord line typed with spaces so that each chord stands over its syllable in the song's font,
+// then its words.
+QString lineRtf(const SungLine &line)
+{
+    const QString words = QString::fromUtf8(line.words);
+    const QList<double> lefts = textLefts(words, false);
+    const double space = textWidth(u" ", true);
+    QString chords;
+    for (const Chord &chord : line.chords) {
+        const double x = lefts.at(std::min<qsizetype>(chord.column, lefts.size() - 1));
+        const int spaces = int(std::lround((x - textWidth(chords, true)) / space));
+        chords +=
+            QString(std::max(spaces, chords.isEmpty() ? 0 : 1), u' ') + QLatin1String(chord.name);
+    }
+    return QStringLiteral("\\cf1\\b ") + chords + QStringLiteral("\\cf2\\b0\\par ") + words +
+           QStringLiteral("\\par ");
+}
+
 QString words(const QString &title)
 {
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0"
-                                 "\\blue0;\\red0\\green0\\blue0;}\\f0\\fs20 \\cf1 Verse 1\\par ");
-    // A long line, wider than a phone: chords over syllables all along it.
-    rtf +=
-        QStringLiteral("\\cf1\\b G            D/F#                Em7            Cadd9"
-                       "            G\\cf2\\b0\\par Amazing grace how sweet the sound that "
-                       "saved a wretch like me and every one\\par \\par \\cf1 Chorus\\cf2\\par ");
-    for (int i = 1; i <= 150; ++i)
-        rtf += QStringLiteral("\\cf1\\b C       G\\cf2\\b0\\par %1 line %2 of the song\\par ")
-                   .arg(title)
-                   .arg(i);
+    // The first line is longer than a phone is wide.
+    const std::vector<SungLine> verse = {
+        {{{"G", 2}, {"D/F#", 8}, {"Em7", 18}, {"C", 28}, {"G", 39}, {"D", 47}, {"G", 59}},
+         "Amazing grace how sweet the sound that saved a wretch like me"},
+        {{{"G", 2}, {"G7", 11}, {"C", 20}, {"G", 27}}, "I once was lost but now am found"},
+        {{{"Em", 4}, {"D", 14}, {"G", 20}}, "Was blind but now I see"},
+    };
+    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255"
+                                 "\\green0\\blue0;\\red0\\green0\\blue0;}\\f0\\fs20 ");
+    for (int n = 1; n <= 30; ++n) {
+        rtf += QStringLiteral("\\cf1 %1 verse %2\\cf2\\par ").arg(title).arg(n);
+        for (const SungLine &line : verse)
+            rtf += lineRtf(line);
+        rtf += QStringLiteral("\\par ");
+    }
     return rtf + u'}';
 }
 
