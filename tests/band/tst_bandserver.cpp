@@ -289,12 +289,15 @@ void TestBandServer::aDeviceThatReadsNothingCostsABoundedQueue()
     // Sets far larger than any socket buffer, sent as fast as the leader can change them.
     const QJsonArray big = threeSongs(QString(200 * 1024, u'n'));
     const qint64 message = 3 * 200 * 1024;
+    qint64 largest = 0;
     for (int round = 0; round < 60; ++round) {
         m_server->setSet(big, round % 3);
-        QVERIFY2(m_server->largestQueue() <= limits.maxQueuedBytes + message + 1024,
-                 qPrintable(QString::number(m_server->largestQueue())));
+        largest = std::max(largest, m_server->largestQueue());
         QCoreApplication::processEvents();
     }
+    // The queue filled up to its bound, and no further.
+    QVERIFY2(largest > limits.maxQueuedBytes && largest <= limits.maxQueuedBytes + message + 1024,
+             qPrintable(QString::number(largest)));
     m_server->showSong(2);
     // The reader ends on the leader's last word, whatever it skipped on the way.
     QTRY_COMPARE_WITH_TIMEOUT(reader.lastCurrent(), 2, 30000);
