@@ -7,6 +7,7 @@ packages=(
   postgresql libqt6sql6-psql libpq-dev
   xvfb xauth imagemagick xdotool fonts-liberation poppler-utils
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium chromium-driver python3-selenium
+  openssl
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
 )
 missing=()

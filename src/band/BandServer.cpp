@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
@@ -69,10 +70,17 @@ BandServer::~BandServer()
 }
 
 bool BandServer::start(const QHostAddress &address, quint16 port, const QString &joinCode,
-                       QString &error)
+                       QString &error, const std::optional<QSslConfiguration> &tls)
 {
     stop();
-    auto *tcp = new QTcpServer(this);
+    QTcpServer *tcp = nullptr;
+    if (tls) {
+        auto *secure = new QSslServer(this);
+        secure->setSslConfiguration(*tls);
+        tcp = secure;
+    } else {
+        tcp = new QTcpServer(this);
+    }
     if (!tcp->listen(address, port)) {
         error = QStringLiteral("port %1 on %2: %3")
                     .arg(port)

@@ -5,8 +5,10 @@
 #include <QJsonArray>
 #include <QList>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QTimer;
@@ -42,9 +44,10 @@ public:
     explicit BandServer(BandLimits limits = {}, QObject *parent = nullptr);
     ~BandServer() override;
 
-    // Listens on address and port (0: any free port); false with the reason in error. A running
-    // server is stopped first.
-    bool start(const QHostAddress &address, quint16 port, const QString &joinCode, QString &error);
+    // Listens on address and port (0: any free port), over https and wss with tls; false with the
+    // reason in error. A running server is stopped first.
+    bool start(const QHostAddress &address, quint16 port, const QString &joinCode, QString &error,
+               const std::optional<QSslConfiguration> &tls = std::nullopt);
     // Closes every connection and the port.
     void stop();
     bool isRunning() const;

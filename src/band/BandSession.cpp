@@ -1,5 +1,6 @@
 #include "BandSession.h"
 
+#include "BandCertificate.h"
 #include "BandSong.h"
 #include "Performance.h"
 #include "Settings.h"
@@ -60,10 +61,21 @@ bool BandSession::start(QString &error)
         chosen.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(chosen);
     bool isNumber = false;
     const int port = readSetting(BandSetting::Port).toInt(&isNumber);
+    std::optional<QSslConfiguration> tls;
+    if (readSetting(BandSetting::Secure) == u"1") {
+        QSslConfiguration configuration;
+        if (!bandCertificate(configuration, error)) {
+            m_server.stop();
+            m_lastError = error;
+            emit switchedOn(false);
+            return false;
+        }
+        tls = configuration;
+    }
     // 0 takes any free port.
     if (!m_server.start(address,
                         isNumber && port >= 0 && port < 65536 ? quint16(port) : DefaultBandPort,
-                        code, error)) {
+                        code, error, tls)) {
         m_lastError = QStringLiteral("The band view could not start: ") + error;
         emit switchedOn(false);
         return false;
@@ -102,7 +114,9 @@ QString BandSession::address() const
         host = addresses.isEmpty() ? QStringLiteral("127.0.0.1") : addresses.first();
     }
     const quint16 port = m_server.isRunning() ? m_server.port() : DefaultBandPort;
-    return QStringLiteral("http://%1:%2/?code=%3")
+    return QStringLiteral("%1://%2:%3/?code=%4")
+        .arg(readSetting(BandSetting::Secure) == u"1" ? QStringLiteral("https")
+                                                      : QStringLiteral("http"))
         .arg(host)
         .arg(port)
         .arg(readSetting(BandSetting::Code));

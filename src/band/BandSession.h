@@ -17,6 +17,9 @@ inline const QString Interface = QStringLiteral("BandViewInterface");
 inline const QString Port = QStringLiteral("BandViewPort");
 // Kept until the leader makes a new one, so that a device that joined once rejoins after a restart.
 inline const QString Code = QStringLiteral("BandViewCode");
+// "1": https with the band view's own certificate, for browsers that keep the screen on only for
+// a secure page; off when missing.
+inline const QString Secure = QStringLiteral("BandViewSecure");
 } // namespace BandSetting
 
 constexpr quint16 DefaultBandPort = 8090;

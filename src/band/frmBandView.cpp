@@ -38,6 +38,12 @@ frmBandView::frmBandView(BandSession &session, QWidget *parent)
     bool isNumber = false;
     const int port = readSetting(BandSetting::Port).toInt(&isNumber);
     m_txtPort->setValue(isNumber && port > 0 && port < 65536 ? port : DefaultBandPort);
+    m_chkSecure = new QCheckBox(
+        QStringLiteral("Secure (https): lets phones keep the screen on; each accepts the band "
+                       "view's own certificate once"),
+        this);
+    m_chkSecure->setObjectName(QStringLiteral("chkSecure"));
+    m_chkSecure->setChecked(readSetting(BandSetting::Secure) == u"1");
     m_lblAddress = new QLabel(this);
     m_lblAddress->setObjectName(QStringLiteral("lblAddress"));
     m_lblAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -57,6 +63,7 @@ frmBandView::frmBandView(BandSession &session, QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Network:"), m_cboInterface);
     form->addRow(QStringLiteral("Port:"), m_txtPort);
+    form->addRow(m_chkSecure);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_chkBandView);
     layout->addLayout(form);
@@ -71,6 +78,7 @@ frmBandView::frmBandView(BandSession &session, QWidget *parent)
     m_lblError->setText(m_session.lastError());
     connect(m_chkBandView, &QCheckBox::clicked, this, &frmBandView::chkBandView_Click);
     connect(m_cmdNewCode, &QPushButton::clicked, this, &frmBandView::cmdNewCode_Click);
+    connect(m_chkSecure, &QCheckBox::clicked, this, &frmBandView::chkSecure_Click);
     connect(m_cboInterface, &QComboBox::activated, this, &frmBandView::storeChoice);
     connect(m_txtPort, &QSpinBox::editingFinished, this, &frmBandView::storeChoice);
     connect(&m_session.server(), &BandServer::deviceCountChanged, this, &frmBandView::showState);
@@ -107,6 +115,18 @@ void frmBandView::restart()
     QString error;
     if (!m_session.start(error))
         m_lblError->setText(m_session.lastError());
+}
+
+void frmBandView::chkSecure_Click()
+{
+    m_lblError->clear();
+    if (!writeSetting(BandSetting::Secure,
+                      m_chkSecure->isChecked() ? QStringLiteral("1") : QStringLiteral("0")))
+        m_lblError->setText(
+            QStringLiteral("The choice could not be stored in %1.").arg(settingsFileName()));
+    if (m_session.isOn())
+        restart();
+    showState();
 }
 
 void frmBandView::cmdNewCode_Click()

@@ -20,6 +20,7 @@ public:
 public slots:
     void chkBandView_Click();
     void cmdNewCode_Click();
+    void chkSecure_Click();
 
 private:
     // Applies a changed network or port: stored, and a running server moves to it.
@@ -29,6 +30,7 @@ private:
 
     BandSession &m_session;
     QCheckBox *m_chkBandView;
+    QCheckBox *m_chkSecure;
     QComboBox *m_cboInterface;
     QSpinBox *m_txtPort;
     QLabel *m_lblAddress;

@@ -17,12 +17,15 @@ public:
             messages.append(QJsonDocument::fromJson(text.toUtf8()).object());
         });
         connect(&socket, &QWebSocket::disconnected, this, [this] { closed = true; });
+        // The band view's certificate is its own, not one a browser would know.
+        connect(&socket, &QWebSocket::sslErrors, this, [this] { socket.ignoreSslErrors(); });
     }
 
-    void open(quint16 port, const QString &query)
+    void open(quint16 port, const QString &query, const QString &scheme = QStringLiteral("ws"))
     {
         closed = false;
-        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket%2").arg(port).arg(query)));
+        socket.open(
+            QUrl(QStringLiteral("%1://127.0.0.1:%2/socket%3").arg(scheme).arg(port).arg(query)));
     }
 
     QString lastType() const

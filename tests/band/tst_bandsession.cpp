@@ -1,5 +1,6 @@
 #include "BandClient.h"
 #include "BandSession.h"
+#include "DataFolder.h"
 #include "PerformanceValues.h"
 #include "RichTextBox.h"
 #include "Settings.h"
@@ -11,11 +12,14 @@
 #include "frmShowSong.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTest>
 
@@ -63,6 +67,7 @@ private slots:
     void aNewCodeTurnsAwayTheOldDevices();
     void aPortInUseIsToldAndLeavesItOff();
     void theDialogShowsHowToJoinAndWhoHas();
+    void overHttpsWithItsOwnCertificate();
 
 private:
     TempDatabase m_db;
@@ -250,6 +255,50 @@ void TestBandSession::theDialogShowsHowToJoinAndWhoHas()
     QVERIFY(!m_session->isOn());
     QCOMPARE(label("lblAddress")->text(), QStringLiteral("The band view is off."));
     QCOMPARE(readSetting(BandSetting::On), QStringLiteral("0"));
+}
+
+void TestBandSession::overHttpsWithItsOwnCertificate()
+{
+    writeSetting(BandSetting::Secure, QStringLiteral("1"));
+    QString error;
+    QVERIFY2(m_session->start(error), qPrintable(error));
+    QVERIFY(m_session->address().startsWith(QStringLiteral("https://127.0.0.1:")));
+    // The page itself, over tls.
+    QSslSocket page;
+    page.setPeerVerifyMode(QSslSocket::VerifyNone);
+    page.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port());
+    QTRY_VERIFY(page.isEncrypted());
+    page.write("GET /band.js HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTRY_VERIFY(page.canReadLine());
+    QCOMPARE(page.readLine().trimmed(), QByteArray("HTTP/1.1 200 OK"));
+
+    BandClient device;
+    device.open(port(), query(), QStringLiteral("wss"));
+    QTRY_COMPARE(device.messages.size(), 1);
+    QCOMPARE(device.lastType(), QStringLiteral("state"));
+
+    // Made once and kept: a phone that accepted it goes on accepting it.
+    const QString certificatePath = QDir(dataFolder()).filePath(QStringLiteral("band-view.crt"));
+    QFile certificate(certificatePath);
+    QVERIFY(certificate.open(QIODevice::ReadOnly));
+    const QByteArray first = certificate.readAll();
+    certificate.close();
+    QVERIFY(m_session->start(error));
+    QVERIFY(certificate.open(QIODevice::ReadOnly));
+    QCOMPARE(certificate.readAll(), first);
+    certificate.close();
+
+    // A damaged one is named, and the band view stays off.
+    QFile key(QDir(dataFolder()).filePath(QStringLiteral("band-view.key")));
+    QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    key.write("not a key");
+    key.close();
+    QVERIFY(!m_session->start(error));
+    QVERIFY(!m_session->isOn());
+    QVERIFY2(m_session->lastError().contains(QStringLiteral("damaged")),
+             qPrintable(m_session->lastError()));
+    QFile::remove(certificatePath);
+    QFile::remove(key.fileName());
 }
 
 QTEST_MAIN(TestBandSession)
