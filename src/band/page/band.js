@@ -185,25 +185,23 @@
       set = Array.isArray(m.set) ? m.set : [];
       setLeader(m.current, m.line, true);
     } else if (m.type === 'song' || m.type === 'line') {
-      setLeader(m.current, m.line, m.type === 'song');
+      setLeader(m.current, m.line, false);
     } else if (m.type === 'beat' && socket && socket.readyState === WebSocket.OPEN) {
       socket.send('{"type":"beat"}');
     }
   }
 
-  function setLeader(current, line, whole) {
-    const songChanged = current !== leaderSong;
+  // setChanged: the whole set came, so the page is drawn again even where the musician peeks.
+  function setLeader(current, line, setChanged) {
     leaderSong = current;
     leaderLine = line || 0;
-    if (!peeking || viewed < 0) {
-      peeking = false;
-      if (whole || songChanged || viewed !== leaderSong) { viewed = leaderSong; render(); return; }
-    } else if (whole) {
-      render();
+    if (peeking && songOf(viewed)) {
+      if (setChanged) render(); else { renderSet(); markLeader(); }
       return;
     }
+    peeking = false;
+    if (setChanged || viewed !== leaderSong) { viewed = leaderSong; render(); return; }
     markLeader();
-    renderSet();
   }
 
   function setBadge() {
