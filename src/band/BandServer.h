@@ -35,8 +35,9 @@ struct BandLimits
 //   {"type":"song","current":i,"line":n}   {"type":"line","current":i,"line":n}   {"type":"beat"}
 // current counts from 0 (-1: nothing shown yet); line is the line of the song at the top of the
 // leader's words. A device answers each heartbeat with {"type":"beat"}; what it says is not
-// read beyond showing that it is there, and a wrong or missing code, an oversized message or one
-// device too many ends the connection. Nothing of the file system is served.
+// read beyond showing that it is there. A socket asked for with a wrong or missing code (403) or
+// by one device too many (503) is refused before it is made; an oversized or binary message ends
+// the connection. Nothing of the file system is served.
 class BandServer : public QAbstractHttpServer
 {
     Q_OBJECT
