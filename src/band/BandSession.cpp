@@ -39,14 +39,16 @@ BandSession &bandSession()
     return *session;
 }
 
-void BandSession::restore()
+bool BandSession::restore()
 {
     if (m_restored)
-        return;
+        return false;
     m_restored = true;
+    if (readSetting(BandSetting::On) != u"1")
+        return false;
     QString error;
-    if (readSetting(BandSetting::On) == u"1")
-        start(error);
+    start(error);
+    return true;
 }
 
 bool BandSession::start(QString &error)

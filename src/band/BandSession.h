@@ -33,8 +33,9 @@ public:
     explicit BandSession(QObject *parent = nullptr);
     ~BandSession() override;
 
-    // Turns the band view on as it was left at the last run; once a run.
-    void restore();
+    // Turns the band view on as it was left at the last run, once a run; true when it tried (it
+    // was left on), whether it started or not (lastError).
+    bool restore();
     // Starts (or restarts) serving on the stored network and port with the stored code; false with
     // the reason in error. Remembers that it is on.
     bool start(QString &error);

@@ -281,7 +281,12 @@ void frmPerform::buildMenus()
     QAction *bandView = findChild<QAction *>(QStringLiteral("mnOptionsBandView"));
     bandView->setCheckable(true);
     BandSession &band = bandSession();
-    band.restore();
+    // Left on at the last run and now refused (the port taken): said once the window is up.
+    if (band.restore() && !band.isOn())
+        QTimer::singleShot(0, this, [error = band.lastError()] {
+            Prompter::current().message(error, QMessageBox::Ok, Prompter::Icon::Exclamation,
+                                        QStringLiteral("Band View"));
+        });
     bandView->setChecked(band.isOn());
     connect(&band, &BandSession::switchedOn, bandView, &QAction::setChecked);
 

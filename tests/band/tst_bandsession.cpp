@@ -219,6 +219,12 @@ void TestBandSession::aPortInUseIsToldAndLeavesItOff()
     QTcpServer holder;
     QVERIFY(holder.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
     writeSetting(BandSetting::Port, QString::number(holder.serverPort()));
+    // Left on at the last run: tried once, and the reason kept for the leader.
+    writeSetting(BandSetting::On, QStringLiteral("1"));
+    QVERIFY(m_session->restore());
+    QVERIFY(!m_session->restore());
+    QVERIFY(!m_session->isOn());
+    QVERIFY(m_session->lastError().contains(QString::number(holder.serverPort())));
     QString error;
     QVERIFY(!m_session->start(error));
     QVERIFY(!m_session->isOn());
