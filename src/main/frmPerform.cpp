@@ -1,6 +1,7 @@
 #include "frmPerform.h"
 
 #include "AlphaTabBar.h"
+#include "BandSession.h"
 #include "ComboBox.h"
 #include "DataFolder.h"
 #include "DatabaseFiles.h"
@@ -291,6 +292,18 @@ void frmPerform::buildMenus()
                                           m_actions->shortcutOf(&frmPerform::cmdPerform_Click)));
     m_actions->showShortcutsInTooltips(m_tbButtons);
 
+    QAction *bandView = findChild<QAction *>(QStringLiteral("mnOptionsBandView"));
+    bandView->setCheckable(true);
+    BandSession &band = bandSession();
+    // Left on at the last run and now refused (the port taken): said once the window is up.
+    if (band.restore() && !band.isOn())
+        QTimer::singleShot(0, this, [error = band.lastError()] {
+            Prompter::current().message(error, QMessageBox::Ok, Prompter::Icon::Exclamation,
+                                        QStringLiteral("Band View"));
+        });
+    bandView->setChecked(band.isOn());
+    connect(&band, &BandSession::switchedOn, bandView, &QAction::setChecked);
+
     // Switches: the menu shows their state, kept in the settings.
     for (const auto &option : OptionSwitches) {
         QAction *entry = findChild<QAction *>(QLatin1String(option.entry));
@@ -373,6 +386,26 @@ void frmPerform::mnOptionsCapoShowsSounding_Click()
 void frmPerform::mnOptionsSongViewScreen_Click()
 {
     m_songViewScreens->popup(menuBar()->mapToGlobal(menuBar()->rect().bottomLeft()));
+}
+
+void frmPerform::mnOptionsBandView_Click()
+{
+    BandSession &band = bandSession();
+    if (!band.isOn()) {
+        QString error;
+        if (band.start(error))
+            return;
+    } else {
+        band.stop();
+        return;
+    }
+    // Says why it did not start, where the network and port are chosen.
+    band.showJoining(this);
+}
+
+void frmPerform::mnOptionsBandJoin_Click()
+{
+    bandSession().showJoining(this);
 }
 
 void frmPerform::mnOptionsCapo_Click()

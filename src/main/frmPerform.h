@@ -104,6 +104,9 @@ public:
     // Opens the choice of the song view's screen, the Options menu's submenu, under the menu bar.
     void mnOptionsSongViewScreen_Click();
     void mnOptionsUsageReport_Click();
+    // Turns the band view on or off; a failure to start shows the band view's dialog with it.
+    void mnOptionsBandView_Click();
+    void mnOptionsBandJoin_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();

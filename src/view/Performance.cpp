@@ -36,6 +36,44 @@ bool isFitToScreen(const QString &text)
     return text == FitToScreen;
 }
 
+bool shownSongAt(const QList<SongRow> &list, int row, const PerformanceOptions &options,
+                 ShownSong &shown)
+{
+    const int n = int(list.size());
+    if (row < 1 || row > n)
+        return false;
+    const SongRow &item = list.at(row - 1);
+    shown = ShownSong();
+    if (row < n) {
+        const SongRow &next = list.at(row);
+        const QString nextKey = sungKeyName(next);
+        shown.NextSong = nextKey.isEmpty()
+                             ? next.text
+                             : next.text + QStringLiteral(" (in ") + nextKey + QLatin1Char(')');
+        shown.NextSongID = next.tag;
+    }
+    Song song;
+    if (FindSong(item.tag, song) <= 0)
+        return false;
+    shown.SongTitle = song.SongTitle;
+    // In the row's key: the stored words stay as they are.
+    shown.SongKey = item.sung.key.isEmpty() ? song.SongKey : item.sung.key;
+    shown.StoredKey = item.sung.key.isEmpty() ? QString() : song.SongKey;
+    shown.SongStyle = item.sub2;
+    shown.SongWords = song.Words;
+    shown.SongNotes = song.Notes;
+    shown.FontZoom = options.fontZoom;
+    shown.FitToScreen = options.fitToScreen;
+    shown.PedalToNext = options.pedalToNext;
+    const SongStageValues stage = songStage(item.tag);
+    shown.Capo = item.sung.capo >= 0 ? item.sung.capo : stage.Capo;
+    shown.SongID = item.tag;
+    shown.DurationSeconds = stage.DurationSeconds;
+    shown.ShowSoundingChords = options.showSoundingChords;
+    shown.EnableJump = true;
+    return true;
+}
+
 bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, QWidget *parent)
 {
     PerformanceValues values;
@@ -58,33 +96,7 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
         values.CurrentSongIndex = i;
         const SongRow &row = list.at(i - 1);
         ShownSong shown;
-        if (i < n) {
-            const SongRow &next = list.at(i);
-            const QString nextKey = sungKeyName(next);
-            shown.NextSong = nextKey.isEmpty()
-                                 ? next.text
-                                 : next.text + QStringLiteral(" (in ") + nextKey + QLatin1Char(')');
-            shown.NextSongID = next.tag;
-        }
-
-        Song song;
-        if (FindSong(row.tag, song) > 0) {
-            shown.SongTitle = song.SongTitle;
-            // In the row's key: the stored words stay as they are.
-            shown.SongKey = row.sung.key.isEmpty() ? song.SongKey : row.sung.key;
-            shown.StoredKey = row.sung.key.isEmpty() ? QString() : song.SongKey;
-            shown.SongStyle = row.sub2;
-            shown.SongWords = song.Words;
-            shown.SongNotes = song.Notes;
-            shown.FontZoom = options.fontZoom;
-            shown.FitToScreen = options.fitToScreen;
-            shown.PedalToNext = options.pedalToNext;
-            const SongStageValues stage = songStage(row.tag);
-            shown.Capo = row.sung.capo >= 0 ? row.sung.capo : stage.Capo;
-            shown.SongID = row.tag;
-            shown.DurationSeconds = stage.DurationSeconds;
-            shown.ShowSoundingChords = options.showSoundingChords;
-            shown.EnableJump = true;
+        if (shownSongAt(list, i, options, shown)) {
             ViewSong(shown, options.backColour, values, parent);
             if (values.ViewResult == 0)
                 break;

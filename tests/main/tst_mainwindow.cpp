@@ -909,6 +909,8 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Capo for Song..."_s,
                                  u"Show Sounding Chords &with Capo"_s,
                                  u"Song View Screen"_s,
+                                 u"&Band View on the Network"_s,
+                                 u"Band View &Address..."_s,
                                  u"-"_s,
                                  u"&Usage Report..."_s,
                                  u"&Help:"_s,
