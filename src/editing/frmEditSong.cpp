@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -311,7 +312,13 @@ void frmEditSong::showDetails(bool shown)
     const int change = detailsHeight();
     m_details->setVisible(shown);
     setMinimumHeight(twipsToPixelsY(EditorDesignSize.height()) + (shown ? change : 0));
-    resize(width(), height() + (shown ? change : -change));
+    // Within the screen's free area: the words give up the room the window cannot gain.
+    const QRect room = screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int wanted = height() + (shown ? change : -change);
+    resize(width(), std::max(minimumHeight(), std::min(wanted, room.height() - frame)));
+    if (frameGeometry().bottom() > room.bottom())
+        move(x(), std::max(room.top(), room.bottom() - frameGeometry().height() + 1));
     applyLayout();
     if (shown)
         m_details->setFocus();
