@@ -1,6 +1,7 @@
 // Time from ViewSong being called to the song view shown (its words pane painted), against the
 // floor: the same rich text loaded into a bare QTextEdit and shown; and a song at Fit to Screen
-// against the same song at a fixed zoom.
+// against the same song at a fixed zoom; and a song shown in another key than it is stored in
+// (a set-list row's key) against the same song shown as stored.
 #include "PerformanceValues.h"
 #include "Rtf.h"
 #include "ShownSong.h"
@@ -66,7 +67,9 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double timeView(const QString &words, int zoom, bool fitToScreen = false)
+// storedKey: the words are stored in that key and shown in G major.
+double timeView(const QString &words, int zoom, bool fitToScreen = false,
+                const QString &storedKey = {})
 {
     QElapsedTimer clock;
     PaintWatch watch;
@@ -78,6 +81,7 @@ double timeView(const QString &words, int zoom, bool fitToScreen = false)
     song.SongTitle = QStringLiteral("Bench");
     song.SongKey = QStringLiteral("G Major");
     song.SongStyle = QStringLiteral("Hymn");
+    song.StoredKey = storedKey;
     song.SongWords = words;
     song.SongNotes = QStringLiteral("Notes");
     song.NextSong = QStringLiteral("Next");
@@ -160,5 +164,17 @@ int main(int argc, char **argv)
     std::printf("ViewSong 3 KB   Fit to Screen: %8.2f ms  floor (zoom 5) %8.2f ms  ratio %.2f "
                 "(target 2.0)\n",
                 median(fit), median(fixed), median(fit) / median(fixed));
+    // Every chord of the song moved, as a row sung a tone higher than stored shows it.
+    for (const Case &c : {Case{"3 KB", 3000, 31}, Case{"500 KB", 500000, 9}}) {
+        const QString song = songRtf(c.bytes);
+        std::vector<double> stored, moved;
+        for (int r = 0; r < c.runs; ++r) {
+            stored.push_back(timeView(song, 0));
+            moved.push_back(timeView(song, 0, false, QStringLiteral("F Major")));
+        }
+        std::printf("ViewSong %-6s in another key: %8.2f ms  floor (as stored) %8.2f ms  ratio "
+                    "%.2f (target 1.3)\n",
+                    c.name, median(moved), median(stored), median(moved) / median(stored));
+    }
     return 0;
 }

@@ -6,6 +6,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
   postgresql libqt6sql6-psql libpq-dev cups-daemon cups-client
   xvfb xauth imagemagick xdotool fonts-liberation poppler-utils
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium chromium-driver python3-selenium
+  openssl
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
 )
 missing=()

@@ -53,12 +53,12 @@ QString removeMark(const QString &marks, int songId)
     return result;
 }
 
-void MarkUsed(int songId, UsageMarking how)
+void MarkUsed(int songId, UsageMarking how, const QString &sungKey)
 {
     ProgramValues &values = programValues();
     values.UsedMarks = addMark(values.UsedMarks, songId);
     storeMarks(SettingKey::Used, values.UsedMarks);
-    UsageHistory::current().songUsed(songId, how);
+    UsageHistory::current().songUsed(songId, how, sungKey);
 }
 
 void MarkSelected(int songId)

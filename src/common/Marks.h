@@ -21,7 +21,8 @@ constexpr int UsedColour = 0x0000FF;     // red
 // The operations on the program's marks; each stores what it changed at once. Marking used adds a
 // row to the usage history every time; MarkUnused (a mark taken back) removes the song's latest
 // row of the day too, while UnmarkSong (a song deleted) and ClearMarks leave the history alone.
-void MarkUsed(int songId, UsageMarking how);
+// sungKey: the key the song was sung in ("": its own).
+void MarkUsed(int songId, UsageMarking how, const QString &sungKey = {});
 void MarkSelected(int songId);
 void UnmarkSong(int songId);
 void MarkUnused(int songId);

@@ -37,9 +37,10 @@ bool UsageHistory::canRecord()
     return false;
 }
 
-void UsageHistory::songUsed(int songId, UsageMarking how)
+void UsageHistory::songUsed(int songId, UsageMarking how, const QString &sungKey)
 {
-    if (canRecord() && !addSongUsage(songId, m_clock(), how) && how == UsageMarking::ByHand)
+    if (canRecord() && !addSongUsage(songId, m_clock(), how, sungKey) &&
+        how == UsageMarking::ByHand)
         Prompter::tell(QStringLiteral("The song could not be recorded in the usage history! "
                                       "Error: ") +
                            LastErrorText(),

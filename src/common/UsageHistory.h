@@ -18,7 +18,8 @@ public:
 
     explicit UsageHistory(Clock clock = &QDateTime::currentDateTimeUtc);
 
-    void songUsed(int songId, UsageMarking how);
+    // sungKey: the key the song was sung in ("": its own).
+    void songUsed(int songId, UsageMarking how, const QString &sungKey = {});
     void songUnused(int songId);
 
     // The history in use; one on the system clock unless one was installed.

@@ -1,5 +1,6 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
+#include "SongDetails.h"
 
 #include "DataFolder.h"
 #include "ServerAddress.h"
@@ -11,12 +12,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,9 @@ constexpr int SqliteNotADatabase = 26;
 const QString MainConnection = QStringLiteral("MainConnection");
 const QString TransferConnection = QStringLiteral("TransferConnection");
 const QString TemplateConnection = QStringLiteral("TemplateConnection");
+
+// How long a statement on a file waits for another program's lock before it fails.
+constexpr int BusyTimeoutMs = 5000;
 
 // How long a start waits for another copy that is making the template.
 constexpr int LockWait = 60000;
@@ -254,7 +260,8 @@ bool openAndCheck(QSqlDatabase &db, const QFileInfo &file, bool readOnly, bool w
     db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
                        (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
     // The busy timeout lets another program read and write the same file.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!db.open()) {
         setErrorRecord(db.lastError());
         return false;
@@ -297,6 +304,22 @@ QString notADatabaseReason(const QString &path)
     if (text)
         return QStringLiteral("\"%1\" is a text file, not a song database.").arg(path);
     return QStringLiteral("\"%1\" is not a song database.").arg(path);
+}
+
+// True when the file at path is a song library but for its header: page 1's tree begins after
+// where the header would be, and the schema names the songs' table.
+bool headerAloneDamaged(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(1 << 16);
+    constexpr int HeaderSize = 100;
+    if (head.size() <= HeaderSize || head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    // The schema's tree: a leaf or an interior page of a table.
+    const char pageType = head.at(HeaderSize);
+    return (pageType == 0x0D || pageType == 0x05) && head.contains("CREATE TABLE Songs");
 }
 
 // What a library made by an earlier version, or elsewhere, lacks: the revisions, the search index
@@ -350,7 +373,13 @@ bool openConnection(const QString &name, const QString &path, bool onlyToRead = 
                 QStringLiteral("The disk is full. Make room on it and try again."));
         if (name == MainConnection)
             mainFile.clear();
-        if (LastErrorNumber() == SqliteNotADatabase)
+        if (LastErrorNumber() == SqliteNotADatabase && headerAloneDamaged(path))
+            setErrorRecord(DamagedHeader,
+                           QStringLiteral("The song database \"%1\" is damaged: its header (the "
+                                          "first 100 bytes of the file) cannot be read, but what "
+                                          "follows it can be read into a repaired copy.")
+                               .arg(path));
+        else if (LastErrorNumber() == SqliteNotADatabase)
             setErrorRecord(SqliteNotADatabase, LastErrorDescription() + QStringLiteral(": ") +
                                                    notADatabaseReason(path));
     } else if (readOnly && !onlyToRead) {
@@ -589,8 +618,11 @@ bool OpenDatabase(const QString &location, const QString &password)
     mainConnectionLost = false;
     const bool opened = isServerAddress(location) ? openServer(location, password, false)
                                                   : openConnection(MainConnection, location);
-    if (opened)
+    if (opened) {
         prepareSongStage();
+        prepareSongDetails();
+        prepareSungKeys();
+    }
     return opened;
 }
 
@@ -598,9 +630,51 @@ bool CreateServerLibrary(const QString &address, const QString &password)
 {
     mainConnectionLost = false;
     const bool opened = openServer(address, password, true);
-    if (opened)
+    if (opened) {
         prepareSongStage();
+        prepareSongDetails();
+        prepareSungKeys();
+    }
     return opened;
+}
+
+bool LastErrorIsLockHeldElsewhere()
+{
+    const int primary = LastErrorNumber() & 0xFF;
+    return mainEngine() == Engine::File && LastErrorNumber() > 0 &&
+           (primary == SqliteBusy || primary == SqliteLocked);
+}
+
+bool LastErrorIsServerFault()
+{
+    return mainEngine() == Engine::Server &&
+           (mainConnectionLost || errorNumber == StatementTimedOut.toInt());
+}
+
+bool waitForWriteLock(const std::function<bool()> &keepWaiting)
+{
+    QSqlDatabase db = mainDatabase();
+    const QVariant handle = db.driver()->handle();
+    if (mainEngine() != Engine::File || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return true;
+    sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.data());
+    // The engine asks the handler each time it finds the lock taken; 0 gives up.
+    const auto ask = [](void *wait, int) {
+        if (!(*static_cast<const std::function<bool()> *>(wait))())
+            return 0;
+        sqlite3_sleep(50);
+        return 1;
+    };
+    sqlite3_busy_handler(engine, ask, const_cast<void *>(static_cast<const void *>(&keepWaiting)));
+    QSqlQuery begin(db);
+    const bool free = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (free)
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    else
+        setErrorRecord(begin.lastError());
+    // The usual wait again, as the connection was opened with.
+    sqlite3_busy_timeout(engine, BusyTimeoutMs);
+    return free;
 }
 
 bool isServerLibraryOpen()

@@ -246,7 +246,7 @@ QString songRowSelect(const QString &extraColumn)
                           " ON SongStyles.SongStyleID = Songs.SongStyleID");
 }
 
-QList<SongRow> readSongRows(QSqlQuery &query, bool withRank)
+QList<SongRow> readSongRows(QSqlQuery &query, bool withRank, bool withSungKey)
 {
     const QString noStyle = QStringLiteral("< None >");
     QList<SongRow> rows;
@@ -264,6 +264,10 @@ QList<SongRow> readSongRows(QSqlQuery &query, bool withRank)
         }
         if (withRank)
             row.rank = query.value(5).toInt();
+        if (withSungKey) {
+            row.sung.key = query.value(5).toString();
+            row.sung.capo = query.value(6).isNull() ? -1 : query.value(6).toInt();
+        }
         rows.append(std::move(row));
     }
     return rows;

@@ -42,6 +42,12 @@ bool mainConnectionWasLost();
 bool songsHaveRevision();
 // Makes the per-song stage table of a library just opened, and forgets the last one's values.
 void prepareSongStage();
+// Makes the tables of how set-list rows are sung, and the usage history's sung key, on a library
+// just opened; a library that cannot be written goes without them and reads every row as sung in
+// its song's own key.
+void prepareSungKeys();
+bool hasSongListKeys();
+bool hasUsageSungKey();
 void setErrorRecord(const QSqlError &error);
 // The error record kept aside, while later steps that may fail for its sake (undoing what failed)
 // would overwrite it.
@@ -91,5 +97,6 @@ QString likePrefix(const QString &prefix);
 // extraColumn when given.
 QString songRowSelect(const QString &extraColumn = {});
 // Reads the rows of a songRowSelect() query; a song without a style row shows "< None >". With
-// withRank the query's sixth column is each row's search rank.
-QList<SongRow> readSongRows(QSqlQuery &query, bool withRank = false);
+// withRank the query's sixth column is each row's search rank; with withSungKey the sixth and
+// seventh are the row's sung key and capo (NULL: the song's own).
+QList<SongRow> readSongRows(QSqlQuery &query, bool withRank = false, bool withSungKey = false);

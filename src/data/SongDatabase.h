@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "SongDetails.h"
+
 // The song database: one open file (MainConnection), a second one only while transferring
 // (TransferConnection). Every statement binds its values; text is stored exactly as typed.
 
@@ -29,6 +31,17 @@ struct SongStageValues
     int Capo = 0; // 0 to 11
 };
 
+// How one set-list row is sung, apart from its stored song: a key name of the key table ("" the
+// song's own key) and the capo's fret (-1 the song's own capo). The stored song is never changed.
+struct SungKey
+{
+    QString key;
+    int capo = -1;
+
+    bool isSongsOwn() const { return key.isEmpty() && capo < 0; }
+    bool operator==(const SungKey &) const = default;
+};
+
 // One row of a song list as the lists show it: the tag (SongID), the row text (title),
 // sub-items 1 to 3 (key, style description or "< None >", notes) and the row text colour
 // (0x00BBGGRR; the queries leave it 0).
@@ -44,7 +57,16 @@ struct SongRow
     // One bit per column (1 << 0 text ... 1 << 3 sub-item 3): the field was longer than
     // ListTextLimit and shows only its beginning; songRowFullText() reads the whole of it.
     int elided = 0;
+    // Set-list rows: the key and capo the row is sung in, and the key the song was last sung in
+    // when the set list offers it ("" none).
+    SungKey sung = {};
+    QString offeredKey = {};
 };
+
+// The key a row is sung in: the set list's, else the song's own (sub-item 1).
+QString sungKeyName(const SongRow &row);
+// The key a row is sung in with the capo where the row sets one ("D Major, capo 2").
+QString sungKeyText(const SongRow &row);
 
 // The lists show at most this many characters of a field, ending in "…"; the queries read no
 // more than that of it (a field of megabytes would otherwise freeze the lists).
@@ -71,6 +93,11 @@ constexpr int NoLibraryOnServer = -2;
 constexpr int ServerPasswordNeeded = -3;
 // SaveSong with a revision: the song was saved elsewhere since it was read.
 constexpr int SongChangedElsewhere = -4;
+// Set-list rows sung in another key were to be saved into a library without room for their keys.
+constexpr int SungKeysNotKept = -5;
+// The file is a song library whose header alone (its first 100 bytes) is damaged: it does not
+// open, but SaveRepairedCopyOfFile() reads what follows the header.
+constexpr int DamagedHeader = -6;
 
 // Connection. A location is a file path or a server address (ServerAddress.h). The file must exist
 // and hold the four tables with the columns the program reads; a missing file is never created. A
@@ -107,6 +134,17 @@ void MarkDatabaseDamaged();
 // Called with true before a write on the open database, which may wait up to 5 s for another
 // program's lock, and with false when it is over; nested writes call it once.
 void setWriteWaitHook(const std::function<void(bool waiting)> &hook);
+// True when the last failure was another program holding the open library file locked past the
+// usual wait (the engine's busy or locked result).
+bool LastErrorIsLockHeldElsewhere();
+// True when the last failure was the library's server stalling or going away (its connection
+// lost, or a statement stopped at its time limit): work of many steps stops there, told once,
+// instead of failing step after step.
+bool LastErrorIsServerFault();
+// Waits for another program's lock on the open library file to end, asking keepWaiting between
+// short waits: true once the library could be written (the lock itself is not kept), false with
+// the error record set when keepWaiting said to stop. A library on a server: true at once.
+bool waitForWriteLock(const std::function<bool()> &keepWaiting);
 // The Qt SQL connection names, for the few places that run their own statements.
 QString mainConnectionName();
 QString transferConnectionName();
@@ -142,10 +180,14 @@ QString ensureTemplate();
 bool ExportToNewDatabase(const QList<int> &songIds, const QString &target, int *exported);
 // What a repaired copy holds, and what of the open database could not be read for it: "the song
 // 'TITLE'" (or "the song number N" when not even its title could be read), "the song list
-// 'NAME' (in part)", "some song styles", "some song lists".
+// 'NAME' (in part)", "some song styles", "some song lists", "some songs" (when no way of reading
+// them gave every song's id). incomplete counts the songs among songs whose own row could not be
+// read, pieced together from the copies of their fields the library's indexes keep; the start of
+// their notes says what they lack.
 struct RepairReport
 {
     int songs = 0;
+    int incomplete = 0;
     int styles = 0;
     int lists = 0;
     QStringList unreadable;
@@ -153,9 +195,15 @@ struct RepairReport
 
 // Writes every song, style and song list of the open database that can be read (their ids
 // kept, so styles and lists still point at their songs) into a new database at target made from
-// the template, under a temporary name renamed over target at the end. False with the error
-// record set when the copy could not be written; target is then as it was.
+// the template, under a temporary name renamed over target at the end. A song is read from its
+// own row, else from its row on the table's leaf page in the file (when a page above it is
+// damaged), else from the list index (title, key, notes, style) and the search index's text
+// (title, words as plain text, notes). False with the error record set when the copy could not
+// be written; target is then as it was.
 bool SaveRepairedCopy(const QString &target, RepairReport *report);
+// The same for the library file at damaged that failed to open with DamagedHeader: a copy of it
+// with its header rebuilt is read (next to target, removed after), damaged is left as it was.
+bool SaveRepairedCopyOfFile(const QString &damaged, const QString &target, RepairReport *report);
 // The open song database's file, canonical; "" when none is open or the library is on a server.
 QString openDatabaseFile();
 
@@ -199,11 +247,21 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 // Adds groups of songs as new songs (their SongID is not read) in one transaction, each group
 // whole or not at all (a savepoint each): a group the library refuses is left out and the others
 // go on. stages, when given, holds how each song of groups is performed (see SongStageValues),
-// stored for those that differ from the defaults. Returns for each group "" when it was added,
+// stored for those that differ from the defaults, and details the songs' details
+// (SongDetails.h). Returns for each group "" when it was added,
 // else why not: the cause in words where there is one (LastErrorCause()), else "number -
 // description"; when the transaction itself fails every group gets its first failure's reason.
+// beforeCommit, when given, gets the reasons as they stand just before the commit (what a caller
+// tells before the songs are stored, so that a kill never leaves a stored song untold); when the
+// commit then fails, the reasons returned say so.
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
-                          const QList<QList<SongStageValues>> &stages = {});
+                          const QList<QList<SongStageValues>> &stages = {},
+                          const std::function<void(const QStringList &reasons)> &beforeCommit = {},
+                          const QList<QList<SongDetailValues>> &details = {});
+// SaveSong of song (its SongID 0 adds it) with its details (SongDetails.h), in one transaction;
+// savedId, when given, receives the song's id.
+bool SaveSongWithDetails(const Song &song, const SongDetailValues &details, int revision,
+                         int *savedRevision, int *savedId);
 bool DeleteSong(int songId);
 // 1 and fills song when found, 0 when not, -1 on failure (error record set).
 int FindSong(int songId, Song &song);
@@ -226,6 +284,10 @@ std::optional<QString> songRowFullText(int songId, int column);
 // gives songRows(). A database without the index (read-only) is scanned with the same rules.
 std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
                                              const QString &text, int offset, int limit);
+// The songs (styleId and prefix as songRows) whose CCLI number or songbook number is text ("245",
+// "#245"), in title order, each with where the number was found; none when text is no number.
+std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,
+                                               const QString &text);
 // True when the open database has the search index. Opening a writable database without it
 // builds it, reporting to the progress registered here (none by default); a cancelled or failed
 // build leaves the database without it.
@@ -261,7 +323,9 @@ std::optional<QList<Entry>> songListEntries();
 std::optional<QString> songListDescription(int songListId);
 // The number of songs stored in the list; -1 on failure (error record set).
 int CountSongListItems(int songListId);
-// Replaces the list's items by these songs, in this order.
-bool saveSongListItems(int songListId, const QList<int> &songIds);
-// The list's songs in the order they were saved.
+// Replaces the list's items by these songs, in this order; keys, when given, holds how each is
+// sung (kept beside the items, by item, in a table of its own created on open: the list tables
+// stay as every release reads them).
+bool saveSongListItems(int songListId, const QList<int> &songIds, const QList<SungKey> &keys = {});
+// The list's songs in the order they were saved, each with the key it was saved with.
 std::optional<QList<SongRow>> songListRows(int songListId);

@@ -3,6 +3,7 @@
 #include "StepHook.h"
 
 #include <QSqlError>
+#include <algorithm>
 
 int AddSongList(const QString &description)
 {
@@ -54,7 +55,10 @@ bool DeleteSongList(int songListId)
         return runStatement(QStringLiteral("DELETE FROM SongLists WHERE SongListID = ?"),
                             {songListId}) &&
                runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
-                            {songListId});
+                            {songListId}) &&
+               (!hasSongListKeys() ||
+                runStatement(QStringLiteral("DELETE FROM SongListKeys WHERE SongListID = ?"),
+                             {songListId}));
     });
 }
 
@@ -74,9 +78,9 @@ std::optional<QString> songListDescription(int songListId)
     return query.next() ? query.value(0).toString() : QString();
 }
 
-bool saveSongListItems(int songListId, const QList<int> &songIds)
+bool saveSongListItems(int songListId, const QList<int> &songIds, const QList<SungKey> &keys)
 {
-    return runInTransaction([songListId, &songIds] {
+    return runInTransaction([songListId, &songIds, &keys] {
         // Items of a list deleted elsewhere would belong to no list. The list's row is held to the
         // end of the transaction (on a server by a row lock; a file is locked whole while its
         // transaction reads it), so it cannot be deleted while its items are written.
@@ -95,6 +99,20 @@ bool saveSongListItems(int songListId, const QList<int> &songIds)
         if (!runStatement(QStringLiteral("DELETE FROM SongListItems WHERE SongListID = ?"),
                           {songListId}))
             return false;
+        const bool withKeys = hasSongListKeys();
+        if (withKeys &&
+            !runStatement(QStringLiteral("DELETE FROM SongListKeys WHERE SongListID = ?"),
+                          {songListId}))
+            return false;
+        // Keys a library without their table cannot keep must not vanish unseen.
+        const bool anyKey = std::any_of(keys.cbegin(), keys.cend(),
+                                        [](const SungKey &key) { return !key.isSongsOwn(); });
+        if (anyKey && !withKeys) {
+            setErrorRecord(SungKeysNotKept, QStringLiteral("This song library has no room for the "
+                                                           "keys of set-list rows (it could not be "
+                                                           "changed when it was opened)."));
+            return false;
+        }
         // Prepared once: a long list costs its inserts only.
         QSqlQuery insert(mainDatabase());
         if (!insert.prepare(
@@ -102,12 +120,30 @@ bool saveSongListItems(int songListId, const QList<int> &songIds)
             setErrorRecord(insert.lastError());
             return false;
         }
-        for (const int songId : songIds) {
+        QSqlQuery insertKey(mainDatabase());
+        if (anyKey && !insertKey.prepare(QStringLiteral(
+                          "INSERT INTO SongListKeys (SongListItemID, SongListID, SongKey, Capo)"
+                          " VALUES (?, ?, ?, ?)"))) {
+            setErrorRecord(insertKey.lastError());
+            return false;
+        }
+        for (qsizetype i = 0; i < songIds.size(); ++i) {
             insert.addBindValue(songListId);
-            insert.addBindValue(songId);
+            insert.addBindValue(songIds.at(i));
             if (!insert.exec()) {
                 setErrorRecord(insert.lastError());
                 return false;
+            }
+            const SungKey key = i < keys.size() ? keys.at(i) : SungKey();
+            if (!key.isSongsOwn()) {
+                insertKey.addBindValue(insert.lastInsertId().toInt());
+                insertKey.addBindValue(songListId);
+                insertKey.addBindValue(textValue(key.key));
+                insertKey.addBindValue(key.capo);
+                if (!insertKey.exec()) {
+                    setErrorRecord(insertKey.lastError());
+                    return false;
+                }
             }
             reachedStep("list item saved");
         }
@@ -120,13 +156,20 @@ bool saveSongListItems(int songListId, const QList<int> &songIds)
 std::optional<QList<SongRow>> songListRows(int songListId)
 {
     QSqlQuery query(mainDatabase());
+    const QString itemId = mainEngine() == Engine::Server
+                               ? QStringLiteral("SongListItems.SongListItemID")
+                               : QStringLiteral("SongListItems.rowid");
+    const bool withKeys = hasSongListKeys();
     const QString sql =
-        songRowSelect() +
-        QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID"
-                       " WHERE SongListItems.SongListID = ? ORDER BY ") +
-        (mainEngine() == Engine::Server ? QStringLiteral("SongListItems.SongListItemID")
-                                        : QStringLiteral("SongListItems.rowid"));
-    if (!runQuery(query, sql, {songListId}))
+        (withKeys ? songRowSelect(QStringLiteral("SongListKeys.SongKey, SongListKeys.Capo"))
+                  : songRowSelect(QStringLiteral("NULL, NULL"))) +
+        QStringLiteral(" JOIN SongListItems ON SongListItems.SongID = Songs.SongID") +
+        (withKeys ? QStringLiteral(" LEFT JOIN SongListKeys ON SongListKeys.SongListItemID = ") +
+                        itemId + QStringLiteral(" AND SongListKeys.SongListID = ?")
+                  : QString()) +
+        QStringLiteral(" WHERE SongListItems.SongListID = ? ORDER BY ") + itemId;
+    if (!runQuery(query, sql,
+                  withKeys ? QVariantList{songListId, songListId} : QVariantList{songListId}))
         return std::nullopt;
-    return readSongRows(query);
+    return readSongRows(query, false, true);
 }

@@ -2,6 +2,7 @@
 
 #include "DatabaseAccess.h"
 #include "SearchText.h"
+#include "SongDetails.h"
 
 #include <algorithm>
 #include <limits>
@@ -568,4 +569,44 @@ std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
         return searchByScan(styleId, prefix, terms, offset, limit);
     return mainEngine() == Engine::Server ? searchOnServer(styleId, prefix, terms, offset, limit)
                                           : searchByIndex(styleId, prefix, terms, offset, limit);
+}
+
+std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,
+                                               const QString &text)
+{
+    const QList<int> numbered = songsNumbered(text);
+    if (numbered.isEmpty())
+        return QList<SongRow>();
+    QStringList ids;
+    for (const int id : numbered)
+        ids.append(QString::number(id));
+    QStringList conditions = {QStringLiteral("Songs.SongID IN (%1)").arg(ids.join(u','))};
+    QVariantList values;
+    addListFilters(styleId, prefix, &conditions, &values);
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query,
+                  QStringLiteral("SELECT Songs.SongID FROM Songs WHERE ") +
+                      conditions.join(QStringLiteral(" AND ")),
+                  values))
+        return std::nullopt;
+    QList<int> kept;
+    while (query.next())
+        kept.append(query.value(0).toInt());
+    std::optional<QList<SongRow>> rows = songRowsById(kept);
+    if (!rows)
+        return std::nullopt;
+    const QString number = text.trimmed().remove(u'#');
+    for (SongRow &row : *rows) {
+        const SongDetailValues details = songDetails(row.tag).value_or(SongDetailValues());
+        QStringList where;
+        if (details.ccliNumber == number)
+            where.append(QStringLiteral("CCLI ") + number);
+        for (const SongbookEntry &book : details.songbooks) {
+            if (book.entry == number)
+                where.append(songbookText(book));
+        }
+        row.found = where.join(QStringLiteral("; "));
+    }
+    std::sort(rows->begin(), rows->end(), noCaseLess);
+    return rows;
 }

@@ -36,7 +36,8 @@ QStringList usageSchemaStatements(Engine engine)
     return {
         QStringLiteral("CREATE TABLE SongUsage (UsageID %1,"
                        " SongID INTEGER NOT NULL, SongTitle TEXT NOT NULL DEFAULT '',"
-                       " UsedAt TEXT NOT NULL, MarkedBy TEXT NOT NULL DEFAULT '')")
+                       " UsedAt TEXT NOT NULL, MarkedBy TEXT NOT NULL DEFAULT '',"
+                       " SongKey TEXT NOT NULL DEFAULT '')")
             .arg(identityKey(engine)),
         engine == Engine::Server
             ? QStringLiteral("CREATE INDEX SongUsageByTime ON SongUsage (UsedAt, SongID)")
@@ -71,13 +72,34 @@ bool isUsageReadOnly()
     return isDatabaseReadOnly();
 }
 
-bool addSongUsage(int songId, const QDateTime &when, UsageMarking how)
+bool addSongUsage(int songId, const QDateTime &when, UsageMarking how, const QString &sungKey)
 {
+    const QString markedBy =
+        how == UsageMarking::ByHand ? QStringLiteral("Hand") : QStringLiteral("Performance");
+    if (!hasUsageSungKey())
+        return runStatement(
+            QStringLiteral("INSERT INTO SongUsage (SongID, SongTitle, UsedAt, MarkedBy) VALUES (?,"
+                           " COALESCE((SELECT SongTitle FROM Songs WHERE SongID = ?), ''), ?, ?)"),
+            {songId, songId, storedTime(when), markedBy});
     return runStatement(
-        QStringLiteral("INSERT INTO SongUsage (SongID, SongTitle, UsedAt, MarkedBy) VALUES (?,"
-                       " COALESCE((SELECT SongTitle FROM Songs WHERE SongID = ?), ''), ?, ?)"),
-        {songId, songId, storedTime(when),
-         how == UsageMarking::ByHand ? QStringLiteral("Hand") : QStringLiteral("Performance")});
+        QStringLiteral("INSERT INTO SongUsage (SongID, SongTitle, UsedAt, MarkedBy, SongKey)"
+                       " VALUES (?, COALESCE((SELECT SongTitle FROM Songs WHERE SongID = ?), ''),"
+                       " ?, ?, COALESCE(NULLIF(?, ''),"
+                       " (SELECT SongKey FROM Songs WHERE SongID = ?), ''))"),
+        {songId, songId, storedTime(when), markedBy, textValue(sungKey), songId});
+}
+
+std::optional<QString> lastSungKey(int songId)
+{
+    if (!hasUsageSungKey())
+        return QString();
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query,
+                  QStringLiteral("SELECT SongKey FROM SongUsage WHERE SongID = ? AND SongKey <> ''"
+                                 " ORDER BY UsedAt DESC, UsageID DESC LIMIT 1"),
+                  {songId}))
+        return std::nullopt;
+    return query.next() ? query.value(0).toString() : QString();
 }
 
 bool removeLatestSongUsage(int songId, const QDateTime &from, const QDateTime &to)
@@ -96,20 +118,25 @@ std::optional<QList<UsageCount>> usageCounts(const QDateTime &from, const QDateT
         return QList<UsageCount>();
     // The title is the one of the latest use in the range: on a file the bare column beside MAX()
     // comes from that row; a server wants it asked for.
+    // The key likewise, where the history keeps it.
+    const QString key = hasUsageSungKey() ? QStringLiteral("SongKey") : QStringLiteral("''");
     QSqlQuery query(db);
-    if (!runQuery(
-            query,
-            engineOf(db) == Engine::Server
-                ? QStringLiteral("SELECT SongID, (array_agg(SongTitle ORDER BY UsedAt DESC,"
-                                 " UsageID DESC))[1], COUNT(*), MAX(UsedAt) FROM SongUsage"
-                                 " WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID")
-                : QStringLiteral("SELECT SongID, SongTitle, COUNT(*), MAX(UsedAt) FROM"
-                                 " SongUsage WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID"),
-            {storedTime(from), storedTime(to)}))
+    if (!runQuery(query,
+                  engineOf(db) == Engine::Server
+                      ? QStringLiteral("SELECT SongID, (array_agg(SongTitle ORDER BY UsedAt DESC,"
+                                       " UsageID DESC))[1], COUNT(*), MAX(UsedAt), (array_agg(%1"
+                                       " ORDER BY UsedAt DESC, UsageID DESC))[1] FROM SongUsage"
+                                       " WHERE UsedAt >= ? AND UsedAt < ? GROUP BY SongID")
+                            .arg(key)
+                      : QStringLiteral("SELECT SongID, SongTitle, COUNT(*), MAX(UsedAt), %1 FROM"
+                                       " SongUsage WHERE UsedAt >= ? AND UsedAt < ? GROUP BY"
+                                       " SongID")
+                            .arg(key),
+                  {storedTime(from), storedTime(to)}))
         return std::nullopt;
     QList<UsageCount> counts;
     while (query.next())
         counts.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt(),
-                       readTime(query.value(3).toString())});
+                       readTime(query.value(3).toString()), query.value(4).toString()});
     return counts;
 }

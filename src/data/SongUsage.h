@@ -23,14 +23,20 @@ struct UsageCount
     QString title;
     int timesSung = 0;
     QDateTime lastSung; // UTC
+    // The key of that last time ("" when not recorded).
+    QString lastKey = {};
 };
 
 // The main database was opened read-only: the history cannot be written.
 bool isUsageReadOnly();
 
-// Adds a row for the song with the title it has now ("" when it is not in the library). False
-// with the error record set when it could not be written.
-bool addSongUsage(int songId, const QDateTime &when, UsageMarking how);
+// Adds a row for the song with the title it has now ("" when it is not in the library) and the key
+// it was sung in ("": the song's own key now). False with the error record set when it could not
+// be written.
+bool addSongUsage(int songId, const QDateTime &when, UsageMarking how, const QString &sungKey = {});
+// The key the song was sung in the last time the history recorded one; "" when none was, also
+// in a library whose history keeps no keys. No value on failure.
+std::optional<QString> lastSungKey(int songId);
 // Removes the song's latest row from from up to (not including) to; none there is a success.
 bool removeLatestSongUsage(int songId, const QDateTime &from, const QDateTime &to);
 // The songs sung from from up to (not including) to, one row each, in no particular order. A

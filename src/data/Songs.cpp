@@ -1,5 +1,6 @@
 #include "DatabaseAccess.h"
 #include "SongDatabase.h"
+#include "SongDetails.h"
 #include "SongSearch.h"
 
 #include <QHash>
@@ -95,6 +96,18 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
     return runInTransaction([&] { return saveSongRow(values, songId, revision, savedRevision); });
 }
 
+bool SaveSongWithDetails(const Song &song, const SongDetailValues &details, int revision,
+                         int *savedRevision, int *savedId)
+{
+    const QVariantList values = {textValue(song.SongTitle), textValue(song.SongKey),
+                                 textValue(song.Words), textValue(song.Notes), song.SongStyleID};
+    return runInTransaction([&] {
+        int id = song.SongID;
+        return saveSongRow(values, song.SongID, revision, savedRevision, &id) &&
+               writeSongDetails(id, details) && (!savedId || (*savedId = id, true));
+    });
+}
+
 namespace {
 
 // The stage values of song index of group, when they differ from the defaults.
@@ -108,6 +121,16 @@ std::optional<SongStageValues> stageOf(const QList<QList<SongStageValues>> &stag
     if (values.Capo == defaults.Capo && values.DurationSeconds == defaults.DurationSeconds)
         return std::nullopt;
     return values;
+}
+
+// The details of song index of group, when it has any.
+std::optional<SongDetailValues> detailsOf(const QList<QList<SongDetailValues>> &details,
+                                          qsizetype group, qsizetype index)
+{
+    if (group >= details.size() || index >= details.at(group).size() ||
+        details.at(group).at(index).isEmpty())
+        return std::nullopt;
+    return details.at(group).at(index);
 }
 
 // Why a group was not added: the cause in words where there is one (a full disk), else the
@@ -128,7 +151,9 @@ bool addStage(int songId, const SongStageValues &values)
 } // namespace
 
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
-                          const QList<QList<SongStageValues>> &stages)
+                          const QList<QList<SongStageValues>> &stages,
+                          const std::function<void(const QStringList &reasons)> &beforeCommit,
+                          const QList<QList<SongDetailValues>> &details)
 {
     // The library seldom refuses a song, so all groups go in at once with their statements
     // prepared once. Only when a song is refused does it all run again with a savepoint per group:
@@ -164,11 +189,19 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                     refused = true;
                     return false;
                 }
+                if (const auto detail = detailsOf(details, g, i);
+                    detail && !writeSongDetails(int(id), *detail)) {
+                    refused = true;
+                    return false;
+                }
             }
         }
+        if (beforeCommit)
+            beforeCommit(reasons);
         return true;
     });
-    if (added || !refused) {
+    // Another program's lock refuses every song alike: the import waits for it, not per group.
+    if (added || !refused || LastErrorIsLockHeldElsewhere()) {
         if (!added)
             reasons.fill(failureReason());
         return reasons;
@@ -189,6 +222,8 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                                 0, AnyRevision, nullptr, &id);
                 const auto stage = stageOf(stages, g, i);
                 groupAdded = groupAdded && (!stage || addStage(id, *stage));
+                const auto detail = detailsOf(details, g, i);
+                groupAdded = groupAdded && (!detail || writeSongDetails(id, *detail));
             }
             if (!groupAdded)
                 failure = lastErrorRecord();
@@ -202,6 +237,8 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
             if (!runStatement(QStringLiteral("RELEASE songgroup")))
                 return false;
         }
+        if (beforeCommit)
+            beforeCommit(reasons);
         return true;
     });
     if (!committed) {
@@ -216,6 +253,7 @@ bool DeleteSong(int songId)
 {
     return runInTransaction([songId] {
         return runStatement(QStringLiteral("DELETE FROM Songs WHERE SongID = ?"), {songId}) &&
+               removeSongDetails(songId) &&
                (!hasSearchIndex(mainDatabase()) || indexed(unindexSong(mainDatabase(), songId)));
     });
 }

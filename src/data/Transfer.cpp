@@ -2,17 +2,21 @@
 #include "SongDatabase.h"
 
 #include "DataFolder.h"
+#include "LeafScan.h"
 #include "SongSearch.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -76,12 +80,12 @@ bool putInPlace(const QString &built, const QString &target)
     return replaced;
 }
 
-// Runs sql on the main connection and hands each row to row, up to the end or the first row
-// that cannot be read. False when it stopped early.
-bool readWhatCan(const QString &sql, const QVariantList &values,
+// Runs sql on db and hands each row to row, up to the end or the first row that cannot be read.
+// False when it stopped early.
+bool readWhatCan(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                  const std::function<void(const QSqlQuery &)> &row)
 {
-    QSqlQuery query(mainDatabase());
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return false;
@@ -94,10 +98,94 @@ bool readWhatCan(const QString &sql, const QVariantList &values,
     return !query.lastError().isValid();
 }
 
-// Copies what can be read of the open database into the transfer database, in one transaction.
+// What a song's own row no longer gives is looked for where copies of its fields are kept: the
+// list index (title, key, notes, style) and the search index's text (title, plain words, notes).
+struct SongCopies
+{
+    std::optional<Song> listed;
+    std::optional<Song> searched;
+};
+
+SongCopies copiesOf(const QSqlDatabase &source, int id)
+{
+    SongCopies copies;
+    readWhatCan(source,
+                QStringLiteral("SELECT SongTitle, SongKey, Notes, SongStyleID FROM Songs"
+                               " INDEXED BY SongsForLists WHERE SongID = ?"),
+                {id}, [&](const QSqlQuery &q) {
+                    copies.listed = Song{id, q.value(0).toString(), q.value(1).toString(),
+                                         {}, q.value(2).toString(), q.value(3).toInt()};
+                });
+    readWhatCan(source, QStringLiteral("SELECT c0, c1, c2 FROM SongSearch_content WHERE id = ?"),
+                {id}, [&](const QSqlQuery &q) {
+                    copies.searched = Song{
+                        id, q.value(0).toString(), {}, q.value(1).toString(), q.value(2).toString(),
+                        0};
+                });
+    return copies;
+}
+
+// The song pieced together from its copies, with what it lacks marked at the start of its notes;
+// none when no copy holds it.
+std::optional<Song> pieceTogether(const SongCopies &copies)
+{
+    if (!copies.listed && !copies.searched)
+        return std::nullopt;
+    Song song = copies.listed ? *copies.listed : *copies.searched;
+    QStringList lacks;
+    if (copies.searched)
+        song.Words = copies.searched->Words;
+    if (!copies.searched)
+        lacks.append(QStringLiteral("its words could not be read"));
+    else
+        lacks.append(QStringLiteral("its words are plain text read from the search index, "
+                                    "without their formatting and panes"));
+    if (!copies.listed)
+        lacks.append(QStringLiteral("its key and style could not be read"));
+    song.Notes = QStringLiteral("[Recovered in part: %1.] ").arg(lacks.join(QStringLiteral("; "))) +
+                 song.Notes;
+    return song;
+}
+
+// The songs on the intact leaf pages of the library file at path, whose table source describes:
+// rows a damaged page above them hides from every query. Empty when none can be read so.
+std::map<int, Song> songsOnLeafPages(const QSqlDatabase &source, const QString &path)
+{
+    QStringList columns;
+    readWhatCan(source, QStringLiteral("SELECT name FROM pragma_table_info('Songs')"), {},
+                [&](const QSqlQuery &q) { columns.append(q.value(0).toString()); });
+    const auto at = [&columns](const char *name) {
+        return columns.indexOf(QLatin1String(name), 0);
+    };
+    const qsizetype id = at("SongID"), title = at("SongTitle"), key = at("SongKey"),
+                    words = at("Words"), notes = at("Notes"), style = at("SongStyleID");
+    const qsizetype needed = std::max({id, title, key, words, notes, style}) + 1;
+    std::map<int, Song> songs;
+    if (std::min({id, title, key, words, notes, style}) < 0)
+        return songs;
+    const auto isText = [](const QVariant &value) { return value.typeId() == QMetaType::QString; };
+    scanTableLeaves(path, [&](qint64 rowId, const QVariantList &values) {
+        // A row written before a column was added lacks the later ones.
+        if (values.size() < needed || values.size() > columns.size() || !values.at(id).isNull() ||
+            !isText(values.at(title)) || !isText(values.at(key)) || !isText(values.at(words)) ||
+            !isText(values.at(notes)) || values.at(style).typeId() != QMetaType::LongLong)
+            return;
+        songs[int(rowId)] = Song{int(rowId),
+                                 values.at(title).toString(),
+                                 values.at(key).toString(),
+                                 values.at(words).toString(),
+                                 values.at(notes).toString(),
+                                 values.at(style).toInt()};
+    });
+    return songs;
+}
+
+// Copies what can be read of source into the transfer database, in one transaction.
 // A damaged page may hide a row from one way of reading it but not from another: the songs are
-// looked up one by one, from the ids of the table and of the list index together.
-bool copyReadable(RepairReport *report)
+// looked up one by one, from the ids of the table, of the list index and of the search index
+// together. A song the table's tree cannot reach is read from its leaf page in the file at path,
+// and one whose leaf is damaged too is pieced together from those indexes.
+bool copyReadable(const QSqlDatabase &source, const QString &path, RepairReport *report)
 {
     QSqlDatabase transfer = QSqlDatabase::database(transferConnectionName());
     if (!hasSearchIndex(transfer) && buildSearchIndex(transfer, {}) != StepResult::Done)
@@ -121,7 +209,8 @@ bool copyReadable(RepairReport *report)
     };
 
     QList<std::pair<int, QString>> styles;
-    if (!readWhatCan(QStringLiteral("SELECT SongStyleID, Description FROM SongStyles NOT INDEXED"),
+    if (!readWhatCan(source,
+                     QStringLiteral("SELECT SongStyleID, Description FROM SongStyles NOT INDEXED"),
                      {}, [&](const QSqlQuery &q) {
                          styles.append({q.value(0).toInt(), q.value(1).toString()});
                      }))
@@ -135,36 +224,61 @@ bool copyReadable(RepairReport *report)
     }
 
     std::map<int, QString> titles;
-    readWhatCan(QStringLiteral("SELECT SongID, SongTitle FROM Songs INDEXED BY SongsForLists"), {},
-                [&](const QSqlQuery &q) { titles[q.value(0).toInt()] = q.value(1).toString(); });
-    readWhatCan(QStringLiteral("SELECT SongID FROM Songs NOT INDEXED"), {},
-                [&](const QSqlQuery &q) { titles.try_emplace(q.value(0).toInt()); });
+    const auto addTitle = [&](const QSqlQuery &q) {
+        titles[q.value(0).toInt()] = q.value(1).toString();
+    };
+    // Any one whole scan gives every id.
+    bool allIds = readWhatCan(source,
+                              QStringLiteral("SELECT SongID, SongTitle FROM Songs"
+                                             " INDEXED BY SongsForLists"),
+                              {}, addTitle);
+    allIds = readWhatCan(source, QStringLiteral("SELECT id, c0 FROM SongSearch_content"), {},
+                         [&](const QSqlQuery &q) {
+                             titles.try_emplace(q.value(0).toInt(), q.value(1).toString());
+                         }) ||
+             allIds;
+    const bool tableWhole =
+        readWhatCan(source, QStringLiteral("SELECT SongID FROM Songs NOT INDEXED"), {},
+                    [&](const QSqlQuery &q) { titles.try_emplace(q.value(0).toInt()); });
+    std::map<int, Song> onLeaves;
+    if (!tableWhole)
+        onLeaves = songsOnLeafPages(source, path);
+    for (const auto &[id, song] : onLeaves)
+        titles.try_emplace(id, song.SongTitle);
+    if (!allIds && !tableWhole)
+        report->unreadable.append(QStringLiteral("some songs"));
     for (const auto &[id, title] : titles) {
-        Song song;
-        bool found = false;
+        std::optional<Song> song;
         const bool read = readWhatCan(
+            source,
             QStringLiteral("SELECT SongTitle, SongKey, Words, Notes, SongStyleID FROM Songs"
                            " NOT INDEXED WHERE SongID = ?"),
             {id}, [&](const QSqlQuery &q) {
-                song = {id,
-                        q.value(0).toString(),
-                        q.value(1).toString(),
-                        q.value(2).toString(),
-                        q.value(3).toString(),
-                        q.value(4).toInt()};
-                found = true;
+                song = Song{id,
+                            q.value(0).toString(),
+                            q.value(1).toString(),
+                            q.value(2).toString(),
+                            q.value(3).toString(),
+                            q.value(4).toInt()};
             });
-        if (!read || !found) {
-            report->unreadable.append(title.isEmpty() ? QStringLiteral("the song number %1").arg(id)
-                                                      : QStringLiteral("the song '%1'").arg(title));
-            continue;
+        if ((!read || !song) && onLeaves.count(id) == 1)
+            song = onLeaves.at(id);
+        else if (!read || !song) {
+            song = pieceTogether(copiesOf(source, id));
+            if (!song) {
+                report->unreadable.append(title.isEmpty()
+                                              ? QStringLiteral("the song number %1").arg(id)
+                                              : QStringLiteral("the song '%1'").arg(title));
+                continue;
+            }
+            ++report->incomplete;
         }
         if (!write(QStringLiteral("INSERT INTO Songs (SongID, SongTitle, SongKey, Words, Notes,"
                                   " SongStyleID) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {id, textValue(song.SongTitle), textValue(song.SongKey), textValue(song.Words),
-                    textValue(song.Notes), song.SongStyleID}))
+                   {id, textValue(song->SongTitle), textValue(song->SongKey),
+                    textValue(song->Words), textValue(song->Notes), song->SongStyleID}))
             return false;
-        const QSqlError error = indexSong(transfer, id, song.SongTitle, song.Words, song.Notes);
+        const QSqlError error = indexSong(transfer, id, song->SongTitle, song->Words, song->Notes);
         if (error.isValid()) {
             setErrorRecordOf(error, QStringLiteral("Could not write the copy: "));
             insert.finish();
@@ -175,7 +289,8 @@ bool copyReadable(RepairReport *report)
     }
 
     QList<std::pair<int, QString>> lists;
-    if (!readWhatCan(QStringLiteral("SELECT SongListID, Description FROM SongLists NOT INDEXED"),
+    if (!readWhatCan(source,
+                     QStringLiteral("SELECT SongListID, Description FROM SongLists NOT INDEXED"),
                      {}, [&](const QSqlQuery &q) {
                          lists.append({q.value(0).toInt(), q.value(1).toString()});
                      }))
@@ -183,7 +298,8 @@ bool copyReadable(RepairReport *report)
     for (const auto &[id, description] : lists) {
         QList<int> songIds;
         // The items read before a damaged page are kept, in their order.
-        if (!readWhatCan(QStringLiteral("SELECT SongID FROM SongListItems NOT INDEXED"
+        if (!readWhatCan(source,
+                         QStringLiteral("SELECT SongID FROM SongListItems NOT INDEXED"
                                         " WHERE SongListID = ? ORDER BY rowid"),
                          {id}, [&](const QSqlQuery &q) { songIds.append(q.value(0).toInt()); }))
             report->unreadable.append(
@@ -201,6 +317,106 @@ bool copyReadable(RepairReport *report)
     }
     insert.finish();
     return commitTransaction(transfer);
+}
+
+// Builds the repaired copy of source, the library file at path, at target from the template,
+// under a temporary name renamed over target at the end.
+bool saveRepaired(const QSqlDatabase &source, const QString &path, const QString &target,
+                  RepairReport *report)
+{
+    *report = {};
+    const QString built = target + QStringLiteral(".part");
+    RemoveJournalFiles(built);
+    QFile::remove(built);
+    if (!copyTemplate(built) || !OpenTransferDatabase(built, TransferUse::Write) ||
+        !copyReadable(source, path, report)) {
+        removeBuilt(built);
+        return false;
+    }
+    return putInPlace(built, target);
+}
+
+// The connection to a file whose header was put back, while it is read for a repaired copy.
+const QString RepairSource = QStringLiteral("RepairSource");
+
+void closeRepairSource()
+{
+    if (!QSqlDatabase::contains(RepairSource))
+        return;
+    QSqlDatabase::database(RepairSource, false).close();
+    QSqlDatabase::removeDatabase(RepairSource);
+}
+
+void putBigEndian(QByteArray &bytes, int at, quint32 value, int size)
+{
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[at + i] = char(value & 0xFF);
+}
+
+// The 100-byte header of a library file of pageSize-byte pages, as the engine writes it for a
+// file in the rollback-journal mode without auto-vacuum (as the program makes them), in UTF-8.
+// The list of free pages is lost with the old header: those pages are left unused.
+QByteArray libraryHeader(int pageSize, qint64 fileSize)
+{
+    QByteArray header(100, '\0');
+    header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+    putBigEndian(header, 16, pageSize == 65536 ? 1 : quint32(pageSize), 2);
+    header[18] = 1; // write and read versions: the rollback journal
+    header[19] = 1;
+    header[21] = 64; // the payload fractions, fixed by the file format
+    header[22] = 32;
+    header[23] = 32;
+    putBigEndian(header, 24, 1, 4); // change counter
+    putBigEndian(header, 28, quint32(fileSize / pageSize), 4);
+    putBigEndian(header, 40, 1, 4); // schema cookie
+    putBigEndian(header, 44, 4, 4); // schema format
+    putBigEndian(header, 56, 1, 4); // UTF-8
+    putBigEndian(header, 92, 1, 4); // the page count is valid for change 1
+    putBigEndian(header, 96, SQLITE_VERSION_NUMBER, 4);
+    return header;
+}
+
+// Writes a new header on the file at path, a copy of damaged, trying each page size the file's
+// length allows, and leaves it open read-only on RepairSource once its schema reads with the
+// songs' table.
+bool restoreHeader(const QString &path, const QString &damaged)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        setErrorRecord(int(file.error()), file.errorString() + QStringLiteral(": ") + path);
+        return false;
+    }
+    const qint64 size = file.size();
+    // The engine's default first.
+    for (const int pageSize : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+        if (size < pageSize || size % pageSize != 0)
+            continue;
+        if (!file.seek(0) || file.write(libraryHeader(pageSize, size)) != 100 || !file.flush()) {
+            setErrorRecord(int(file.error()), file.errorString() + QStringLiteral(": ") + path);
+            return false;
+        }
+        bool readable = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), RepairSource);
+            db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                               QStringLiteral("?mode=ro"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+            QSqlQuery query(db);
+            readable =
+                db.open() &&
+                query.exec(QStringLiteral(
+                    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'Songs'")) &&
+                query.next();
+        }
+        if (readable)
+            return true;
+        closeRepairSource();
+    }
+    setErrorRecord(SQLITE_NOTADB,
+                   QStringLiteral("The header of \"%1\" could not be rebuilt: no page size gives "
+                                  "a readable song database.")
+                       .arg(damaged));
+    return false;
 }
 
 // Inserts the songs into the transfer database in one transaction.
@@ -514,16 +730,28 @@ bool SaveRepairedCopy(const QString &target, RepairReport *report)
                                           "server is kept whole by the server."));
         return false;
     }
+    return saveRepaired(mainDatabase(), openDatabaseFile(), target, report);
+}
+
+bool SaveRepairedCopyOfFile(const QString &damaged, const QString &target, RepairReport *report)
+{
     *report = {};
-    const QString built = target + QStringLiteral(".part");
-    RemoveJournalFiles(built);
-    QFile::remove(built);
-    if (!copyTemplate(built) || !OpenTransferDatabase(built, TransferUse::Write) ||
-        !copyReadable(report)) {
-        removeBuilt(built);
+    // The header is put back on a copy: the damaged file stays as it was.
+    const QString restored = target + QStringLiteral(".source");
+    QFile::remove(restored);
+    QFile original(damaged);
+    if (!original.copy(restored)) {
+        setErrorRecord(int(original.error()),
+                       original.errorString() + QStringLiteral(": ") + restored);
         return false;
     }
-    return putInPlace(built, target);
+    QFile::setPermissions(restored, QFile::ReadOwner | QFile::WriteOwner);
+    bool saved = false;
+    if (restoreHeader(restored, damaged))
+        saved = saveRepaired(QSqlDatabase::database(RepairSource, false), restored, target, report);
+    closeRepairSource();
+    QFile::remove(restored);
+    return saved;
 }
 
 QString openDatabaseFile()

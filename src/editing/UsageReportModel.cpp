@@ -8,7 +8,7 @@
 namespace {
 
 const QStringList Headings = {QStringLiteral("Title"), QStringLiteral("Times Sung"),
-                              QStringLiteral("Last Sung")};
+                              QStringLiteral("Last Sung"), QStringLiteral("Last Key")};
 
 QString csvField(const QString &text)
 {
@@ -49,6 +49,8 @@ QString UsageReportModel::cell(const UsageCount &count, int column) const
         return QString::number(count.timesSung);
     case LastSungColumn:
         return count.lastSung.toLocalTime().date().toString(Qt::ISODate);
+    case LastKeyColumn:
+        return count.lastKey;
     }
     return {};
 }
@@ -90,6 +92,10 @@ void UsageReportModel::applySort()
     if (m_sortColumn == TitleColumn) {
         sortByCollation(
             order, [this](int i) -> const QString & { return m_counts.at(i).title; }, m_sortOrder);
+    } else if (m_sortColumn == LastKeyColumn) {
+        sortByCollation(
+            order, [this](int i) -> const QString & { return m_counts.at(i).lastKey; },
+            m_sortOrder);
     } else {
         const auto key = [this](int i) {
             const UsageCount &c = m_counts.at(i);
@@ -119,8 +125,8 @@ QString UsageReportModel::toCsv() const
 {
     QString csv = csvLine(Headings);
     for (const UsageCount &count : m_counts)
-        csv += csvLine(
-            {cell(count, TitleColumn), cell(count, TimesSungColumn), cell(count, LastSungColumn)});
+        csv += csvLine({cell(count, TitleColumn), cell(count, TimesSungColumn),
+                        cell(count, LastSungColumn), cell(count, LastKeyColumn)});
     return csv;
 }
 
@@ -132,6 +138,7 @@ QStringList UsageReportModel::printedLines() const
             QStringLiteral("%1 - sung %2 %3, last on %4")
                 .arg(count.title, QString::number(count.timesSung),
                      count.timesSung == 1 ? QStringLiteral("time") : QStringLiteral("times"),
-                     cell(count, LastSungColumn)));
+                     cell(count, LastSungColumn)) +
+            (count.lastKey.isEmpty() ? QString() : QStringLiteral(" in ") + count.lastKey));
     return lines;
 }

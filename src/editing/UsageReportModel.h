@@ -6,9 +6,9 @@
 #include <QList>
 #include <QStringList>
 
-// The rows of the usage report: title, times sung and the last day sung (the user's local date,
-// yyyy-MM-dd). Sorting by a column keeps rows of equal value in their order; songs set later are
-// put in the same order. Rows count from 0.
+// The rows of the usage report: title, times sung, the last day sung (the user's local date,
+// yyyy-MM-dd) and the key it was sung in then. Sorting by a column keeps rows of equal value in
+// their order; songs set later are put in the same order. Rows count from 0.
 class UsageReportModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -18,7 +18,8 @@ public:
         TitleColumn = 0,
         TimesSungColumn = 1,
         LastSungColumn = 2,
-        ColumnCount = 3
+        LastKeyColumn = 3,
+        ColumnCount = 4
     };
 
     using QAbstractTableModel::QAbstractTableModel;

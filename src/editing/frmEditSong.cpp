@@ -10,6 +10,7 @@
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "SongDatabase.h"
+#include "SongDetailsPanel.h"
 #include "SongPanes.h"
 #include "SongViewing.h"
 #include "SongWords.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -132,6 +134,7 @@ frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
     connect(m_chkDualScreen, &QCheckBox::toggled, this, &frmEditSong::chkDualScreen_Click);
     connect(m_cboKey, &ComboBox::entryClicked, this, &frmEditSong::cboKey_Click);
     connect(m_cmdTranspose, &QPushButton::clicked, this, &frmEditSong::cmdTranspose_Click);
+    connect(m_cmdDetails, &QPushButton::toggled, this, &frmEditSong::showDetails);
     connect(m_cmdView, &QPushButton::clicked, this, &frmEditSong::cmdView_Click);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmEditSong::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmEditSong::reject);
@@ -240,6 +243,13 @@ void frmEditSong::buildControls()
     m_cboFromKey = comboBox(this, "cboFromKey");
     m_cmdTranspose = button(this, "cmdTranspose", QStringLiteral("> &Transpose >"));
     m_cboToKey = comboBox(this, "cboToKey");
+    m_cmdDetails = button(this, "cmdDetails", QStringLiteral("Son&g Details"),
+                          QStringLiteral("Authors, copyright, CCLI number, songbooks, tempo, time "
+                                         "and year"));
+    m_cmdDetails->setCheckable(true);
+    m_details = new SongDetailsPanel(this);
+    m_details->setObjectName(QStringLiteral("songDetails"));
+    m_details->hide();
     m_cmdView = button(this, "cmdView", QStringLiteral("&Preview"));
     m_cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
     // Return outside the words and a focused button saves.
@@ -256,7 +266,7 @@ void frmEditSong::buildControls()
         m_cboKey,      m_cmdQuick,      m_cmdBold,     m_cmdItalic,     m_cmdUnderline,
         m_cmdColour,   m_cboFont,       m_cboSize,     m_chkDualScreen, m_rtfWords[0],
         m_rtfWords[1], m_txtNotes,      m_cboFromKey,  m_cmdTranspose,  m_cboToKey,
-        m_cmdView,     m_cmdOK,         m_cmdCancel};
+        m_cmdDetails,  m_cmdView,       m_cmdOK,       m_cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -265,9 +275,14 @@ void frmEditSong::applyLayout()
 {
     // The room beyond the least size, in twips, so that the least size gives the design exactly.
     const bool split = m_chkDualScreen->isChecked();
+    // The details part, when shown, lies below the design's controls and adds its height.
+    const int details = m_details->isHidden() ? 0 : detailsHeight();
     const EditorLayout l = arrangeEditor(
         EditorDesignSize.width() + pixelsToTwipsX(width() - minimumWidth()),
         EditorDesignSize.height() + pixelsToTwipsY(height() - minimumHeight()), split);
+    if (details > 0)
+        m_details->setGeometry(twipsToPixelsX(120), height() - details,
+                               width() - 2 * twipsToPixelsX(120), details - twipsToPixelsY(120));
     const auto put = [](QWidget *w, const QRect &twips) { w->setGeometry(twipsToPixels(twips)); };
     put(m_txtTitle, l.txtTitle);
     put(m_rtfWords[0], l.rtfWords[0]);
@@ -277,11 +292,36 @@ void frmEditSong::applyLayout()
     put(m_cboFromKey, l.cboFromKey);
     put(m_cmdTranspose, l.cmdTranspose);
     put(m_cboToKey, l.cboToKey);
+    put(m_cmdDetails, l.cmdView.translated(-1320, 0));
     put(m_cmdView, l.cmdView);
     put(m_cmdOK, l.cmdOK);
     put(m_cmdCancel, l.cmdCancel);
     // The covered right box takes no focus, so that nothing is typed into it unseen.
     m_rtfWords[1]->setFocusPolicy(split ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+int frmEditSong::detailsHeight() const
+{
+    return m_details->sizeHint().height() + twipsToPixelsY(240);
+}
+
+void frmEditSong::showDetails(bool shown)
+{
+    if (shown != m_details->isHidden())
+        return;
+    const int change = detailsHeight();
+    m_details->setVisible(shown);
+    setMinimumHeight(twipsToPixelsY(EditorDesignSize.height()) + (shown ? change : 0));
+    // Within the screen's free area: the words give up the room the window cannot gain.
+    const QRect room = screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int wanted = height() + (shown ? change : -change);
+    resize(width(), std::max(minimumHeight(), std::min(wanted, room.height() - frame)));
+    if (frameGeometry().bottom() > room.bottom())
+        move(x(), std::max(room.top(), room.bottom() - frameGeometry().height() + 1));
+    applyLayout();
+    if (shown)
+        m_details->setFocus();
 }
 
 void frmEditSong::resizeEvent(QResizeEvent *event)
@@ -367,6 +407,13 @@ bool frmEditSong::fillFromSong(int songId)
         tell(QStringLiteral("Could not find the selected song!"), QStringLiteral("Song Not Found"));
         return true;
     }
+    const std::optional<SongDetailValues> details = songDetails(songId);
+    if (!details) {
+        tell(QStringLiteral("Could not read the selected song! Error: ") + LastErrorText(),
+             QStringLiteral("Song Not Read"));
+        return false;
+    }
+    m_details->setValues(*details);
     const bool split = song.Words.contains(PaneSeparator);
     if (split)
         m_chkDualScreen->setChecked(true);
@@ -409,8 +456,8 @@ QByteArray frmEditSong::storedWords(int index) const
 
 frmEditSong::Content frmEditSong::content() const
 {
-    return {m_txtTitle->text(), m_cboKey->currentText(), selectedStyleId(),
-            m_txtNotes->text(), storedWords(0),          storedWords(1)};
+    return {m_txtTitle->text(), m_cboKey->currentText(), selectedStyleId(),  m_txtNotes->text(),
+            storedWords(0),     storedWords(1),          m_details->values()};
 }
 
 bool frmEditSong::hasChanges() const
@@ -750,16 +797,21 @@ void frmEditSong::cmdOK_Click()
     const SongProblem problem = checkForSave(title, m_rtfWords[0]->Text(), m_rtfWords[1]->Text());
     if (reportProblem(problem))
         return;
+    QLineEdit *wrongDetail = nullptr;
+    if (const QString wrong = m_details->check(&wrongDetail); !wrong.isEmpty()) {
+        m_cmdDetails->setChecked(true);
+        tell(wrong, QStringLiteral("Song Details"));
+        wrongDetail->setFocus();
+        return;
+    }
     m_txtNotes->setText(m_txtNotes->text().trimmed());
     const QString notes = m_txtNotes->text();
     const QString words = wordsForSave(QString::fromLatin1(storedWords(0)),
                                        QString::fromLatin1(storedWords(1)), m_rtfWords[1]->Text());
-    const QString key = m_cboKey->currentText();
-    const int styleId = selectedStyleId();
 
     bool saved = false;
     if (m_editMode == u"ADD") {
-        saved = SaveSong(title, key, words, notes, styleId, 0);
+        saved = save(words, notes, 0, AnyRevision);
         if (!saved)
             tell(QStringLiteral("Error adding new song! Error: ") + LastErrorText(),
                  QStringLiteral("Error Adding Song"));
@@ -767,11 +819,11 @@ void frmEditSong::cmdOK_Click()
         // Edit found no song: there is nothing to update, and no other song may be overwritten.
         saved = saveAsNewSong(words, notes);
     } else {
-        saved = SaveSong(title, key, words, notes, styleId, m_songId, m_revision);
+        saved = save(words, notes, m_songId, m_revision);
         if (!saved && LastErrorNumber() == SongChangedElsewhere) {
             switch (askAboutChangesElsewhere()) {
             case QMessageBox::Yes:
-                saved = SaveSong(title, key, words, notes, styleId, m_songId, AnyRevision);
+                saved = save(words, notes, m_songId, AnyRevision);
                 break;
             case QMessageBox::No:
                 if (!addAsNewSong(words, notes))
@@ -806,9 +858,16 @@ QMessageBox::StandardButton frmEditSong::askAboutChangesElsewhere()
         QStringLiteral("Song Changed"), QMessageBox::Cancel);
 }
 
+bool frmEditSong::save(const QString &words, const QString &notes, int songId, int revision)
+{
+    const Song song{
+        songId, m_txtTitle->text(), m_cboKey->currentText(), words, notes, selectedStyleId(), 0};
+    return SaveSongWithDetails(song, m_details->values(), revision, nullptr, nullptr);
+}
+
 bool frmEditSong::addAsNewSong(const QString &words, const QString &notes)
 {
-    if (SaveSong(m_txtTitle->text(), m_cboKey->currentText(), words, notes, selectedStyleId(), 0))
+    if (save(words, notes, 0, AnyRevision))
         return true;
     tell(QStringLiteral("Error adding new song! Error: ") + LastErrorText(),
          QStringLiteral("Error Adding Song"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SongDetails.h"
 #include "SongEditorRules.h"
 
 #include <QDialog>
@@ -15,6 +16,7 @@ class QMenu;
 class QFont;
 class QPushButton;
 class RichTextBox;
+class SongDetailsPanel;
 
 // The song editor: title, style, key, words with chords in one or two panes, and notes. Modal;
 // Add and Edit open a fresh window each time. The other public members are its handlers, which
@@ -94,6 +96,7 @@ private:
         QString notes;
         QByteArray left;
         QByteArray right;
+        SongDetailValues details;
         bool operator==(const Content &) const = default;
     };
 
@@ -118,6 +121,11 @@ private:
     void rebuildStyleLists(int selectId, const QString &selectText);
     // Adds the window's song as a new song; says why when it could not.
     bool addAsNewSong(const QString &words, const QString &notes);
+    // Stores the window's song as songId (0: a new song) with its details.
+    bool save(const QString &words, const QString &notes, int songId, int revision);
+    // Shows or hides the details part, the window growing or shrinking by its height.
+    void showDetails(bool shown);
+    int detailsHeight() const;
     // Saves as a new song after an Edit that has no song to update; says so.
     bool saveAsNewSong(const QString &words, const QString &notes);
     // The song was saved elsewhere since it was opened: Yes overwrites, No saves this as a new
@@ -148,6 +156,8 @@ private:
     ComboBox *m_cboFromKey;
     QPushButton *m_cmdTranspose;
     ComboBox *m_cboToKey;
+    QPushButton *m_cmdDetails;
+    SongDetailsPanel *m_details;
     QPushButton *m_cmdView;
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;

@@ -21,7 +21,7 @@ const QString PrintFont = QStringLiteral("ARIAL");
 constexpr int PrintLeft = 1000;
 constexpr int ReportMonths = 3;
 // Title, times sung, last sung.
-constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {3750, 1350, 1500};
+constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {2900, 1200, 1400, 1400};
 
 template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
 {

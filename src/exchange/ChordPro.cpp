@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 enum class Block
@@ -57,6 +59,82 @@ std::optional<Directive> directiveOf(QStringView line)
         value = value.sliced(1);
     directive.value = value.trimmed().toString();
     return directive;
+}
+
+// The authors' directives and the parts they name.
+const std::pair<QStringView, QStringView> AuthorDirectives[] = {{u"lyricist", u"words"},
+                                                                {u"composer", u"music"},
+                                                                {u"translator", u"translation"},
+                                                                {u"artist", u""}};
+
+bool isDigits(QStringView text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Takes a directive that holds one of the song's details into details; false when it is none
+// or its value is no such detail (it then goes to the notes as before).
+bool readDetail(const QString &name, const QString &value, SongDetailValues *details)
+{
+    if (value.isEmpty())
+        return false;
+    for (const auto &[directive, part] : AuthorDirectives) {
+        if (name == directive) {
+            details->authors.append({value, part.toString()});
+            return true;
+        }
+    }
+    if (name == u"copyright" && details->copyright.isEmpty()) {
+        details->copyright = value;
+    } else if (name == u"ccli" && isDigits(value) && details->ccliNumber.isEmpty()) {
+        details->ccliNumber = value;
+    } else if (name == u"tempo" && isDigits(value) && value.toInt() >= MinTempo &&
+               value.toInt() <= MaxTempo) {
+        details->tempo = value.toInt();
+    } else if (name == u"time" && details->timeSignature.isEmpty()) {
+        details->timeSignature = value;
+    } else if (name == u"year" && isDigits(value) && value.size() <= 4) {
+        details->year = value.toInt();
+    } else if (name == u"songbook") {
+        details->songbooks.append(songbookEntryOf(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The details as directives, each where ChordPro has one, else as metadata.
+QString detailDirectives(const SongDetailValues &details)
+{
+    QString out;
+    const auto line = [&out](QStringView name, const QString &value) {
+        out += u'{' + name.toString() + QStringLiteral(": ") + value + QStringLiteral("}\n");
+    };
+    for (const SongAuthor &author : details.authors) {
+        const auto *named = std::find_if(
+            std::begin(AuthorDirectives), std::end(AuthorDirectives),
+            [&author](const auto &directive) { return directive.second == author.part; });
+        if (named == std::end(AuthorDirectives) || named->second.isEmpty())
+            line(u"artist", author.name);
+        else if (named->first == u"translator")
+            line(u"meta", QStringLiteral("translator ") + author.name);
+        else
+            line(named->first, author.name);
+    }
+    if (!details.copyright.isEmpty())
+        line(u"copyright", details.copyright);
+    if (!details.ccliNumber.isEmpty())
+        line(u"ccli", details.ccliNumber);
+    for (const SongbookEntry &book : details.songbooks)
+        line(u"meta", QStringLiteral("songbook ") + songbookText(book));
+    if (details.tempo > 0)
+        line(u"tempo", QString::number(details.tempo));
+    if (!details.timeSignature.isEmpty())
+        line(u"time", details.timeSignature);
+    if (details.year > 0)
+        line(u"year", QString::number(details.year));
+    return out;
 }
 
 // A capo's fret, 1 to 11; 0 for anything else.
@@ -198,10 +276,16 @@ private:
             finishSection();
             m_section.label = d.value.isEmpty() ? QStringLiteral("Chorus") : d.value;
             finishSection();
+        } else if (d.name == u"meta") {
+            // "{meta: artist Someone}" says what "{artist: Someone}" says.
+            const qsizetype blank = d.value.indexOf(u' ');
+            if (blank > 0)
+                apply({d.value.left(blank).toLower(), d.value.sliced(blank + 1).trimmed()});
+        } else if (readDetail(d.name, d.value, &m_song.details)) {
         } else if (d.name.startsWith(u"comment") || d.name == u"highlight" ||
                    d.name == u"subtitle" || d.name == u"artist" || d.name == u"composer" ||
                    d.name == u"lyricist" || d.name == u"arranger" || d.name == u"album" ||
-                   d.name == u"copyright" || d.name == u"year") {
+                   d.name == u"copyright" || d.name == u"year" || d.name == u"ccli") {
             if (!d.value.isEmpty())
                 m_song.notes.append(d.value);
         } else if (d.name == u"capo" && capoOf(d.value) > 0) {
@@ -298,6 +382,7 @@ QString writeChordPro(const ExchangeSong &song)
         out += QStringLiteral("{duration: %1:%2}\n")
                    .arg(song.durationSeconds / 60)
                    .arg(song.durationSeconds % 60, 2, 10, QLatin1Char('0'));
+    out += detailDirectives(song.details);
     for (const QString &note : song.notes)
         out += QStringLiteral("{comment: ") + note + QStringLiteral("}\n");
     for (const SongSection &section : song.sections) {

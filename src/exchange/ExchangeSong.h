@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChordGrammar.h"
+#include "SongDetails.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,7 @@ struct ExchangeSong
     QStringList notes;
     int capo = 0;            // frets; 0 none
     int durationSeconds = 0; // the time autoscroll takes; 0 none given
+    SongDetailValues details;
     QList<SongSection> sections;
     // What the reader could not take as it stood, one sentence each, for the import preview.
     QStringList problems;

@@ -179,7 +179,8 @@ private:
     {
         while (m_xml.readNextStartElement()) {
             const QStringView name = m_xml.name();
-            if (name == u"titles" || name == u"authors" || name == u"comments") {
+            SongDetailValues &details = m_song.details;
+            if (name == u"titles" || name == u"comments") {
                 const bool titles = name == u"titles";
                 while (m_xml.readNextStartElement()) {
                     const QString text = elementText();
@@ -188,16 +189,69 @@ private:
                     else if (!titles && !text.isEmpty())
                         m_song.notes.append(text);
                 }
+            } else if (name == u"authors") {
+                while (m_xml.readNextStartElement()) {
+                    const QString type = m_xml.attributes().value(QLatin1String("type")).toString();
+                    const QString text = elementText();
+                    if (!text.isEmpty())
+                        details.authors.append(
+                            {text, type == u"words" || type == u"music" || type == u"translation"
+                                       ? type
+                                       : QString()});
+                }
+            } else if (name == u"songbooks") {
+                while (m_xml.readNextStartElement()) {
+                    const QXmlStreamAttributes attributes = m_xml.attributes();
+                    const SongbookEntry book{
+                        attributes.value(QLatin1String("name")).toString().trimmed(),
+                        attributes.value(QLatin1String("entry")).toString().trimmed()};
+                    m_xml.skipCurrentElement();
+                    if (!book.songbook.isEmpty())
+                        details.songbooks.append(book);
+                }
             } else if (name == u"key") {
                 m_song.key = elementText();
             } else if (name == u"copyright") {
-                m_song.notes.append(elementText());
+                keepDetail(&details.copyright, elementText());
+            } else if (name == u"ccliNo") {
+                const QString number = elementText();
+                if (!number.isEmpty() &&
+                    std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+                    details.ccliNumber = number;
+                else if (!number.isEmpty())
+                    m_song.notes.append(QStringLiteral("CCLI: ") + number);
+            } else if (name == u"tempo") {
+                const bool bpm = m_xml.attributes().value(QLatin1String("type")) != u"text";
+                const QString tempo = elementText();
+                const int value = tempo.toInt();
+                if (bpm && value >= MinTempo && value <= MaxTempo)
+                    details.tempo = value;
+                else if (!tempo.isEmpty())
+                    m_song.notes.append(QStringLiteral("Tempo: ") + tempo);
+            } else if (name == u"timeSignature") {
+                keepDetail(&details.timeSignature, elementText());
+            } else if (name == u"released") {
+                const QString released = elementText();
+                const int year = released.left(4).toInt();
+                if (year > 0 && (released.size() == 4 || released.at(4) == u'-'))
+                    details.year = year;
+                else if (!released.isEmpty())
+                    m_song.notes.append(QStringLiteral("Released: ") + released);
             } else if (name == u"verseOrder") {
                 m_order = elementText().split(u' ', Qt::SkipEmptyParts);
             } else {
                 m_xml.skipCurrentElement();
             }
         }
+    }
+
+    // The first value given for a detail is kept; a later one goes to the notes.
+    void keepDetail(QString *detail, const QString &value)
+    {
+        if (detail->isEmpty())
+            *detail = value;
+        else if (!value.isEmpty())
+            m_song.notes.append(value);
     }
 
     void readLyrics()
@@ -409,10 +463,46 @@ QByteArray writeOpenLyrics(const ExchangeSong &song)
     xml.writeStartElement(QStringLiteral("titles"));
     xml.writeTextElement(QStringLiteral("title"), song.title);
     xml.writeEndElement();
+    const SongDetailValues &details = song.details;
+    if (!details.copyright.isEmpty())
+        xml.writeTextElement(QStringLiteral("copyright"), details.copyright);
+    if (!details.ccliNumber.isEmpty())
+        xml.writeTextElement(QStringLiteral("ccliNo"), details.ccliNumber);
+    if (details.year > 0)
+        xml.writeTextElement(QStringLiteral("released"), QString::number(details.year));
+    if (!details.authors.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("authors"));
+        for (const SongAuthor &author : details.authors) {
+            xml.writeStartElement(QStringLiteral("author"));
+            if (!author.part.isEmpty())
+                xml.writeAttribute(QStringLiteral("type"), author.part);
+            xml.writeCharacters(author.name);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    if (details.tempo > 0) {
+        xml.writeStartElement(QStringLiteral("tempo"));
+        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("bpm"));
+        xml.writeCharacters(QString::number(details.tempo));
+        xml.writeEndElement();
+    }
+    if (!details.timeSignature.isEmpty())
+        xml.writeTextElement(QStringLiteral("timeSignature"), details.timeSignature);
     if (!song.key.isEmpty())
         xml.writeTextElement(QStringLiteral("key"), song.key);
     if (!order.isEmpty())
         xml.writeTextElement(QStringLiteral("verseOrder"), order.join(u' '));
+    if (!details.songbooks.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("songbooks"));
+        for (const SongbookEntry &book : details.songbooks) {
+            xml.writeEmptyElement(QStringLiteral("songbook"));
+            xml.writeAttribute(QStringLiteral("name"), book.songbook);
+            if (!book.entry.isEmpty())
+                xml.writeAttribute(QStringLiteral("entry"), book.entry);
+        }
+        xml.writeEndElement();
+    }
     if (!song.notes.isEmpty()) {
         xml.writeStartElement(QStringLiteral("comments"));
         for (const QString &note : song.notes)

@@ -2,8 +2,8 @@
 
 #include "ExchangeSong.h"
 
-// What other programs keep about a song beyond its words. The library has no place for these
-// yet, so they go into the song's notes; this is the one place that decides where they go.
+// What other programs keep about a song beyond its words; this is the one place that decides
+// where they go: the song's details where it has a place for them, else its notes.
 struct SongDetails
 {
     QString alternateTitle;
@@ -15,7 +15,8 @@ struct SongDetails
     QStringList other; // further notes, each a line of its own ("Tempo: Waltz")
 };
 
-// Adds the details that are given to song's notes, one line each: "Alternate title: …",
-// "Authors: A, B", "Copyright: …", "CCLI: …", "Songbook: Name #N" (one per book), "Topics: a, b",
-// then the other lines as they stand.
+// Adds the details that are given to song: authors, copyright, a CCLI number of digits and the
+// songbooks to its details; to its notes, one line each, "Alternate title: …", a copyright or
+// CCLI number it has no place for ("Copyright: …", "CCLI: …"), "Topics: a, b", then the other
+// lines as they stand.
 void addSongDetails(ExchangeSong &song, const SongDetails &details);

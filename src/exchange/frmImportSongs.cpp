@@ -1,11 +1,12 @@
 #include "frmImportSongs.h"
 
 #include "Prompter.h"
+#include "SongDatabase.h"
 #include "SongFileImport.h"
-
 #include "StepHook.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -94,16 +95,34 @@ void frmImportSongs::cmdImport_Click()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     m_import->setAddAgain(m_chkAddAgain->isChecked());
-    const SongFileImport::Outcome outcome = m_import->store([&progress](qint64 done, qint64 total) {
+    SongFileImport::Hooks hooks;
+    hooks.progress = [&progress](qint64 done, qint64 total) {
         progress.setMaximum(int(total));
         progress.setLabelText(
             QStringLiteral("Importing: %1 of %2 songs done...").arg(done).arg(total));
         progress.setValue(int(done));
         reachedStep("song import progress");
         return !progress.wasCanceled();
-    });
+    };
+    hooks.waitForLock = [this](const QString &what) {
+        QProgressDialog wait(what.at(0).toUpper() + what.mid(1) + u'.',
+                             QStringLiteral("Stop the Import"), 0, 0, this);
+        wait.setObjectName(QStringLiteral("dlgLockWait"));
+        wait.setWindowTitle(QStringLiteral("Import Song Files"));
+        wait.setWindowModality(Qt::WindowModal);
+        wait.setMinimumDuration(0);
+        wait.show();
+        reachedStep("import waits for the library");
+        return waitForWriteLock([&wait] {
+            QCoreApplication::processEvents();
+            return !wait.wasCanceled();
+        });
+    };
+    const SongFileImport::Outcome outcome = m_import->store(hooks);
     progress.reset();
     QString text = outcome.summary;
+    if (outcome.notImported > 0)
+        text += QStringLiteral("\n\n") + outcome.lines.constLast();
     QStringList skips;
     // What went wrong, and the set lists made with the songs they lack.
     for (const QString &line : outcome.lines) {
@@ -121,8 +140,9 @@ void frmImportSongs::cmdImport_Click()
                 : QStringLiteral("\n\nThe report is in %1")
                       .arg(QDir::toNativeSeparators(outcome.reportPath));
     Prompter::tell(text,
-                   outcome.skipped + outcome.notReached > 0 ? Prompter::Icon::Exclamation
-                                                            : Prompter::Icon::Information,
+                   outcome.skipped + outcome.notReached + outcome.notImported > 0
+                       ? Prompter::Icon::Exclamation
+                       : Prompter::Icon::Information,
                    QStringLiteral("Import Song Files"));
     if (outcome.imported > 0)
         accept();

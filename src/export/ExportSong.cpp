@@ -1,5 +1,7 @@
 #include "ExportSong.h"
 
+#include "Transpose.h"
+
 #include "ChordPro.h"
 #include "OpenLyrics.h"
 #include "ProgramValues.h"
@@ -103,13 +105,17 @@ void keepChordBlanks(QTextDocument *doc)
 
 // The song in an exchange format, in a file replaced whole or not at all.
 bool exportSongFile(const Song &song, ExportKind kind, const QString &folder,
-                    QSet<QString> *takenNames)
+                    QSet<QString> *takenNames, int capo)
 {
     ExchangeSong out = exchangeSong(song);
     const SongStageValues stage = songStage(song.SongID);
-    out.capo = stage.Capo;
+    out.capo = capo >= 0 ? capo : stage.Capo;
     if (stage.DurationSeconds != DefaultSongDuration)
         out.durationSeconds = stage.DurationSeconds;
+    const std::optional<SongDetailValues> details = songDetails(song.SongID);
+    if (!details)
+        return false;
+    out.details = *details;
     const bool chordPro = kind == ExportKind::ChordPro;
     const QString path =
         folder + exportFileName(song.SongTitle,
@@ -154,7 +160,7 @@ QString exportFileName(const QString &title, const QString &extension, QSet<QStr
 }
 
 bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox *rtfWords,
-                QSet<QString> *takenNames)
+                QSet<QString> *takenNames, const SungKey &sung)
 {
     if (kind == ExportKind::Database)
         return true;
@@ -167,8 +173,12 @@ bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox 
                     QStringLiteral("The song was not found in the database (song %1); another "
                                    "program may have deleted it.")
                         .arg(songId));
+    if (!sung.key.isEmpty()) {
+        song.Words = wordsInKey(song.Words, song.SongKey, sung.key);
+        song.SongKey = sung.key;
+    }
     if (kind == ExportKind::ChordPro || kind == ExportKind::OpenLyrics)
-        return exportSongFile(song, kind, folder, takenNames);
+        return exportSongFile(song, kind, folder, takenNames, sung.capo);
     const std::optional<QString> style = styleDescription(song.SongStyleID);
     if (!style)
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SongDatabase.h"
+
 #include <QSet>
 #include <QString>
 
@@ -33,5 +35,7 @@ QString exportFileName(const QString &title, const QString &extension, QSet<QStr
 // written) when a step failed; the database kind does nothing and returns true.
 // ChordPro (".cho") and OpenLyrics (".xml") write the song in that format, as UTF-8: both panes,
 // chord lines (text in the chord colour ChordCol) folded back into chords over their words.
+// A set-list row goes out as it is sung: in sung's key (the header names it, the chords are moved
+// as the editor's transposition would store them) and, in the exchange formats, with its capo.
 bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox *rtfWords,
-                QSet<QString> *takenNames = nullptr);
+                QSet<QString> *takenNames = nullptr, const SungKey &sung = {});

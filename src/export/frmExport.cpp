@@ -64,17 +64,21 @@ QString failuresText(const QList<FailedSong> &failures, int exported)
 
 } // namespace
 
-frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent)
-    : QDialog(parent), m_lvwSongs(lvwSongs)
+frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent, Rows rows)
+    : QDialog(parent), m_lvwSongs(lvwSongs), m_rows(rows)
 {
     setObjectName(QStringLiteral("frmExport"));
-    setWindowTitle(QStringLiteral("Export Songs"));
+    setWindowTitle(rows == Rows::SetList ? QStringLiteral("Export Set List")
+                                         : QStringLiteral("Export Songs"));
     // The exchange formats add two options below the new database's name.
     constexpr int ExchangeRows = 720;
     setFixedSize(twipsToPixelsX(5415), twipsToPixelsY(3855 + ExchangeRows));
 
-    m_Frame1 = placed(new QGroupBox(QStringLiteral("Export Selected Songs To"), this), "Frame1",
-                      QRect(120, 120, 5175, 1935 + ExchangeRows));
+    m_Frame1 =
+        placed(new QGroupBox(rows == Rows::SetList ? QStringLiteral("Export Set List To")
+                                                   : QStringLiteral("Export Selected Songs To"),
+                             this),
+               "Frame1", QRect(120, 120, 5175, 1935 + ExchangeRows));
     const char *captions[ExportKindCount] = {"Rich Text Format Files (.RTF)",
                                              "Standard Text Files (.TXT)", "New Melvane Database",
                                              "ChordPro Files (.CHO)", "OpenLyrics Files (.XML)"};
@@ -160,7 +164,13 @@ void frmExport::cmdOK_Click()
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
-    const QList<int> rows = m_lvwSongs->selectedRows();
+    QList<int> rows;
+    if (m_rows == Rows::SetList) {
+        for (int row = 1; row <= m_lvwSongs->rowCount(); ++row)
+            rows.append(row);
+    } else {
+        rows = m_lvwSongs->selectedRows();
+    }
     if (rows.isEmpty()) {
         Prompter::current().message(
             QStringLiteral("No songs are selected! Select the songs to export in the song list "
@@ -178,7 +188,10 @@ void frmExport::cmdOK_Click()
         QSet<QString> takenNames;
         QList<FailedSong> failures;
         for (const int row : rows) {
-            if (ExportSong(m_lvwSongs->tag(row), kind, folder, m_rtfWords, &takenNames))
+            const SungKey sung = m_rows == Rows::SetList
+                                     ? m_lvwSongs->songModel()->songRow(row - 1).sung
+                                     : SungKey();
+            if (ExportSong(m_lvwSongs->tag(row), kind, folder, m_rtfWords, &takenNames, sung))
                 ++count;
             else
                 failures.append({m_lvwSongs->text(row), LastErrorNumber(), LastErrorDescription()});

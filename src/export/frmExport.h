@@ -23,8 +23,16 @@ class frmExport : public QDialog
 {
     Q_OBJECT
 public:
+    // Which rows of the list go out: the selected ones of the library, or every row of the set
+    // list, each as it is sung (its key and capo).
+    enum class Rows
+    {
+        Selected,
+        SetList
+    };
     // lvwSongs is read when OK is pressed; it must outlive the dialog.
-    explicit frmExport(const SongListView *lvwSongs, QWidget *parent = nullptr);
+    explicit frmExport(const SongListView *lvwSongs, QWidget *parent = nullptr,
+                       Rows rows = Rows::Selected);
 
     QRadioButton *optExport(int index) const { return m_optExport[index]; }
 
@@ -41,6 +49,7 @@ private:
     void showExportError(int number, const QString &description);
 
     const SongListView *m_lvwSongs;
+    Rows m_rows;
     QGroupBox *m_Frame1; // "Export Selected Songs To"
     QRadioButton *m_optExport[ExportKindCount];
     QLineEdit *m_txtNewDatabase;

@@ -8,7 +8,9 @@
 #include "SongDatabase.h"
 #include "SongFileImport.h"
 #include "SongFolders.h"
+#include "StepHook.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <climits>
@@ -41,6 +43,9 @@ void printLine(QTextStream &stream, const QString &line)
 {
     stream << printable(line) << Qt::endl;
 }
+
+// How long an import waits for another program that holds the library locked.
+constexpr int LockWaitMinutes = 2;
 
 // The repair is made in the window; an import into a damaged file would only add to what it
 // loses.
@@ -111,15 +116,26 @@ int importFromCommandLine(const QStringList &files, const QString &database, QTe
     }
     SongFileImport import;
     import.setAddAgain(addAgain);
-    import.read(songFilesIn(files));
-    const SongFileImport::Outcome outcome = import.store();
-    for (const QString &line : outcome.lines)
-        printLine(out, line);
+    SongFileImport::Hooks hooks;
+    // Printed as each batch is committed: after a kill, no song is stored that was not printed.
+    hooks.stored = [&out](const QStringList &lines) {
+        for (const QString &line : lines)
+            printLine(out, line);
+    };
+    hooks.waitForLock = [&err, &path](const QString &what) {
+        printLine(err, QStringLiteral("melvane: %1 (the song database %2; at most %3 minutes).")
+                           .arg(what, path)
+                           .arg(LockWaitMinutes));
+        reachedStep("import waits for the library");
+        const QDeadlineTimer deadline{std::chrono::minutes(LockWaitMinutes)};
+        return waitForWriteLock([&deadline] { return !deadline.hasExpired(); });
+    };
+    const SongFileImport::Outcome outcome = import.importFiles(songFilesIn(files), hooks);
     printLine(out, outcome.summary);
     if (outcome.reportPath.isEmpty())
         printLine(err, QStringLiteral("melvane: the report could not be written: ") +
                            outcome.reportError);
     else
         printLine(out, QStringLiteral("The report is in ") + outcome.reportPath);
-    return outcome.skipped + outcome.notReached > 0 ? 1 : 0;
+    return outcome.skipped + outcome.notReached + outcome.notImported > 0 ? 1 : 0;
 }

@@ -73,6 +73,52 @@ QString unreadableText(const QStringList &unreadable)
     return text;
 }
 
+// What a repaired copy at target holds and what could not be read for it.
+QString repairedText(const QString &target, const RepairReport &report)
+{
+    const QString incomplete =
+        report.incomplete == 0
+            ? QString()
+            : QStringLiteral(" (%1 of them incomplete, read from the library's indexes; their "
+                             "notes begin with what they lack)")
+                  .arg(report.incomplete);
+    return QStringLiteral("The repaired copy \"%1\" holds %2 songs%3, %4 song styles and %5 "
+                          "song lists.\n\n")
+               .arg(target)
+               .arg(report.songs)
+               .arg(incomplete)
+               .arg(report.styles)
+               .arg(report.lists) +
+           unreadableText(report.unreadable);
+}
+
+// Asks where to save a repaired copy of damaged, "<name> repaired.mdb" offered; "" when the user
+// declined or chose damaged itself (told).
+QString repairedCopyTarget(const QString &damaged)
+{
+    const QFileInfo file(damaged);
+    const QString target = Prompter::current().saveFile(
+        QStringLiteral("Save a Repaired Copy"), DatabaseFilter, dataFolder(),
+        file.completeBaseName() + QStringLiteral(" repaired.mdb"));
+    if (target.isEmpty())
+        return {};
+    if (QFileInfo(target).canonicalFilePath() == file.canonicalFilePath()) {
+        Prompter::tell(
+            QStringLiteral("The repaired copy cannot replace the Song Database it is made "
+                           "from; choose another name."),
+            Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
+        return {};
+    }
+    return target;
+}
+
+void tellRepairFailed()
+{
+    Prompter::tell(QStringLiteral("The repaired copy could not be saved! Error: ") +
+                       LastErrorText(),
+                   Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
+}
+
 // The songs an import skipped, at most this many named.
 constexpr qsizetype MostRefusedShown = 20;
 
@@ -127,7 +173,7 @@ QString DatabaseFiles::open()
 {
     const QString path = Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
                                                       DatabaseFilter, dataFolder());
-    return !path.isEmpty() && switchTo(path) ? path : QString();
+    return path.isEmpty() ? QString() : switchTo(path);
 }
 
 QString DatabaseFiles::openServer()
@@ -135,8 +181,7 @@ QString DatabaseFiles::openServer()
     const std::optional<ServerAddress> address = frmServerLibrary::ask(m_parent);
     if (!address)
         return {};
-    const QString location = serverAddressText(*address);
-    return switchTo(location) ? location : QString();
+    return switchTo(serverAddressText(*address));
 }
 
 QString DatabaseFiles::createNew()
@@ -176,7 +221,7 @@ QString DatabaseFiles::createNew()
     case StepResult::Done:
         break;
     }
-    if (switchTo(target))
+    if (!switchTo(target).isEmpty())
         return target;
     // The copy is of no use when it does not open (a damaged template): nothing is to change.
     QFile::remove(target);
@@ -223,37 +268,19 @@ bool DatabaseFiles::import()
 
 QString DatabaseFiles::saveRepairedCopy()
 {
-    const QString damaged = openDatabaseFile();
-    const QFileInfo file(damaged);
-    const QString target = Prompter::current().saveFile(
-        QStringLiteral("Save a Repaired Copy"), DatabaseFilter, dataFolder(),
-        file.completeBaseName() + QStringLiteral(" repaired.mdb"));
+    const QString target = repairedCopyTarget(openDatabaseFile());
     if (target.isEmpty())
         return {};
-    if (QFileInfo(target).canonicalFilePath() == damaged) {
-        Prompter::tell(QStringLiteral("The repaired copy cannot replace the open Song Database "
-                                      "itself; choose another name."),
-                       Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
-        return {};
-    }
     RepairReport report;
     if (!SaveRepairedCopy(target, &report)) {
-        Prompter::tell(QStringLiteral("The repaired copy could not be saved! Error: ") +
-                           LastErrorText(),
-                       Prompter::Icon::Exclamation, QStringLiteral("Save a Repaired Copy"));
+        tellRepairFailed();
         return {};
     }
-    const QString saved =
-        QStringLiteral("The repaired copy \"%1\" holds %2 songs, %3 song styles and %4 song "
-                       "lists.\n\n")
-            .arg(target)
-            .arg(report.songs)
-            .arg(report.styles)
-            .arg(report.lists) +
-        unreadableText(report.unreadable) + QStringLiteral("\n\nOpen the repaired copy now?");
-    if (!Prompter::ask(saved, QStringLiteral("Save a Repaired Copy")))
+    if (!Prompter::ask(repairedText(target, report) +
+                           QStringLiteral("\n\nOpen the repaired copy now?"),
+                       QStringLiteral("Save a Repaired Copy")))
         return {};
-    return switchTo(target) ? target : QString();
+    return switchTo(target);
 }
 
 QString DatabaseFiles::reportDamage(const QString &path, const QStringList &problems)
@@ -269,7 +296,28 @@ QString DatabaseFiles::reportDamage(const QString &path, const QStringList &prob
     return saveRepairedCopy();
 }
 
-bool DatabaseFiles::switchTo(const QString &path)
+QString offerRepairOfFile(const QString &path)
+{
+    if (!Prompter::ask(LastErrorDescription() +
+                           QStringLiteral("\n\nSave a repaired copy now? It holds every song, "
+                                          "style and list that can still be read, and is opened "
+                                          "in its place."),
+                       QStringLiteral("Damaged Database")))
+        return {};
+    const QString target = repairedCopyTarget(path);
+    if (target.isEmpty())
+        return {};
+    RepairReport report;
+    if (!SaveRepairedCopyOfFile(path, target, &report)) {
+        tellRepairFailed();
+        return {};
+    }
+    Prompter::tell(repairedText(target, report), Prompter::Icon::Information,
+                   QStringLiteral("Save a Repaired Copy"));
+    return target;
+}
+
+QString DatabaseFiles::switchTo(const QString &path)
 {
     // A file is checked on a connection of its own first: a file that is no song database must
     // not close the open one. A server is known only by connecting to it.
@@ -280,6 +328,10 @@ bool DatabaseFiles::switchTo(const QString &path)
         if (!isLibrary)
             opened = LibraryOpen::Failed;
     }
+    if (opened == LibraryOpen::Failed && LastErrorNumber() == DamagedHeader) {
+        const QString repaired = offerRepairOfFile(path);
+        return repaired.isEmpty() ? QString() : switchTo(repaired);
+    }
     if (opened == LibraryOpen::Opened)
         opened = openLibraryAsking(path);
     if (opened != LibraryOpen::Opened && !isDatabaseOpen()) {
@@ -289,15 +341,15 @@ bool DatabaseFiles::switchTo(const QString &path)
         setErrorRecord(number, description);
     }
     if (opened == LibraryOpen::Cancelled)
-        return false;
+        return {};
     if (opened == LibraryOpen::Failed) {
         Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") +
                            LastErrorText(),
                        Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
-        return false;
+        return {};
     }
     programValues().DatabasePath = path;
     storeSetting(SettingKey::Database, path);
     ClearMarks();
-    return true;
+    return path;
 }

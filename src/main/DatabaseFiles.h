@@ -12,6 +12,11 @@ class QWidget;
 // leave to the main window is showing the result (caption, lists, set list). A file that cannot be
 // opened as a song database changes nothing: the open library stays open, the stored path and the
 // marks stay as they were.
+// Offers a repaired copy of the library file at path that failed to open with DamagedHeader
+// (its error record still set), asking where to save it, and tells what it holds. Returns the
+// copy's path, or "" when none was saved.
+QString offerRepairOfFile(const QString &path);
+
 class DatabaseFiles
 {
 public:
@@ -51,8 +56,9 @@ public:
 
 private:
     // Opens path (a file or a server address) as the main database when it is a song database;
-    // else says why and keeps the open one.
-    bool switchTo(const QString &path);
+    // else says why and keeps the open one. A file whose header alone is damaged is offered a
+    // repaired copy, opened in its place. Returns what was opened, "" when nothing changed.
+    QString switchTo(const QString &path);
 
     bool reportIndexing(qint64 done, qint64 total);
 

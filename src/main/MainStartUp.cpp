@@ -1,6 +1,7 @@
 #include "MainStartUp.h"
 
 #include "DataFolder.h"
+#include "DatabaseFiles.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "SampleLibrary.h"
@@ -88,7 +89,12 @@ bool openStartLibrary(const QString &stored,
         const QString reason =
             path == s_firstStartFault.path ? s_firstStartFault.reason : LastErrorText();
         s_firstStartFault = {};
-        if (opened == LibraryOpen::Failed)
+        if (opened == LibraryOpen::Failed && LastErrorNumber() == DamagedHeader) {
+            if (const QString repaired = offerRepairOfFile(path); !repaired.isEmpty()) {
+                path = repaired;
+                continue;
+            }
+        } else if (opened == LibraryOpen::Failed)
             Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") + reason,
                            Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
         path =

@@ -38,7 +38,7 @@ void SongListCommands::loadChosen()
     }
     const int songListId = m_lists->entryData(entry);
     // Rows that are the list's own songs lose nothing to it.
-    if (isUnsavedSetList(songIds(), songListId) &&
+    if (isUnsavedSetList(setListItems(m_setList->rows()), songListId) &&
         !mayDiscardRows(QStringLiteral("Load the Song List ") + m_lists->itemText(entry) +
                         QStringLiteral(" in its place?"))) {
         const QSignalBlocker blocker(m_lists);
@@ -121,17 +121,9 @@ void SongListCommands::choose(int songListId)
     m_chosenId = m_lists->currentIndex() > 0 ? m_lists->entryData(m_lists->currentIndex()) : 0;
 }
 
-QList<int> SongListCommands::songIds() const
-{
-    QList<int> ids;
-    for (int row = 1; row <= m_setList->rowCount(); ++row)
-        ids.append(m_setList->tag(row));
-    return ids;
-}
-
 bool SongListCommands::hasUnsavedRows() const
 {
-    return isUnsavedSetList(songIds(), m_chosenId);
+    return isUnsavedSetList(setListItems(m_setList->rows()), m_chosenId);
 }
 
 bool SongListCommands::mayDiscardRows(const QString &what) const

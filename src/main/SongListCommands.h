@@ -38,8 +38,6 @@ private:
     void fillLists(int selectId);
     // Adds a stored list and chooses it; its id, or 0 after telling the user adding failed.
     int addAndChoose(const QString &name);
-    // The set list's songs, in order.
-    QList<int> songIds() const;
 
     ComboBox *m_lists;
     SongListView *m_setList;

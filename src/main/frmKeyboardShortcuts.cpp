@@ -11,6 +11,7 @@ namespace {
 
 const QString MainWindow = QStringLiteral("Main Window");
 const QString SongView = QStringLiteral("Song View");
+const QString SetList = QStringLiteral("Set List");
 
 // A menu caption as it reads: without its access-key marks and its "...".
 QString plainCaption(QString caption)
@@ -61,6 +62,13 @@ QList<ShortcutEntry> keyboardShortcuts()
                                 plainCaption(command.caption)});
         }
     }
+    // Typed in the set list, on its selected rows; the stored songs stay as they are.
+    entries.append({
+        {SetList, QStringLiteral("+"), QStringLiteral("Sing a semitone higher")},
+        {SetList, QStringLiteral("\u2212"), QStringLiteral("Sing a semitone lower")},
+        {SetList, QStringLiteral("L"),
+         QStringLiteral("Sing in the key offered: the one the song was last sung in")},
+    });
     entries.append(songViewKeys());
     return entries;
 }

@@ -1,6 +1,7 @@
 #include "frmPerform.h"
 
 #include "AlphaTabBar.h"
+#include "BandSession.h"
 #include "ComboBox.h"
 #include "DataFolder.h"
 #include "DatabaseFiles.h"
@@ -16,6 +17,7 @@
 #include "Prompter.h"
 #include "SearchField.h"
 #include "SetListBuilder.h"
+#include "SetListKeyMenu.h"
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "SongFileImport.h"
@@ -24,6 +26,7 @@
 #include "SongListView.h"
 #include "SongPreview.h"
 #include "SongViewScreenMenu.h"
+#include "SungKeyDelegate.h"
 #include "Twips.h"
 #include "Version.h"
 #include "WrapCheckBox.h"
@@ -105,6 +108,16 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     m_library = std::make_unique<LibraryBrowser>(m_lvwSongs, m_cboSongStyles, m_tabAlpha,
                                                  m_txtSearch, m_lvwSongList);
     m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
+    // The key column takes a key in place; the song itself is not touched.
+    m_lvwSongList->songModel()->setKeysEditable(true);
+    m_lvwSongList->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed);
+    m_lvwSongList->setItemDelegateForColumn(1, new SungKeyDelegate(
+                                                   [this](int row, const QString &key) {
+                                                       m_setListBuilder->setKey(row, key);
+                                                       m_setListDraftDelay->start();
+                                                   },
+                                                   m_lvwSongList));
     m_songListCommands = std::make_unique<SongListCommands>(m_cboSongList, m_lvwSongList);
     m_databaseFiles = std::make_unique<DatabaseFiles>(this);
     m_libraryCheck = new IntegrityCheck(this);
@@ -182,7 +195,7 @@ void frmPerform::buildControls(QWidget *inner)
 
     m_lvwSongList = new SongListView(inner);
     m_lvwSongList->setObjectName(QStringLiteral("lvwSongList"));
-    m_lvwSongList->setHeadings(headings, {3000, 0, 2000, 0});
+    m_lvwSongList->setHeadings(headings, {2500, 1300, 1600, 0});
     m_lvwSongList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvwSongList->setDragEnabled(true);
     m_lvwSongList->viewport()->setAcceptDrops(true);
@@ -268,6 +281,8 @@ void frmPerform::buildMenus()
     m_mnContext = new QMenu(this);
     m_mnContext->setObjectName(QStringLiteral("mnContext"));
     m_actions->fillMenu(m_mnContext, contextMenuCommands());
+    m_mnSetListContext = new SetListKeyMenu(
+        m_setListBuilder.get(), [this] { m_setListDraftDelay->start(); }, this);
 
     // Delete acts on the library only: typed anywhere else it must not delete a song.
     QAction *mnEditDelete = findChild<QAction *>(QStringLiteral("mnEditDelete"));
@@ -277,6 +292,18 @@ void frmPerform::buildMenus()
     m_cmdPerform->setToolTip(withShortcut(m_cmdPerform->toolTip(),
                                           m_actions->shortcutOf(&frmPerform::cmdPerform_Click)));
     m_actions->showShortcutsInTooltips(m_tbButtons);
+
+    QAction *bandView = findChild<QAction *>(QStringLiteral("mnOptionsBandView"));
+    bandView->setCheckable(true);
+    BandSession &band = bandSession();
+    // Left on at the last run and now refused (the port taken): said once the window is up.
+    if (band.restore() && !band.isOn())
+        QTimer::singleShot(0, this, [error = band.lastError()] {
+            Prompter::current().message(error, QMessageBox::Ok, Prompter::Icon::Exclamation,
+                                        QStringLiteral("Band View"));
+        });
+    bandView->setChecked(band.isOn());
+    connect(&band, &BandSession::switchedOn, bandView, &QAction::setChecked);
 
     // Switches: the menu shows their state, kept in the settings.
     for (const auto &option : OptionSwitches) {
@@ -289,6 +316,12 @@ void frmPerform::buildMenus()
 void frmPerform::mnFileExport_Click()
 {
     frmExport dialog(m_lvwSongs, this);
+    dialog.exec();
+}
+
+void frmPerform::mnFileExportSetList_Click()
+{
+    frmExport dialog(m_lvwSongList, this, frmExport::Rows::SetList);
     dialog.exec();
 }
 
@@ -354,6 +387,26 @@ void frmPerform::mnOptionsCapoShowsSounding_Click()
 void frmPerform::mnOptionsSongViewScreen_Click()
 {
     m_songViewScreens->popup(menuBar()->mapToGlobal(menuBar()->rect().bottomLeft()));
+}
+
+void frmPerform::mnOptionsBandView_Click()
+{
+    BandSession &band = bandSession();
+    if (!band.isOn()) {
+        QString error;
+        if (band.start(error))
+            return;
+    } else {
+        band.stop();
+        return;
+    }
+    // Says why it did not start, where the network and port are chosen.
+    band.showJoining(this);
+}
+
+void frmPerform::mnOptionsBandJoin_Click()
+{
+    bandSession().showJoining(this);
 }
 
 void frmPerform::mnOptionsCapo_Click()
@@ -465,6 +518,11 @@ bool frmPerform::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::RightButton && m_lvwSongs->rowCount() > 0)
             m_mnContext->popup(mouse->globalPosition().toPoint());
     } else if (watched == m_lvwSongList->viewport() &&
+               event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton && !m_lvwSongList->selectedRows().isEmpty())
+            m_mnSetListContext->popup(mouse->globalPosition().toPoint());
+    } else if (watched == m_lvwSongList->viewport() &&
                (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
                 event->type() == QEvent::Drop)) {
         if (setListDragEvent(static_cast<QDropEvent *>(event)))
@@ -479,8 +537,37 @@ bool frmPerform::eventFilter(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
+        if (setListKey(key))
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmPerform::setListKey(QKeyEvent *key)
+{
+    // + and - (either keyboard's) move the selected rows' key; L takes the key offered.
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const std::function<void()> steps[] = {
+        [this] { m_setListBuilder->stepSelectedKeys(1); },
+        [this] { m_setListBuilder->stepSelectedKeys(-1); },
+        [this] { m_setListBuilder->takeOfferedKeys(); },
+    };
+    int step = -1;
+    if (key->key() == Qt::Key_Plus)
+        step = 0;
+    else if (key->key() == Qt::Key_Minus)
+        step = 1;
+    else if (key->key() == Qt::Key_L && !(key->modifiers() & Qt::ShiftModifier))
+        step = 2;
+    if (step < 0)
+        return false;
+    if (key->type() == QEvent::KeyPress) {
+        steps[step]();
+        m_setListDraftDelay->start();
+    }
+    key->accept();
+    return true;
 }
 
 bool frmPerform::setListDragEvent(QDropEvent *event)
@@ -540,7 +627,7 @@ bool frmPerform::startUp(AboutBox about, const std::optional<SetListDraft> &carr
 SetListDraft frmPerform::currentSetList() const
 {
     return {programValues().DatabasePath, m_songListCommands->chosenListId(),
-            m_setListBuilder->songIds()};
+            setListItems(m_lvwSongList->rows())};
 }
 
 void frmPerform::keepSetListDraft()
@@ -562,10 +649,10 @@ void frmPerform::offerSetListDraft()
     const std::optional<SetListDraft> kept = storedSetListDraft();
     if (!kept || kept->library != programValues().DatabasePath)
         return;
-    const qsizetype count = kept->songIds.size();
+    const qsizetype count = kept->items.size();
     const QString songs =
         count == 1 ? QStringLiteral("1 song") : QString::number(count) + QStringLiteral(" songs");
-    if (isUnsavedSetList(kept->songIds, kept->songListId) &&
+    if (isUnsavedSetList(kept->items, kept->songListId) &&
         Prompter::ask(QStringLiteral("The set list of the last session (%1) was not saved as a "
                                      "song list. Bring it back?")
                           .arg(songs),
@@ -577,7 +664,7 @@ void frmPerform::offerSetListDraft()
 
 void frmPerform::showSetList(const SetListDraft &draft)
 {
-    if (m_setListBuilder->showSongs(draft.songIds))
+    if (m_setListBuilder->showSongs(draft.items))
         m_songListCommands->choose(draft.songListId);
 }
 

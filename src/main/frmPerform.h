@@ -20,6 +20,7 @@ class QAction;
 class QCheckBox;
 class QDropEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -91,6 +92,8 @@ public:
     void importSongFiles(const QStringList &paths);
     void mnFileExit_Click();
     void mnFileExport_Click();
+    // The set list's songs, each in the key it is sung in.
+    void mnFileExportSetList_Click();
     void mnFilePrint_Click();
     // The print preview of what the print window would print with its last choices.
     void mnFilePrintPreview_Click();
@@ -103,6 +106,9 @@ public:
     // Opens the choice of the song view's screen, the Options menu's submenu, under the menu bar.
     void mnOptionsSongViewScreen_Click();
     void mnOptionsUsageReport_Click();
+    // Turns the band view on or off; a failure to start shows the band view's dialog with it.
+    void mnOptionsBandView_Click();
+    void mnOptionsBandJoin_Click();
     void tbButtons_ButtonClick(const QString &key);
     // Unloads this window and shows the song library window in its place.
     void showSongEditor();
@@ -152,6 +158,8 @@ private:
     // Library rows dropped on the set list join it there; set-list rows dropped on it move there.
     // False for a drag of anything else.
     bool setListDragEvent(QDropEvent *event);
+    // A key typed in the set list that changes its rows' keys; true when it was one.
+    bool setListKey(QKeyEvent *key);
     // The check of the library at path found these problems (none: it is sound). A damaged
     // library still open becomes read-only, and the user is told and offered a repaired copy.
     void libraryChecked(const QString &path, const QStringList &problems);
@@ -184,6 +192,7 @@ private:
     QLabel *m_lblZoom;
     ComboBox *m_cboFontZoom;
     QMenu *m_mnContext;
+    QMenu *m_mnSetListContext;
     SongViewScreenMenu *m_songViewScreens;
     std::unique_ptr<MainActions> m_actions;
     std::unique_ptr<LibraryBrowser> m_library;

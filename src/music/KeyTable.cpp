@@ -48,6 +48,56 @@ QString NoteOfKey(const QString &keyName)
     return keyName.left(2).trimmed();
 }
 
+namespace {
+
+// The pitch of a key's note, counted upward from A as NoteTable counts; -1 for a key of the key
+// table that names none, and for any other text.
+int keySemitone(const QString &keyName)
+{
+    const QString note = NoteOfKey(keyName);
+    if (note.isEmpty() || note[0] < u'A' || note[0] > u'G' || !KeyNames().contains(keyName))
+        return -1;
+    int semitone = -1;
+    for (const NoteRow &row : NoteTable)
+        if (row.Note == note.left(1))
+            semitone = row.Semitone;
+    if (note.size() == 2)
+        semitone += note[1] == u'#' ? 1 : -1;
+    return (semitone + 12) % 12;
+}
+
+} // namespace
+
+QString transpositionNote(const QString &keyName)
+{
+    const int semitone = keySemitone(keyName);
+    if (semitone < 0)
+        return {};
+    const QString note = NoteOfKey(keyName);
+    for (const NoteRow &row : NoteTable)
+        if (row.Note == note)
+            return note;
+    for (const NoteRow &row : NoteTable)
+        if (row.Semitone == semitone)
+            return row.Note;
+    return {};
+}
+
+QString keyStepped(const QString &keyName, int semitones)
+{
+    const int semitone = keySemitone(keyName);
+    if (semitone < 0)
+        return {};
+    const int target = ((semitone + semitones) % 12 + 12) % 12;
+    // Counted upward from A, as NoteTable counts.
+    static const QStringList major = {u"A"_s,  u"Bb"_s, u"B"_s, u"C"_s,  u"Db"_s, u"D"_s,
+                                      u"Eb"_s, u"E"_s,  u"F"_s, u"F#"_s, u"G"_s,  u"Ab"_s};
+    static const QStringList minor = {u"A"_s,  u"Bb"_s, u"B"_s, u"C"_s,  u"C#"_s, u"D"_s,
+                                      u"Eb"_s, u"E"_s,  u"F"_s, u"F#"_s, u"G"_s,  u"G#"_s};
+    return keyName.endsWith(u"Minor") ? minor.at(target) + u" Minor"_s
+                                      : major.at(target) + u" Major"_s;
+}
+
 void FillKeyCombo(ComboBox *combo)
 {
     combo->clearEntries();

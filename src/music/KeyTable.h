@@ -26,6 +26,16 @@ const QStringList &FontSizes();
 // The result need not be a note name ("Unknown Key" gives "Un").
 QString NoteOfKey(const QString &keyName);
 
+// The note the editor's transposition lists stand on for a key: its own note where NoteTable
+// names it, else the note of the same pitch there ("Cb Major": "B"); "" for a key that names no
+// note ("Unknown Key").
+QString transpositionNote(const QString &keyName);
+
+// The key a number of semitones (up, or down when negative) from keyName, major staying major and
+// minor minor, spelt as the key is commonly written (Bb and F# major, C# and G# minor); "" for a
+// key that names no note ("Unknown Key").
+QString keyStepped(const QString &keyName, int semitones);
+
 // Each fill removes all entries first. Selections are made through ComboBox::selectEntry, so the
 // drop-down's click handler runs as for a user's choice.
 void FillKeyCombo(ComboBox *combo);  // selects "Unknown Key"

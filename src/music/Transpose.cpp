@@ -2,6 +2,8 @@
 
 #include "ComboBox.h"
 #include "KeyTable.h"
+#include "Rtf.h"
+#include "SongPanes.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -71,6 +73,12 @@ QString TransposeChord(const QString &fromNote, const QString &toNote, const QSt
 void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
                        const QString &toNote)
 {
+    transposeBlocks(doc, marking, fromNote, toNote, 0, doc->blockCount());
+}
+
+void transposeBlocks(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
+                     const QString &toNote, int firstBlock, int endBlock)
+{
     struct Replacement
     {
         int position;
@@ -79,7 +87,9 @@ void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &
     };
     // The roots of every chord (isChord: never a word in the chord colour), read before any change.
     std::vector<Replacement> replacements;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    int number = firstBlock;
+    for (QTextBlock block = doc->findBlockByNumber(firstBlock);
+         block.isValid() && number < endBlock; block = block.next(), ++number) {
         for (const LineToken &token : lineTokens(block, marking)) {
             if (!token.isChord())
                 continue;
@@ -119,6 +129,35 @@ void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &
         cursor.insertText(it->text, format);
     }
     cursor.endEditBlock();
+}
+
+void transposeToKey(QTextDocument *doc, const QString &storedKey, const QString &key,
+                    ChordMarking marking, int firstBlock, int endBlock)
+{
+    const QString from = transpositionNote(storedKey);
+    const QString to = transpositionNote(key);
+    if (storedKey != key && !from.isEmpty() && !to.isEmpty())
+        transposeBlocks(doc, marking, from, to, firstBlock,
+                        endBlock < 0 ? doc->blockCount() : endBlock);
+}
+
+QString wordsInKey(const QString &words, const QString &storedKey, const QString &key)
+{
+    if (storedKey == key || transpositionNote(storedKey).isEmpty() ||
+        transpositionNote(key).isEmpty())
+        return words;
+    const SongPanes panes = splitSongWords(words);
+    QString moved[2];
+    const QString *stored[2] = {&panes.left, &panes.right};
+    for (int i = 0; i < 2; ++i) {
+        if (stored[i]->isEmpty())
+            continue;
+        QTextDocument doc;
+        readRtf(*stored[i], &doc);
+        transposeToKey(&doc, storedKey, key);
+        moved[i] = QString::fromLatin1(writeRtf(&doc));
+    }
+    return joinSongWords(moved[0], moved[1]);
 }
 
 void TransposeWords(QTextEdit *left, QTextEdit *right, ChordMarking marking, ComboBox *cboFromKey,

@@ -18,6 +18,20 @@ QString TransposeChord(const QString &fromNote, const QString &toNote, const QSt
 // new root keeps the format of the old root's first character. One undo step.
 void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
                        const QString &toNote);
+// The same on the blocks from firstBlock up to (not including) endBlock only.
+void transposeBlocks(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
+                     const QString &toNote, int firstBlock, int endBlock);
+
+// The chords of doc (marked as marking says) moved from storedKey to key as the editor's
+// transposition would store them, each key taken by its transpositionNote(); nothing changes when
+// the keys are the same or either names no note. endBlock -1: to the end.
+void transposeToKey(QTextDocument *doc, const QString &storedKey, const QString &key,
+                    ChordMarking marking = {}, int firstBlock = 0, int endBlock = -1);
+
+// Stored words (one or two RTF documents joined by the pane separator) with their chords moved
+// from storedKey to key as transposeToKey() moves them; the words as they are when that moves
+// nothing.
+QString wordsInKey(const QString &words, const QString &storedKey, const QString &key);
 
 // The editor's transpose command: both panes from cboFromKey's note to cboToKey's, carets to the
 // start, then cboFromKey takes cboToKey's position.

@@ -1,5 +1,7 @@
 #include "PrintSong.h"
 
+#include "Transpose.h"
+
 #include "ChordColour.h"
 #include "ChordMeasure.h"
 #include "Printer.h"
@@ -219,7 +221,7 @@ QList<QList<PrintedLine>> paginate(const QList<LineGroup> &groups, int perPage)
 
 void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKey,
                const QString &SongStyle, const QString &SongWords, const QString &SongNotes,
-               bool PrintNotes, bool PrintChords, int PrintCopies)
+               bool PrintNotes, bool PrintChords, int PrintCopies, const QString &StoredKey)
 {
     const BusyCursor busy;
     QString heading = SongTitle;
@@ -231,6 +233,10 @@ void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKe
     QTextDocument right;
     readRtf(panes.left, &left);
     readRtf(panes.right, &right);
+    if (!StoredKey.isEmpty()) {
+        for (QTextDocument *pane : {&left, &right})
+            transposeToKey(pane, StoredKey, SongKey);
+    }
 
     const double width = printer.pageWidth() - SongLeft;
     QList<LineGroup> groups;

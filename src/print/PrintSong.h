@@ -14,9 +14,11 @@ class Printer;
 // chord colour; without PrintChords they are left out, and so are lines of only blanks. A line
 // wider than the page wraps at a space; a chord line wraps with the words line under it, at the
 // same place, and the two stay on one page. A section label is not left at the foot of a page.
+// With StoredKey the words are stored in that key and print in SongKey, their chords as the
+// editor's transposition would store them.
 void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKey,
                const QString &SongStyle, const QString &SongWords, const QString &SongNotes,
-               bool PrintNotes, bool PrintChords, int PrintCopies);
+               bool PrintNotes, bool PrintChords, int PrintCopies, const QString &StoredKey = {});
 
 // One song of a set list as the band's sheet shows it.
 struct SetListSheetEntry

@@ -172,9 +172,11 @@ void frmPrint::printItems(Printer &printer, int copies)
         QList<SetListSheetEntry> songs;
         for (const SongRow &row : std::as_const(m_sources.setListRows)) {
             const std::optional<Song> song = findSongToShow(row.tag);
+            // In the key and with the capo the set list sings it in.
             if (song)
                 songs.append(
-                    {song->SongTitle, song->SongKey, songStage(row.tag).Capo, song->Notes});
+                    {song->SongTitle, row.sung.key.isEmpty() ? song->SongKey : row.sung.key,
+                     row.sung.capo >= 0 ? row.sung.capo : songStage(row.tag).Capo, song->Notes});
         }
         PrintContentsPage(printer, songs, m_sources.songListName, copies);
     }
@@ -199,6 +201,9 @@ void frmPrint::printRow(Printer &printer, const SongRow &row, int copies)
     const std::optional<Song> song = findSongToShow(row.tag);
     if (!song)
         return;
-    PrintSong(printer, song->SongTitle, song->SongKey, row.sub2, song->Words, song->Notes,
-              m_chkPrintDetails->isChecked(), m_chkPrintChords->isChecked(), copies);
+    // A set-list row prints in the key it is sung in; the library's rows have none of their own.
+    PrintSong(printer, song->SongTitle, row.sung.key.isEmpty() ? song->SongKey : row.sung.key,
+              row.sub2, song->Words, song->Notes, m_chkPrintDetails->isChecked(),
+              m_chkPrintChords->isChecked(), copies,
+              row.sung.key.isEmpty() ? QString() : song->SongKey);
 }

@@ -36,6 +36,44 @@ bool isFitToScreen(const QString &text)
     return text == FitToScreen;
 }
 
+bool shownSongAt(const QList<SongRow> &list, int row, const PerformanceOptions &options,
+                 ShownSong &shown)
+{
+    const int n = int(list.size());
+    if (row < 1 || row > n)
+        return false;
+    const SongRow &item = list.at(row - 1);
+    shown = ShownSong();
+    if (row < n) {
+        const SongRow &next = list.at(row);
+        const QString nextKey = sungKeyName(next);
+        shown.NextSong = nextKey.isEmpty()
+                             ? next.text
+                             : next.text + QStringLiteral(" (in ") + nextKey + QLatin1Char(')');
+        shown.NextSongID = next.tag;
+    }
+    Song song;
+    if (FindSong(item.tag, song) <= 0)
+        return false;
+    shown.SongTitle = song.SongTitle;
+    // In the row's key: the stored words stay as they are.
+    shown.SongKey = item.sung.key.isEmpty() ? song.SongKey : item.sung.key;
+    shown.StoredKey = item.sung.key.isEmpty() ? QString() : song.SongKey;
+    shown.SongStyle = item.sub2;
+    shown.SongWords = song.Words;
+    shown.SongNotes = song.Notes;
+    shown.FontZoom = options.fontZoom;
+    shown.FitToScreen = options.fitToScreen;
+    shown.PedalToNext = options.pedalToNext;
+    const SongStageValues stage = songStage(item.tag);
+    shown.Capo = item.sung.capo >= 0 ? item.sung.capo : stage.Capo;
+    shown.SongID = item.tag;
+    shown.DurationSeconds = stage.DurationSeconds;
+    shown.ShowSoundingChords = options.showSoundingChords;
+    shown.EnableJump = true;
+    return true;
+}
+
 bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, QWidget *parent)
 {
     PerformanceValues values;
@@ -58,32 +96,12 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
         values.CurrentSongIndex = i;
         const SongRow &row = list.at(i - 1);
         ShownSong shown;
-        if (i < n) {
-            shown.NextSong = list.at(i).text;
-            shown.NextSongID = list.at(i).tag;
-        }
-
-        Song song;
-        if (FindSong(row.tag, song) > 0) {
-            shown.SongTitle = song.SongTitle;
-            shown.SongKey = song.SongKey;
-            shown.SongStyle = row.sub2;
-            shown.SongWords = song.Words;
-            shown.SongNotes = song.Notes;
-            shown.FontZoom = options.fontZoom;
-            shown.FitToScreen = options.fitToScreen;
-            shown.PedalToNext = options.pedalToNext;
-            const SongStageValues stage = songStage(row.tag);
-            shown.Capo = stage.Capo;
-            shown.SongID = row.tag;
-            shown.DurationSeconds = stage.DurationSeconds;
-            shown.ShowSoundingChords = options.showSoundingChords;
-            shown.EnableJump = true;
+        if (shownSongAt(list, i, options, shown)) {
             ViewSong(shown, options.backColour, values, parent);
             if (values.ViewResult == 0)
                 break;
             if (options.autoUsed && values.ViewResult == 1)
-                MarkUsed(row.tag, UsageMarking::Performance);
+                MarkUsed(row.tag, UsageMarking::Performance, shown.SongKey);
         }
         // The end counts as reached only when the last song was left without a jump back.
         if (i == n && values.JumpTarget == -1)

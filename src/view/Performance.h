@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QWidget;
+struct ShownSong;
 
 // How a performance runs, as the main window's controls and settings say.
 struct PerformanceOptions
@@ -32,6 +33,11 @@ QStringList displayZoomEntries();
 // The FontZoom of a "+ N pt" entry; 0 for any other text.
 int fontZoomFromText(const QString &text);
 bool isFitToScreen(const QString &text);
+
+// The song at 1-based row of list as the performance shows it; false when row is outside the
+// list or its song cannot be read.
+bool shownSongAt(const QList<SongRow> &list, int row, const PerformanceOptions &options,
+                 ShownSong &shown);
 
 // The performance loop run by the main window's Perform button: shows every song of the set list
 // from the start row, follows jumps and marks songs shown long enough as used when automatic

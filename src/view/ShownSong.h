@@ -8,8 +8,11 @@
 struct ShownSong
 {
     QString SongTitle;
-    // As lists show it, e.g. "G Major".
+    // The key the song is shown in, as lists show it, e.g. "G Major".
     QString SongKey;
+    // The key the words are stored in, when they are shown in another (SongKey): the chords then
+    // show as the editor's transposition would store them. "" shows the words as stored.
+    QString StoredKey;
     QString SongStyle;
     // The stored words: one or two RTF documents joined by the pane separator.
     QString SongWords;

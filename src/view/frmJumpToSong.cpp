@@ -20,7 +20,7 @@ frmJumpToSong::frmJumpToSong(PerformanceValues &values, QWidget *parent)
     m_lvwSongList->setObjectName(QStringLiteral("lvwSongList"));
     m_lvwSongList->setHeadings({QStringLiteral("Title"), QStringLiteral("Key"),
                                 QStringLiteral("Style"), QStringLiteral("Notes")},
-                               {3000, 0, 2000, 0});
+                               {3000, 1000, 2000, 0});
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setDefault(true);
@@ -47,7 +47,7 @@ frmJumpToSong::frmJumpToSong(PerformanceValues &values, QWidget *parent)
     QList<SongListView::Row> rows;
     rows.reserve(values.SongList.size());
     for (const SongRow &row : values.SongList)
-        rows.append({row.tag, row.text, {}, row.sub2, {}});
+        rows.append({row.tag, row.text, sungKeyText(row), row.sub2, {}});
     m_lvwSongList->setRows(rows);
     ShowMarks(m_lvwSongList);
     const int current = values.CurrentSongIndex;

@@ -8,9 +8,11 @@
 #include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "ShownKey.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongViewLayout.h"
+#include "SongViewObserver.h"
 #include "SongViewScreen.h"
 #include "SongWords.h"
 #include "Twips.h"
@@ -117,6 +119,18 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_cmdJump->setToolTip(QStringLiteral("Show Song List"));
     m_cmdJump->setAutoDefault(false);
 
+    // The band view's address and code, at hand while the band joins.
+    m_cmdBand = new QPushButton(QStringLiteral("Band"), this);
+    m_cmdBand->setObjectName(QStringLiteral("cmdBand"));
+    m_cmdBand->setToolTip(QStringLiteral("How the band joins the band view"));
+    m_cmdBand->setAutoDefault(false);
+    m_cmdBand->setVisible(songViewObserver() != nullptr);
+    connect(m_cmdBand, &QPushButton::clicked, this, [this] {
+        if (SongViewObserver *observer = songViewObserver())
+            observer->showJoining(this);
+        m_cmdNext->setFocus();
+    });
+
     m_cmdNext = new QPushButton(NextSongCaption, this);
     m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
     m_cmdNext->setDefault(true);
@@ -159,6 +173,7 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_lblKeysHint->hide();
 
     // Often enough for a steady glide; every tick places the words anew from the time.
+    m_shownKey = new ShownKey(this);
     m_tmrScroll = new QTimer(this);
     m_tmrScroll->setObjectName(QStringLiteral("tmrScroll"));
     m_tmrScroll->setInterval(40);
@@ -182,6 +197,9 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     connect(m_tmrClock, &QTimer::timeout, this, &frmShowSong::tmrClock_Timer);
     connect(m_tmrUsed, &QTimer::timeout, this, &frmShowSong::tmrUsed_Timer);
     m_tmrClock->start();
+    // Page turns, pedal, arrows and autoscroll all move the scroll bar.
+    connect(m_rtfWords->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &frmShowSong::reportShownLine);
 
     // Key preview: the view sees every key before the control that has the focus.
     installEventFilter(this);
@@ -228,6 +246,13 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, m_zoom);
     const ProgramValues &colours = programValues();
+    // A set-list row's own key first: the capo shapes are those of the key sung in. A long song
+    // moves the rest of its chords once shown; with a capo or at Fit to Screen, which read the
+    // whole song now, all at once.
+    m_shownKey->start(song.StoredKey.isEmpty()
+                          ? QList<QTextDocument *>()
+                          : QList<QTextDocument *>{m_rtfWords->document(), m_rtfWords2->document()},
+                      song.StoredKey, song.SongKey, song.Capo > 0 || m_fitToScreen);
     for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
         showCapoChords(pane->document(), song.SongKey, song.Capo, song.ShowSoundingChords);
         // Last: the capo finds chords by their stored colour.
@@ -239,6 +264,10 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     m_wordsPoints = commonPointSize(m_rtfWords->document());
     m_measureLeft = m_fitToScreen ? zoomedSizes(m_rtfWords->document()) : nullptr;
     m_measureRight = m_fitToScreen && twoPanes ? zoomedSizes(m_rtfWords2->document()) : nullptr;
+
+    m_shownBlock = 0;
+    if (SongViewObserver *observer = songViewObserver())
+        observer->songShown(song, m_values);
 
     m_lblNotes->setText(QStringLiteral("Notes: ") + song.SongNotes);
     m_pedalToNext = song.PedalToNext && song.NextSongID != 0;
@@ -344,6 +373,18 @@ void frmShowSong::zoomWords(int points)
         zoomDocument(m_rtfWords2->document(), points);
 }
 
+void frmShowSong::reportShownLine()
+{
+    SongViewObserver *observer = songViewObserver();
+    if (!observer)
+        return;
+    const int block = m_rtfWords->cursorForPosition(QPoint(0, 0)).blockNumber();
+    if (block == m_shownBlock)
+        return;
+    m_shownBlock = block;
+    observer->lineShown(block);
+}
+
 void frmShowSong::applyLayout()
 {
     const SongViewLayout layout = songViewLayout(pixelsToTwipsX(width()), pixelsToTwipsY(height()),
@@ -381,9 +422,18 @@ void frmShowSong::applyLayout()
         m_cmdJump->setGeometry(jump);
     }
     m_cmdJump->raise();
+    QRect band = m_cmdJump->geometry();
+    band.setWidth(jumpMetrics.horizontalAdvance(m_cmdBand->text()) +
+                  2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_cmdBand) +
+                  2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_cmdBand));
+    band.moveRight(m_cmdJump->geometry().left() - 5);
+    m_cmdBand->setFont(m_cmdJump->font());
+    m_cmdBand->setGeometry(band);
+    m_cmdBand->raise();
     // Over the next-song line, short of the jump button, which stays at hand.
     QRect hintRect = twipsToPixels(layout.lblNextSong.toRect());
-    hintRect.setRight(std::min(hintRect.right(), m_cmdJump->geometry().left() - 5));
+    const QPushButton *leftButton = !m_cmdBand->isHidden() ? m_cmdBand : m_cmdJump;
+    hintRect.setRight(std::min(hintRect.right(), leftButton->geometry().left() - 5));
     m_lblPedalHint->setGeometry(hintRect);
     m_lblPedalHint->raise();
     QRect scrollRect = twipsToPixels(layout.lblNotes.toRect());
@@ -660,6 +710,9 @@ void frmShowSong::tmrClock_Timer()
 
 bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && m_shownKey->isPending() &&
+        (watched == m_rtfWords->viewport() || watched == m_rtfWords2->viewport()))
+        m_shownKey->continueAfterShown(ChordMarking{programValues().ChordCol});
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     // The first key shows the keys are found.

@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class RichTextBox;
+class ShownKey;
 struct PerformanceValues;
 struct ShownSong;
 
@@ -59,6 +60,8 @@ private:
     // Places the controls for the window's own client size, which on a desktop is less than the
     // screen's (panels, frame).
     void applyLayout();
+    // Tells the observer the line now at the top of the words, when it changed.
+    void reportShownLine();
     // Scrolls the words, both panes together; false for a key that does not scroll. The page
     // keys turn a page, and at Fit to Screen the arrows do too.
     bool scrollWords(int key);
@@ -95,6 +98,7 @@ private:
     QLabel *m_lblNotes;
     QLabel *m_lblNextSong;
     QPushButton *m_cmdJump;
+    QPushButton *m_cmdBand;
     QPushButton *m_cmdNext;
     QTimer *m_tmrClock;
     QTimer *m_tmrUsed;
@@ -136,8 +140,12 @@ private:
     QSize m_fittedLeft;
     QSize m_fittedRight;
     QString m_songTitle;
+    // The block of the left pane last reported at the top of the words.
+    int m_shownBlock = 0;
     // " (in KEY - STYLE style)", shown whole after the title.
     QString m_titleDetails;
+    // A set-list row's key, moved into the words as they are shown.
+    ShownKey *m_shownKey;
 };
 
 // The title line: the title, shortened in the middle when needed, so that details always show

@@ -8,6 +8,8 @@
 #include "Twips.h"
 
 #include <QListWidget>
+#include <QSet>
+#include <memory>
 
 namespace {
 
@@ -66,16 +68,31 @@ bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, cons
     view->setColumnHidden(SongListModel::FoundColumn, text.isEmpty());
     if (text.isEmpty())
         return FillSongView(view, styleId, prefix);
-    std::optional<QList<SongRow>> rows = searchSongRows(styleId, prefix, text, 0, SearchPageSize);
-    if (!rows) {
+    // A number typed is first a hymn's number in a songbook or a CCLI number: those songs come
+    // first, and are not listed again among the songs that hold the number in their text.
+    std::optional<QList<SongRow>> numbered = numberedSongRows(styleId, prefix, text);
+    std::optional<QList<SongRow>> found = searchSongRows(styleId, prefix, text, 0, SearchPageSize);
+    if (!numbered || !found) {
         view->clearRows();
         return false;
     }
+    QSet<int> numberedIds;
+    for (const SongRow &row : std::as_const(*numbered))
+        numberedIds.insert(row.tag);
+    // The rows of the text's search left out so far, which the offsets of later pages count.
+    auto leftOut = std::make_shared<int>(0);
+    const auto withoutNumbered = [numberedIds, leftOut](QList<SongRow> page) {
+        *leftOut += int(page.removeIf(
+            [&numberedIds](const SongRow &row) { return numberedIds.contains(row.tag); }));
+        return page;
+    };
     SongListModel::MoreRows more;
-    if (rows->size() == SearchPageSize) {
-        more = [styleId, prefix, text](int offset) {
-            QList<SongRow> page = searchSongRows(styleId, prefix, text, offset, SearchPageSize)
-                                      .value_or(QList<SongRow>());
+    if (found->size() == SearchPageSize) {
+        const int first = int(numbered->size());
+        more = [styleId, prefix, text, first, leftOut, withoutNumbered](int offset) {
+            QList<SongRow> page = withoutNumbered(
+                searchSongRows(styleId, prefix, text, offset - first + *leftOut, SearchPageSize)
+                    .value_or(QList<SongRow>()));
             QList<int> songIds;
             for (const SongRow &row : page)
                 songIds.append(row.tag);
@@ -85,7 +102,8 @@ bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, cons
             return page;
         };
     }
-    view->setRows(std::move(*rows), std::move(more));
+    QList<SongRow> rows = *numbered + withoutNumbered(*found);
+    view->setRows(std::move(rows), std::move(more));
     return true;
 }
 
@@ -140,10 +158,14 @@ bool FillSongListCombo(ComboBox *combo, int selectId, const QString &selectText)
 bool SaveSongListItems(const SongListView *view, int songListId)
 {
     QList<int> songIds;
+    QList<SungKey> keys;
     songIds.reserve(view->rowCount());
-    for (int row = 1; row <= view->rowCount(); ++row)
-        songIds.append(view->tag(row));
-    return saveSongListItems(songListId, songIds);
+    keys.reserve(view->rowCount());
+    for (const SongRow &row : view->rows()) {
+        songIds.append(row.tag);
+        keys.append(row.sung);
+    }
+    return saveSongListItems(songListId, songIds, keys);
 }
 
 bool FillSongListItems(SongListView *view, int songListId)

@@ -24,6 +24,18 @@ const QString &columnText(const SongRow &r, int column)
     }
 }
 
+// A set list's row shows in its key column the key it is sung in, and a key offered beside the
+// song's own.
+QString shownText(const SongRow &r, int column)
+{
+    if (column == 1 && !r.offeredKey.isEmpty())
+        return sungKeyText(r) + QStringLiteral("  (last sung in ") + r.offeredKey +
+               QStringLiteral(": L)");
+    if (column == 1 && !r.sung.isSongsOwn())
+        return sungKeyText(r);
+    return columnText(r, column);
+}
+
 } // namespace
 
 int SongListModel::rowCount(const QModelIndex &parent) const
@@ -43,12 +55,12 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     const SongRow &r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return columnText(r, index.column());
+        return shownText(r, index.column());
     case Qt::ToolTipRole:
         // A field shown cut is read whole only when its tooltip is asked for.
         if (index.column() < FoundColumn && (r.elided & (1 << index.column())))
             return songRowFullText(r.tag, index.column()).value_or(columnText(r, index.column()));
-        return columnText(r, index.column());
+        return shownText(r, index.column());
     case Qt::ForegroundRole:
         return fromWinColour(r.colour);
     case Qt::UserRole:
@@ -70,7 +82,10 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags SongListModel::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+    if (!index.isValid())
+        return flags;
+    return flags | Qt::ItemIsDragEnabled |
+           (m_keysEditable && index.column() == 1 ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 
 bool SongListModel::removeRows(int row, int count, const QModelIndex &parent)

@@ -51,6 +51,8 @@ public:
     // One colour per row, in row order; a single change notification for the whole list.
     void setColours(const QList<int> &colours);
     void setHeadings(const QStringList &headings);
+    // The key column can be edited (a set list's rows, sung in a key of their own).
+    void setKeysEditable(bool editable) { m_keysEditable = editable; }
 
 private:
     // The permutation that sorts rows by the current sort column.
@@ -61,4 +63,5 @@ private:
     int m_sortColumn = -1; // -1: the order rows were given in
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QStringList m_headings;
+    bool m_keysEditable = false;
 };

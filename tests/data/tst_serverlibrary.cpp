@@ -2,11 +2,14 @@
 #include "ServerAddress.h"
 #include "ServerWatchdog.h"
 #include "SongDatabase.h"
+#include "SongFileImport.h"
 #include "SongUsage.h"
 #include "StepHook.h"
 #include "TempDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -98,6 +101,7 @@ private slots:
     void usageNamesTheLatestTitle();
     void statementsHaveATimeLimit();
     void stalledServerIsCutOff();
+    void stalledServerStopsAnImportToldOnce();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -351,9 +355,60 @@ void TestServerLibrary::stalledServerIsCutOff()
     QCOMPARE(song.SongKey, u"G"_s);
 }
 
+// A server that stalls under an import stops it with one message that says how many songs went
+// in, not one per song.
+void TestServerLibrary::stalledServerStopsAnImportToldOnce()
+{
+    QVERIFY(m_db->open());
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.append(m_db->folder() + u"/song%1.cho"_s.arg(i));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"{title: Song %1}\n[C]Words\n"_s.arg(i).toUtf8());
+    }
+    // The whole server stops: this connection's process and the one that takes new connections,
+    // so that connecting again does not help either.
+    QSqlQuery backend(mainDatabase());
+    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
+    const pid_t pid = backend.value(0).toInt();
+    backend.finish();
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        QSKIP("The server runs on another machine: it cannot be stopped from here.");
+    pid_t server = 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("PPid:"))
+            server = line.mid(5).trimmed().toInt();
+    }
+    QVERIFY(server > 1);
+    setServerWatchdogLimit(200);
+    QCOMPARE(::kill(server, SIGSTOP), 0);
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    const auto resume = qScopeGuard([pid, server] {
+        ::kill(pid, SIGCONT);
+        ::kill(server, SIGCONT);
+        setServerWatchdogLimit(ServerWatchdogLimitMs);
+    });
+
+    QStringList lines;
+    SongFileImport::Hooks hooks;
+    hooks.stored = [&lines](const QStringList &batch) { lines += batch; };
+    SongFileImport import;
+    const SongFileImport::Outcome outcome = import.importFiles(paths, hooks);
+    QCOMPARE(outcome.imported, 0);
+    QCOMPARE(outcome.notImported, 3);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(u"The server of the song library"_s) &&
+                 lines.first().endsWith(u"0 songs went in; the 3 files from there on were not "
+                                        "imported."_s),
+             qPrintable(lines.first()));
+}
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The import converts songs with the fonts' measures, which want a GUI application.
+    QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--leader"))
         return runLeader(arguments.mid(2));

@@ -3,12 +3,14 @@
 #include "ListFills.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongUsage.h"
 #include "TempDatabase.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -54,6 +56,9 @@ private slots:
     void namesAreStoredAsTyped();
     void fillSongListComboSelects_data();
     void fillSongListComboSelects();
+    void keysStayWithTheirRows();
+    void keysOfAListRewrittenWithoutThemAreGone();
+    void usageHistoryKeepsTheKeySung();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -262,6 +267,76 @@ void TestSongLists::fillSongListComboSelects()
     QCOMPARE(combo.count(), 4);
     QCOMPARE(combo.currentIndex(), selected);
     QCOMPARE(clicks.size(), selected >= 0 ? 1 : 0);
+}
+
+// Each row's key and capo come back with the row they were saved with, also when a row before it
+// is left out (its song deleted); a list saved again or deleted takes its keys with it.
+void TestSongLists::keysStayWithTheirRows()
+{
+    const SungKey inE{QStringLiteral("E Major"), -1};
+    const SungKey capo2{QString(), 2};
+    const SungKey both{QStringLiteral("Bb Minor"), 0};
+    QVERIFY(saveSongListItems(1, {3, 1, 2, 4}, {inE, {}, capo2, both}));
+    QVERIFY(saveSongListItems(2, {1}, {inE}));
+    QVERIFY(DeleteSong(3));
+    std::optional<QList<SongRow>> rows = songListRows(1);
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 3);
+    QCOMPARE(rows->at(0).sung, SungKey());
+    QCOMPARE(rows->at(1).sung, capo2);
+    QCOMPARE(rows->at(2).sung, both);
+    QCOMPARE(sungKeyText(rows->at(1)), QStringLiteral("D, capo 2"));
+    QCOMPARE(sungKeyText(rows->at(2)), QStringLiteral("Bb Minor"));
+
+    // Saved again without keys: the rows are sung in their own.
+    QVERIFY(saveSongListItems(1, {4, 2}));
+    rows = songListRows(1);
+    QCOMPARE(rows->at(0).sung, SungKey());
+    QCOMPARE(rows->at(1).sung, SungKey());
+    QVERIFY(DeleteSongList(2));
+    QSqlQuery left(QSqlDatabase::database(mainConnectionName()));
+    QVERIFY(left.exec(QStringLiteral("SELECT COUNT(*) FROM SongListKeys")) && left.next());
+    QCOMPARE(left.value(0).toInt(), 0);
+}
+
+// A program that knows nothing of the keys saves the list as before: its rows then come back in
+// their songs' own keys, never in the keys of the rows they replaced.
+void TestSongLists::keysOfAListRewrittenWithoutThemAreGone()
+{
+    QVERIFY(saveSongListItems(1, {1, 2},
+                              {{QStringLiteral("E Major"), 3}, {QStringLiteral("F Major"), -1}}));
+    QVERIFY(m_db->runElsewhere(
+        {QStringLiteral("DELETE FROM SongListItems WHERE SongListID = 1"),
+         QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (1, 1)"),
+         QStringLiteral("INSERT INTO SongListItems (SongListID, SongID) VALUES (1, 2)")}));
+    const std::optional<QList<SongRow>> rows = songListRows(1);
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 2);
+    QCOMPARE(rows->at(0).sung, SungKey());
+    QCOMPARE(rows->at(1).sung, SungKey());
+}
+
+void TestSongLists::usageHistoryKeepsTheKeySung()
+{
+    const QDateTime day(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc());
+    QCOMPARE(lastSungKey(1), std::optional(QString()));
+    QVERIFY(addSongUsage(1, day, UsageMarking::Performance, QStringLiteral("E Major")));
+    QVERIFY(addSongUsage(1, day.addDays(1), UsageMarking::ByHand));
+    QVERIFY(addSongUsage(2, day, UsageMarking::Performance, QStringLiteral("F Major")));
+    // Marked by hand: the song's own key then.
+    QCOMPARE(lastSungKey(1), std::optional(QStringLiteral("C")));
+    QCOMPARE(lastSungKey(2), std::optional(QStringLiteral("F Major")));
+    // A program that records no key leaves the last key recorded.
+    QVERIFY(m_db->runElsewhere({QStringLiteral("INSERT INTO SongUsage (SongID, SongTitle, UsedAt,"
+                                               " MarkedBy) VALUES (2, 'B', '2026-03-05 10:00:00',"
+                                               " 'Hand')")}));
+    QCOMPARE(lastSungKey(2), std::optional(QStringLiteral("F Major")));
+    const std::optional<QList<UsageCount>> counts = usageCounts(day, day.addDays(3));
+    QVERIFY(counts);
+    QMap<int, QString> keys;
+    for (const UsageCount &count : *counts)
+        keys.insert(count.songId, count.lastKey);
+    QCOMPARE(keys, (QMap<int, QString>{{1, QStringLiteral("C")}, {2, QStringLiteral("F Major")}}));
 }
 
 QTEST_MAIN(TestSongLists)

@@ -169,6 +169,7 @@ private slots:
     void cancelStoresNothing();
     void unchangedWindowClosesAtOnce();
     void okWithoutChangesOnlyCloses();
+    void detailsAreCheckedSavedAndAskedAbout();
 
 private:
     frmEditSong *editor()
@@ -736,13 +737,18 @@ void TestEditSong::everyButtonHasItsOwnAltKey()
         QVERIFY2(b->focusPolicy() & Qt::TabFocus, qPrintable(b->objectName()));
         ++buttons;
     }
-    QCOMPARE(buttons, 12);
-    // The labels lead to their boxes with keys of their own.
+    QCOMPARE(buttons, 13);
+    // The labels lead to their boxes with keys of their own. The details part, reached by its
+    // button's key, has too many boxes for the letters left: some of its labels have none.
+    const QWidget *details = child<QWidget>("songDetails");
     for (QLabel *l : m_window->findChildren<QLabel *>()) {
         const QString key = QKeySequence::mnemonic(l->text()).toString();
         if (l->objectName() == u"cmdColour")
             continue;
-        QVERIFY2(!key.isEmpty() && l->buddy(), qPrintable(l->objectName()));
+        QVERIFY2(l->buddy(), qPrintable(l->text()));
+        if (key.isEmpty() && details->isAncestorOf(l))
+            continue;
+        QVERIFY2(!key.isEmpty(), qPrintable(l->objectName()));
         QVERIFY2(!keys.contains(key), qPrintable(l->objectName() + u' ' + key));
         keys.insert(key);
     }
@@ -1252,6 +1258,53 @@ void TestEditSong::okWithoutChangesOnlyCloses()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(songCount(), 1);
     QVERIFY(m_prompter->asked().isEmpty());
+}
+
+void TestEditSong::detailsAreCheckedSavedAndAskedAbout()
+{
+    editor()->prepareEdit(1);
+    const int collapsed = m_window->height();
+    QWidget *details = child<QWidget>("songDetails");
+    QVERIFY(details->isHidden());
+    child<QPushButton>("cmdDetails")->click();
+    QVERIFY(details->isVisible());
+    QVERIFY(m_window->height() > collapsed);
+    // The design's controls keep their places above it.
+    QVERIFY(child<QPushButton>("cmdOK")->geometry().bottom() < details->geometry().top());
+    child<QLineEdit>("txtAuthors")->setText(u"Reginald Heber (words), J. B. Dykes (music)"_s);
+    child<QLineEdit>("txtCcli")->setText(u"1156"_s);
+    child<QLineEdit>("txtSongbooks")->setText(u"Hymns Ancient & Modern #160; Mission Praise"_s);
+    child<QLineEdit>("txtTempo")->setText(u"12"_s);
+    child<QLineEdit>("txtTime")->setText(u"3/4"_s);
+    // Letters never reach a number's box.
+    QTest::keyClicks(child<QLineEdit>("txtCcli"), u"x"_s);
+    QCOMPARE(child<QLineEdit>("txtCcli")->text(), u"1156"_s);
+
+    m_prompter->answerMessage(QMessageBox::Ok);
+    click("cmdOK");
+    QCOMPARE(lastQuestion().text, u"The tempo must be from 20 to 400 beats a minute."_s);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->focusWidget(), child<QLineEdit>("txtTempo"));
+    child<QLineEdit>("txtTempo")->setText(u"92"_s);
+    click("cmdOK");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    SongDetailValues expected;
+    expected.authors = {{u"Reginald Heber"_s, u"words"_s}, {u"J. B. Dykes"_s, u"music"_s}};
+    expected.ccliNumber = u"1156"_s;
+    expected.songbooks = {{u"Hymns Ancient & Modern"_s, u"160"_s}, {u"Mission Praise"_s, {}}};
+    expected.tempo = 92;
+    expected.timeSignature = u"3/4"_s;
+    QCOMPARE(*songDetails(1), expected);
+
+    // Opened again, they are there, and a change to them alone is a change to the song.
+    editor()->prepareEdit(1);
+    QCOMPARE(child<QLineEdit>("txtSongbooks")->text(),
+             u"Hymns Ancient & Modern #160; Mission Praise"_s);
+    child<QLineEdit>("txtCopyright")->setText(u"Public domain"_s);
+    m_prompter->answerMessage(QMessageBox::Yes);
+    click("cmdCancel");
+    QCOMPARE(lastQuestion().text, u"Discard the changes to this song?"_s);
+    QCOMPARE(*songDetails(1), expected);
 }
 
 QTEST_MAIN(TestEditSong)

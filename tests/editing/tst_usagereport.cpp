@@ -128,13 +128,14 @@ void TestUsageReport::countsOverARange_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("a month: both end days whole, the days around out")
         << QDate(2024, 3, 1) << QDate(2024, 3, 31)
-        << QStringList{"AMAZING GRACE|2|2024-03-31", "BE STILL|1|2024-03-15"};
-    QTest::newRow("the first day alone")
-        << QDate(2024, 3, 1) << QDate(2024, 3, 1) << QStringList{"AMAZING GRACE|1|2024-03-01"};
+        << QStringList{"AMAZING GRACE|2|2024-03-31|C Major", "BE STILL|1|2024-03-15|C Major"};
+    QTest::newRow("the first day alone") << QDate(2024, 3, 1) << QDate(2024, 3, 1)
+                                         << QStringList{"AMAZING GRACE|1|2024-03-01|C Major"};
     QTest::newRow("the last day alone, of 23 hours")
-        << QDate(2024, 3, 31) << QDate(2024, 3, 31) << QStringList{"AMAZING GRACE|1|2024-03-31"};
-    QTest::newRow("across the month's start")
-        << QDate(2024, 2, 29) << QDate(2024, 3, 1) << QStringList{"AMAZING GRACE|2|2024-03-01"};
+        << QDate(2024, 3, 31) << QDate(2024, 3, 31)
+        << QStringList{"AMAZING GRACE|1|2024-03-31|C Major"};
+    QTest::newRow("across the month's start") << QDate(2024, 2, 29) << QDate(2024, 3, 1)
+                                              << QStringList{"AMAZING GRACE|2|2024-03-01|C Major"};
     QTest::newRow("to before from") << QDate(2024, 3, 2) << QDate(2024, 3, 1) << QStringList{};
     QTest::newRow("nothing sung") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << QStringList{};
 }
@@ -152,18 +153,19 @@ void TestUsageReport::countsOverARange()
     QCOMPARE(shown(*report(from, to)), rows);
 }
 
+// The title and the key of the latest use in the range.
 void TestUsageReport::titleOfTheLatestUseAndOfADeletedSong()
 {
     addSongs({"BE STIL", "GONE"});
     sing(1, "2024-03-03 10:00:00");
     sing(2, "2024-03-03 10:05:00");
-    QVERIFY(SaveSong(QStringLiteral("BE STILL"), QStringLiteral("C Major"), {}, {}, 0, 1));
+    QVERIFY(SaveSong(QStringLiteral("BE STILL"), QStringLiteral("D Major"), {}, {}, 0, 1));
     sing(1, "2024-03-10 10:00:00");
     QVERIFY(DeleteSong(2));
     QCOMPARE(shown(*report(QDate(2024, 3, 1), QDate(2024, 3, 31))),
-             (QStringList{"BE STILL|2|2024-03-10", "GONE|1|2024-03-03"}));
+             (QStringList{"BE STILL|2|2024-03-10|D Major", "GONE|1|2024-03-03|C Major"}));
     QCOMPARE(shown(*report(QDate(2024, 3, 1), QDate(2024, 3, 5))),
-             (QStringList{"BE STIL|1|2024-03-03", "GONE|1|2024-03-03"}));
+             (QStringList{"BE STIL|1|2024-03-03|C Major", "GONE|1|2024-03-03|C Major"}));
 }
 
 void TestUsageReport::sortsByEachColumn_data()
@@ -230,11 +232,11 @@ void TestUsageReport::exportWritesTheTableAsCsv()
     QCOMPARE(q.defaultText, QStringLiteral("Song Usage 2024-03-01 to 2024-03-31.csv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("Title,Times Sung,Last Sung\r\n"
-                                        "AMAZING GRACE,1,2024-03-01\r\n"
-                                        "\"COME, THOU \"\"FOUNT\"\"\",2,2024-03-10\r\n"
+    QCOMPARE(file.readAll(), QByteArray("Title,Times Sung,Last Sung,Last Key\r\n"
+                                        "AMAZING GRACE,1,2024-03-01,C Major\r\n"
+                                        "\"COME, THOU \"\"FOUNT\"\"\",2,2024-03-10,C Major\r\n"
                                         "\xc3\x89"
-                                        "COUTE,1,2024-03-31\r\n"));
+                                        "COUTE,1,2024-03-31,C Major\r\n"));
 }
 
 void TestUsageReport::exportToAPlaceThatCannotBeWritten()
@@ -263,9 +265,10 @@ void TestUsageReport::printsAHeadingAndALinePerSong()
     const auto window = report(QDate(2024, 3, 1), QDate(2024, 3, 31));
     window->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
     QCOMPARE(m_printer->documentsEnded, 1);
-    QCOMPARE(m_printer->texts(0), (QStringList{"Song Usage 2024-03-01 to 2024-03-31",
-                                               "AMAZING GRACE - sung 1 time, last on 2024-03-05",
-                                               "BE STILL - sung 2 times, last on 2024-03-10"}));
+    QCOMPARE(m_printer->texts(0),
+             (QStringList{"Song Usage 2024-03-01 to 2024-03-31",
+                          "AMAZING GRACE - sung 1 time, last on 2024-03-05 in C Major",
+                          "BE STILL - sung 2 times, last on 2024-03-10 in C Major"}));
     QVERIFY(m_printer->lines.first().bold);
     QVERIFY(!m_printer->lines.last().bold);
 }

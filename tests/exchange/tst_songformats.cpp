@@ -83,6 +83,9 @@ private slots:
     void storedWordsBothPanes();
     void roundTrips_data();
     void roundTrips();
+    void detailsRoundTrip_data();
+    void detailsRoundTrip();
+    void detailsThatAreNoneStayInTheNotes();
     void everyKindOfFileKeepsItsChordsOnTheirSyllables_data();
     void everyKindOfFileKeepsItsChordsOnTheirSyllables();
 };
@@ -134,7 +137,8 @@ void tst_SongFormats::chordProDirectives()
             .first();
     QCOMPARE(song.title, u"Amazing Grace"_s);
     QCOMPARE(song.key, u"G"_s);
-    QCOMPARE(song.notes, QStringList({u"Newton"_s, u"Public"_s, u"Slowly"_s}));
+    QCOMPARE(song.notes, QStringList({u"Newton"_s, u"Slowly"_s}));
+    QCOMPARE(song.details.copyright, u"Public"_s);
     QCOMPARE(song.capo, 2);
     QVERIFY(!readChordPro(u"[C]Sing [Cx9z]on"_s).first().problems.isEmpty());
 }
@@ -151,7 +155,7 @@ void tst_SongFormats::chordProCapoAndDuration_data()
     // What is no fret or no time stays readable in the notes.
     QTest::newRow("no fret") << "{capo: 12}" << 0 << 0 << QStringList{"Capo: 12"};
     QTest::newRow("no time") << "{duration: 3:75}" << 0 << 0 << QStringList{"Duration: 3:75"};
-    QTest::newRow("tempo has no field") << "{tempo: 96}" << 0 << 0 << QStringList{"Tempo: 96"};
+    QTest::newRow("no tempo") << "{tempo: 1000}" << 0 << 0 << QStringList{"Tempo: 1000"};
 }
 
 void tst_SongFormats::chordProCapoAndDuration()
@@ -323,7 +327,9 @@ void tst_SongFormats::openLyrics()
     QVERIFY2(song, qPrintable(error));
     QCOMPARE(song->title, u"Great Is"_s);
     QCOMPARE(song->key, u"Eb"_s);
-    QCOMPARE(song->notes, QStringList({u"Someone"_s, u"1923"_s, u"Gently"_s, u"softly"_s}));
+    QCOMPARE(song->notes, QStringList({u"Gently"_s, u"softly"_s}));
+    QCOMPARE(song->details.authors, QList<SongAuthor>({{u"Someone"_s, {}}}));
+    QCOMPARE(song->details.copyright, u"1923"_s);
     const QString verse =
         u"[Verse 1]\nEb@0 Ab/C@13 | Great is thy faith\nBb7/D@0 | O God\n | Second part"_s;
     QCOMPARE(renderSections(song->sections), verse + u"\n--\n[Chorus]\nCm@0 | Sing\n--\n"_s +
@@ -595,6 +601,57 @@ void tst_SongFormats::roundTrips()
     // Chords that stood too close for both to be over their characters have found their places.
     QCOMPARE(renderSections(exchangeSong(again).sections), renderSections(back.first().sections));
     QVERIFY(problems.isEmpty());
+}
+
+void tst_SongFormats::detailsRoundTrip_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("ChordPro") << u"chordpro"_s;
+    QTest::newRow("OpenLyrics") << u"openlyrics"_s;
+}
+
+// Every detail a song can hold comes back from its file as it went in.
+void tst_SongFormats::detailsRoundTrip()
+{
+    QFETCH(QString, format);
+    ExchangeSong song;
+    song.title = u"Holy"_s;
+    song.key = u"D"_s;
+    song.notes = {u"Gently"_s};
+    song.sections = {{u"Verse 1"_s, {{u"Holy holy"_s, {{0, u"D"_s}}}}}};
+    song.details.authors = {{u"Reginald Heber"_s, u"words"_s},
+                            {u"John Bacchus Dykes"_s, u"music"_s},
+                            {u"Anon"_s, u"translation"_s},
+                            {u"The Band"_s, {}}};
+    song.details.copyright = u"Public domain"_s;
+    song.details.ccliNumber = u"1156"_s;
+    song.details.songbooks = {{u"Hymns Ancient & Modern"_s, u"160"_s}, {u"Mission Praise"_s, {}}};
+    song.details.tempo = 92;
+    song.details.timeSignature = u"3/4"_s;
+    song.details.year = 1826;
+    const QByteArray file =
+        format == u"chordpro" ? writeChordPro(song).toUtf8() : writeOpenLyrics(song);
+    QString error;
+    const QList<ExchangeSong> back = readSongBytes(file, u"f"_s, &error);
+    QVERIFY2(back.size() == 1, qPrintable(error));
+    QCOMPARE(back.first().details, song.details);
+    QCOMPARE(back.first().notes, song.notes);
+}
+
+// Values no detail can hold are kept in the notes, as before there were details.
+void tst_SongFormats::detailsThatAreNoneStayInTheNotes()
+{
+    const ExchangeSong chordPro = onlySong(
+        u"{t: X}\n{tempo: fast}\n{ccli: n/a}\n{album: Live}\n{meta: artist Someone}\n[C]Go"_s);
+    QCOMPARE(chordPro.notes, QStringList({u"Tempo: fast"_s, u"n/a"_s, u"Live"_s}));
+    QCOMPARE(chordPro.details.authors, QList<SongAuthor>({{u"Someone"_s, {}}}));
+    const ExchangeSong openLyrics = onlySong(
+        u"<?xml version='1.0'?><song xmlns='http://openlyrics.info/namespace/2009/song'>"
+        "<properties><titles><title>X</title></titles><tempo type='text'>moderato</tempo>"
+        "<ccliNo>none</ccliNo></properties><lyrics><verse name='v1'><lines>Go</lines></verse>"
+        "</lyrics></song>"_s);
+    QCOMPARE(openLyrics.notes, QStringList({u"Tempo: moderato"_s, u"CCLI: none"_s}));
+    QVERIFY(openLyrics.details.isEmpty());
 }
 
 void tst_SongFormats::everyKindOfFileKeepsItsChordsOnTheirSyllables_data()

@@ -11,11 +11,13 @@
 #include "SongFileImport.h"
 #include "SongListView.h"
 #include "StepHook.h"
+#include "frmImportSongs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -26,6 +28,8 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -212,19 +216,20 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
     QVERIFY(!window->windowTitle().contains(u"read only"_s));
     QCOMPARE(setList->rows().size(), setListRows.size());
 
-    // Every song is either in the copy with its words or named as unreadable; some are each.
-    const QStringList kept = firstColumn(repaired, u"SELECT SongTitle FROM Songs"_s);
-    QVERIFY2(kept.size() > SongCount / 2 && kept.size() < SongCount, qPrintable(report.first()));
+    // Every song is in the copy with its words: those of the damaged page read from the indexes,
+    // marked and counted.
+    int incomplete = 0;
     for (int i = 1; i <= SongCount; ++i) {
         Song song;
-        if (kept.contains(songTitle(i))) {
-            QCOMPARE(FindSong(i, song), 1);
-            QCOMPARE(song.Words, songWords(i));
-        } else {
-            QVERIFY2(report.first().contains(u"the song '%1'"_s.arg(songTitle(i))),
-                     qPrintable(report.first()));
-        }
+        QCOMPARE(FindSong(i, song), 1);
+        QCOMPARE(song.SongTitle, songTitle(i));
+        QCOMPARE(song.Words, songWords(i));
+        incomplete += song.Notes.startsWith(u"[Recovered in part: "_s) ? 1 : 0;
     }
+    QVERIFY(incomplete > 0 && incomplete < SongCount);
+    QVERIFY2(report.first().contains(
+                 u" holds %1 songs (%2 of them incomplete"_s.arg(SongCount).arg(incomplete)),
+             qPrintable(report.first()));
     QCOMPARE(styleDescription(1), std::optional<QString>(u"HYMN"_s));
     QCOMPARE(firstColumn(repaired, u"SELECT Description FROM SongLists"_s),
              QStringList{u"SUNDAY"_s});
@@ -521,4 +526,165 @@ void DataFaults::commandLineImportLeavesADamagedLibraryAlone()
     QVERIFY2(err.contains(u"File > Save a Repaired Copy..."_s), qPrintable(err));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// A library whose header alone was zeroed does not open, but is offered the repair at once; the
+// copy holds every song and opens in its place.
+void DataFaults::zeroedHeaderIsOfferedARepairedCopyAtStart()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase({u"HYMN"_s}, librarySongs()));
+    const QString damaged = openDatabaseFile();
+    OpenDatabase(QString());
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(QByteArray(100, '\0')), 100);
+    }
+    const QString repaired = fixture.home() + u"/repaired.mdb"_s;
+    fixture.prompter().answerMessage(QMessageBox::Yes);
+    fixture.prompter().answerSaveFile(repaired);
+    fixture.prompter().answerMessage(QMessageBox::Ok);
+    QVERIFY2(fixture.openWindow(), qPrintable(fixture.prompter().describe()));
+    QVERIFY2(messagesWith(fixture.prompter(), u"is damaged: its header"_s).size() == 1,
+             qPrintable(fixture.prompter().describe()));
+    QVERIFY(messagesWith(fixture.prompter(), u"not a song database"_s).isEmpty());
+    QVERIFY2(messagesWith(fixture.prompter(), u" holds %1 songs, 1 song styles"_s.arg(SongCount))
+                     .size() == 1,
+             qPrintable(fixture.prompter().describe()));
+    QCOMPARE(openDatabaseFile(), QFileInfo(repaired).canonicalFilePath());
+    QCOMPARE(quickCheckOf(repaired), QStringList{u"ok"_s});
+    Song song;
+    QCOMPARE(FindSong(SongCount, song), 1);
+    QCOMPARE(song.Words, songWords(SongCount));
+    fixture.deleteWindow();
+}
+
+void DataFaults::lockedLibraryImportWaitsOnce_data()
+{
+    QTest::addColumn<bool>("commandLine");
+    QTest::addColumn<bool>("lockEnds");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("window, the lock ends") << false << true << 3 << u"3 songs were imported."_s;
+    QTest::newRow("window, stopped")
+        << false << false << 0
+        << u"another program is using the song database; try again when it has finished. 0 songs "
+           "went in; the 3 files from there on were not imported."_s;
+    QTest::newRow("command line, the lock ends")
+        << true << true << 3 << u"Imported 'Song 2' from song2.cho."_s;
+}
+
+// Another program writing to the library: the import waits for it once, saying what for, then
+// goes on with every file or stops and says how many went in.
+void DataFaults::lockedLibraryImportWaitsOnce()
+{
+    QFETCH(bool, commandLine);
+    QFETCH(bool, lockEnds);
+    QFETCH(int, stored);
+    QFETCH(QString, told);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase({}, {{0, u"KEPT"_s, u"C"_s, {}, {}, 0}}));
+    const QString library = openDatabaseFile();
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.append(fixture.home() + u"/song%1.cho"_s.arg(i));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"{title: Song %1}\n[C]%2\n"_s.arg(i).arg(songWords(i)).toUtf8());
+    }
+    LockHolder holder(library, LockHolder::Kind::Writing);
+    QVERIFY(holder.holds());
+
+    SongFileImport import;
+    import.read(paths);
+    frmImportSongs preview(&import);
+    int waits = 0;
+    setStepHook([&](const char *step) {
+        if (qstrcmp(step, "import waits for the library") != 0)
+            return;
+        ++waits;
+        if (lockEnds)
+            QVERIFY(holder.release());
+        else if (auto *wait = preview.findChild<QProgressDialog *>(u"dlgLockWait"_s))
+            wait->cancel();
+    });
+    const auto unhook = qScopeGuard([] { setStepHook({}); });
+    QString out;
+    QString err;
+    if (commandLine) {
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(importFromCommandLine(paths, library, outStream, errStream), 0);
+        QCOMPARE(err.count(u"another program is writing to the song library"_s), 1);
+        QCOMPARE(out.count(u"Imported '"_s), 3);
+    } else {
+        fixture.prompter().answerMessage(QMessageBox::Ok);
+        preview.cmdImport_Click();
+        out = fixture.prompter().asked().constLast().text;
+    }
+    QCOMPARE(waits, 1);
+    QVERIFY2(out.contains(told), qPrintable(out));
+    QVERIFY(holder.release());
+    QCOMPARE(firstColumn(library, u"SELECT count(*) FROM Songs"_s),
+             QStringList{QString::number(1 + stored)});
+}
+
+int runImportChild(const QStringList &args)
+{
+    if (args.size() < 4 || args.at(0) != u"import")
+        return -1;
+    const QByteArray stopAt = args.at(2).toUtf8();
+    setStepHook([stopAt](const char *step) {
+        if (stopAt != step)
+            return;
+        std::printf("at %s\n", step);
+        std::fflush(stdout);
+        char line[16];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+    });
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return importFromCommandLine(args.mid(3), args.at(1), out, err);
+}
+
+void DataFaults::killedImportHasToldEverySongStored_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("told, not yet stored") << u"songs told"_s << 0;
+    QTest::newRow("stored") << u"songs stored"_s << 3;
+}
+
+// A command-line import killed anywhere has printed an "Imported" line for every song stored.
+void DataFaults::killedImportHasToldEverySongStored()
+{
+    QFETCH(QString, step);
+    QFETCH(int, stored);
+    QTemporaryDir dir;
+    const QString library = dir.filePath(u"library.mdb"_s);
+    QVERIFY(QFile::copy(ensureTemplate(), library));
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    QStringList arguments = {u"--child"_s, u"import"_s, library, step};
+    for (int i = 0; i < 3; ++i) {
+        arguments.append(dir.filePath(u"song%1.cho"_s.arg(i)));
+        QFile file(arguments.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"{title: Song %1}\n[C]%2\n"_s.arg(i).arg(songWords(i)).toUtf8());
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    QByteArray said;
+    while (!said.contains("at " + step.toUtf8()) && child.waitForReadyRead(120000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("at " + step.toUtf8()), said.constData());
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished());
+
+    QCOMPARE(QString::fromUtf8(said).count(u"Imported '"_s), 3);
+    QCOMPARE(quickCheckOf(library), QStringList{u"ok"_s});
+    QCOMPARE(firstColumn(library, u"SELECT count(*) FROM Songs"_s),
+             QStringList{QString::number(stored)});
 }

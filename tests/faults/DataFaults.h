@@ -23,4 +23,13 @@ private slots:
     void fullDiskImportTellsTheDisk_data();
     void fullDiskImportTellsTheDisk();
     void commandLineImportLeavesADamagedLibraryAlone();
+    void zeroedHeaderIsOfferedARepairedCopyAtStart();
+    void lockedLibraryImportWaitsOnce_data();
+    void lockedLibraryImportWaitsOnce();
+    void killedImportHasToldEverySongStored_data();
+    void killedImportHasToldEverySongStored();
 };
+
+// The child role "import LIBRARY STEP FILE...": imports the files as the command line does,
+// stopping at STEP (printing "at STEP") until its parent kills it. -1 for any other role.
+int runImportChild(const QStringList &args);

@@ -7,9 +7,12 @@
 
 using namespace Qt::StringLiterals;
 
-LockHolder::LockHolder(const QString &path)
+LockHolder::LockHolder(const QString &path, Kind kind)
 {
-    m_child.start(QCoreApplication::applicationFilePath(), {u"--child"_s, u"hold-lock"_s, path});
+    QStringList arguments = {u"--child"_s, u"hold-lock"_s, path};
+    if (kind == Kind::Writing)
+        arguments.append(u"writing"_s);
+    m_child.start(QCoreApplication::applicationFilePath(), arguments);
     while (!holds() && m_child.waitForReadyRead(60000))
         m_output += m_child.readAllStandardOutput();
 }
@@ -40,7 +43,9 @@ int runLockHolderChild(const QStringList &args)
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
         db.setDatabaseName(args.value(1));
         QSqlQuery query(db);
-        if (!db.open() || !query.exec(u"BEGIN EXCLUSIVE"_s))
+        const bool writing = args.value(2) == u"writing";
+        if (!db.open() || !query.exec(writing ? u"BEGIN IMMEDIATE"_s : u"BEGIN EXCLUSIVE"_s) ||
+            (writing && !query.exec(u"INSERT INTO SongStyles (Description) VALUES ('HELD')"_s)))
             return 1;
         std::fputs("locked\n", stdout);
         std::fflush(stdout);

@@ -6,12 +6,18 @@
 #include <QStringList>
 
 // A second program (this test program as a child) holding a database file locked with
-// BEGIN EXCLUSIVE, so that every read and write of it waits and then fails.
+// BEGIN EXCLUSIVE, so that every read and write of it waits and then fails; or as a program that
+// is writing holds it (BEGIN IMMEDIATE and a row written): reads go on, writes wait and fail.
 class LockHolder
 {
 public:
+    enum class Kind
+    {
+        Exclusive,
+        Writing
+    };
     // Waits until the child holds the lock; holds() tells whether it does.
-    explicit LockHolder(const QString &path);
+    explicit LockHolder(const QString &path, Kind kind = Kind::Exclusive);
     ~LockHolder();
     LockHolder(const LockHolder &) = delete;
     LockHolder &operator=(const LockHolder &) = delete;
@@ -25,6 +31,6 @@ private:
     QByteArray m_output;
 };
 
-// The child role "hold-lock PATH": locks, prints "locked", holds until its input closes (also
-// when its parent dies). -1 for any other role.
+// The child role "hold-lock PATH [writing]": locks, prints "locked", holds until its input closes
+// (also when its parent dies). -1 for any other role.
 int runLockHolderChild(const QStringList &args);

@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--child")) {
         const QStringList role = arguments.mid(2);
-        for (const auto &child : {runFirstStartChild, runLockHolderChild}) {
+        for (const auto &child : {runFirstStartChild, runLockHolderChild, runImportChild}) {
             const int status = child(role);
             if (status != -1)
                 return status;

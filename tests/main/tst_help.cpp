@@ -46,6 +46,7 @@ void tst_Help::shortcutsListEveryKey()
     QVERIFY(listed("Ctrl+P", "File > Print"));
     QVERIFY(listed("F5", "Song List > Perform"));
     QVERIFY(listed("F1", "Help > Contents"));
+    QVERIFY(listed("+", "Sing a semitone higher"));
     // The song view's keys, found before only by accident.
     for (const char *keys : {"S", "L", "+ or =", "\u2212", "Enter", "Esc"}) {
         QVERIFY2(std::any_of(songViewKeys().begin(), songViewKeys().end(),

@@ -289,10 +289,10 @@ void TestMainWindow::addCommandsRefuseDuplicates()
     selectRows(songs(), {3});
     click("cmdAdd");
     QCOMPARE(titles(setList()), QStringList{u"AWESOME GOD"_s});
-    // The set list shows the library row's title and style only.
+    // The set list shows the library row's title, the key it is sung in and the style, no notes.
     QCOMPARE(setList()->tag(1), 3);
+    QCOMPARE(setList()->subItem(1, 1), u"G Major"_s);
     QCOMPARE(setList()->subItem(1, 2), u"WORSHIP"_s);
-    QVERIFY(setList()->subItem(1, 1).isEmpty());
     QVERIFY(setList()->subItem(1, 3).isEmpty());
 
     // Three selected, one of them present: the other two follow in library order.
@@ -447,9 +447,9 @@ void TestMainWindow::saveListWithoutAChosenList()
     QCOMPARE(storedLists(), QStringList{u"SUNDAYS SONGS"_s});
     QCOMPARE(lists()->currentText(), u"SUNDAYS SONGS"_s);
     QCOMPARE(storedItems(lists()->entryData(lists()->currentIndex())), (QList<int>{1, 4}));
-    // The rows are kept as they were, not reloaded.
+    // The rows are kept as they were, not reloaded (which would show the notes).
     QCOMPARE(titles(setList()), (QStringList{u"AMAZING GRACE"_s, u"BLESSED BE"_s}));
-    QVERIFY(setList()->subItem(1, 1).isEmpty());
+    QVERIFY(setList()->subItem(1, 3).isEmpty());
 }
 
 void TestMainWindow::saveListDeclinedOrUnnamed_data()
@@ -881,6 +881,7 @@ void TestMainWindow::toolbarAndMenus()
                                  u"Import Song &Files..."_s,
                                  u"Import a Fol&der..."_s,
                                  u"&Export Songs..."_s,
+                                 u"Export Se&t List..."_s,
                                  u"Save a &Repaired Copy..."_s,
                                  u"-"_s,
                                  u"Printer &Setup..."_s,
@@ -909,6 +910,8 @@ void TestMainWindow::toolbarAndMenus()
                                  u"&Capo for Song..."_s,
                                  u"Show Sounding Chords &with Capo"_s,
                                  u"Song View Screen"_s,
+                                 u"&Band View on the Network"_s,
+                                 u"Band View &Address..."_s,
                                  u"-"_s,
                                  u"&Usage Report..."_s,
                                  u"&Help:"_s,

@@ -33,6 +33,15 @@ template <typename T> T *shownWindow()
     return nullptr;
 }
 
+// Rows of these songs, each sung in its own key.
+QList<SetListItem> own(std::initializer_list<int> songIds)
+{
+    QList<SetListItem> items;
+    for (const int id : songIds)
+        items.append(SetListItem{id, {}});
+    return items;
+}
+
 } // namespace
 
 // The set list as work of its own: what counts as unsaved, the questions before unsaved rows are
@@ -128,30 +137,37 @@ void TestSetList::cleanup()
 
 void TestSetList::unsavedRule_data()
 {
-    QTest::addColumn<QList<int>>("songIds");
+    using Items = QList<SetListItem>;
+    QTest::addColumn<Items>("items");
     QTest::addColumn<int>("songListId");
-    QTest::addColumn<std::optional<QList<int>>>("stored");
+    QTest::addColumn<std::optional<Items>>("stored");
     QTest::addColumn<bool>("unsaved");
 
-    const std::optional<QList<int>> unreadable;
-    const std::optional<QList<int>> threeOne = QList<int>{3, 1};
-    QTest::newRow("empty, no list") << QList<int>() << 0 << std::optional<QList<int>>() << false;
-    QTest::newRow("empty, a stored list") << QList<int>() << 5 << threeOne << false;
-    QTest::newRow("rows, no list") << QList<int>{1} << 0 << std::optional<QList<int>>() << true;
-    QTest::newRow("as stored") << QList<int>{3, 1} << 5 << threeOne << false;
-    QTest::newRow("other order") << QList<int>{1, 3} << 5 << threeOne << true;
-    QTest::newRow("one more") << QList<int>{3, 1, 2} << 5 << threeOne << true;
-    QTest::newRow("one less") << QList<int>{3} << 5 << threeOne << true;
-    QTest::newRow("list unreadable") << QList<int>{3, 1} << 5 << unreadable << true;
+    const std::optional<Items> unreadable;
+    const std::optional<Items> threeOne = own({3, 1});
+    const std::optional<Items> threeInD = Items{{3, {u"D Major"_s, -1}}, {1, {}}};
+    QTest::newRow("empty, no list") << Items() << 0 << std::optional<Items>() << false;
+    QTest::newRow("empty, a stored list") << Items() << 5 << threeOne << false;
+    QTest::newRow("rows, no list") << own({1}) << 0 << std::optional<Items>() << true;
+    QTest::newRow("as stored") << own({3, 1}) << 5 << threeOne << false;
+    QTest::newRow("other order") << own({1, 3}) << 5 << threeOne << true;
+    QTest::newRow("one more") << own({3, 1, 2}) << 5 << threeOne << true;
+    QTest::newRow("one less") << own({3}) << 5 << threeOne << true;
+    QTest::newRow("list unreadable") << own({3, 1}) << 5 << unreadable << true;
+    QTest::newRow("in another key") << *threeInD << 5 << threeOne << true;
+    QTest::newRow("back in its own key") << own({3, 1}) << 5 << threeInD << true;
+    QTest::newRow("key as stored") << *threeInD << 5 << threeInD << false;
+    QTest::newRow("a capo of its own")
+        << Items{{3, {u"D Major"_s, 2}}, {1, {}}} << 5 << threeInD << true;
 }
 
 void TestSetList::unsavedRule()
 {
-    QFETCH(QList<int>, songIds);
+    QFETCH(QList<SetListItem>, items);
     QFETCH(int, songListId);
-    QFETCH(std::optional<QList<int>>, stored);
+    QFETCH(std::optional<QList<SetListItem>>, stored);
     QFETCH(bool, unsaved);
-    QCOMPARE(isUnsavedSetList(songIds, songListId, stored), unsaved);
+    QCOMPARE(isUnsavedSetList(items, songListId, stored), unsaved);
 }
 
 void TestSetList::draftText_data()
@@ -167,6 +183,10 @@ void TestSetList::draftText_data()
     QTest::newRow("song not a number") << u"0\n1,b\n/a.mdb"_s << false;
     QTest::newRow("song id 0") << u"0\n0\n/a.mdb"_s << false;
     QTest::newRow("two lines") << u"0\n1"_s << false;
+    QTest::newRow("rows in keys of their own")
+        << u"5\n3;D Major;-1,1,2;;0,4;Bb Minor;11\n/a.mdb"_s << true;
+    QTest::newRow("a key without its capo") << u"0\n3;D Major\n/a.mdb"_s << false;
+    QTest::newRow("capo past the last fret") << u"0\n3;D Major;12\n/a.mdb"_s << false;
 }
 
 void TestSetList::draftText()
@@ -300,7 +320,7 @@ void TestSetList::closeBoxAsksAndTheNextStartOffersTheDraft()
     prompter.answerMessage(QMessageBox::Yes);
     window()->close();
     QVERIFY(!window()->isVisible());
-    const SetListDraft kept{programValues().DatabasePath, m_evening, {3, 1, 4}};
+    const SetListDraft kept{programValues().DatabasePath, m_evening, own({3, 1, 4})};
     QCOMPARE(storedSetListDraft(), std::optional(kept));
 
     // The next start offers it; Yes brings back the rows and the list they were loaded from.
@@ -330,19 +350,19 @@ void TestSetList::draftOutlivesAKilledWindow()
     selectRows(songs(), {1, 2});
     click("cmdAdd");
     QTRY_COMPARE(storedSetListDraft(),
-                 std::optional(SetListDraft{programValues().DatabasePath, 0, {1, 2}}));
+                 std::optional(SetListDraft{programValues().DatabasePath, 0, own({1, 2})}));
     m_fixture->deleteWindow();
 
     // A draft of another library is not offered, and stays.
     const QString library = readSetting(u"Database"_s);
-    storeSetListDraft({u"/elsewhere.mdb"_s, 0, {1}});
+    storeSetListDraft({u"/elsewhere.mdb"_s, 0, own({1})});
     QVERIFY(m_fixture->openWindow());
     QVERIFY(prompter.asked().isEmpty());
     QVERIFY(storedSetListDraft());
     m_fixture->deleteWindow();
 
     // No drops it for good.
-    storeSetListDraft({library, 0, {1, 2}});
+    storeSetListDraft({library, 0, own({1, 2})});
     prompter.answerMessage(QMessageBox::No);
     QVERIFY(m_fixture->openWindow());
     QCOMPARE(prompter.asked().size(), 1);
@@ -482,8 +502,9 @@ void TestSetList::rowsFollowAnEdit()
              (QStringList{u"COME THOU FOUNT"_s, u"AMAZING GRACE (NEW)"_s, u"ZION"_s}));
     QCOMPARE(setList()->subItem(2, SongListView::StyleSubItem), u"WORSHIP"_s);
     QCOMPARE(setList()->subItem(2, SongListView::KeySubItem), u"G Major"_s);
-    // A row added from the library still shows no key.
-    QCOMPARE(setList()->subItem(3, SongListView::KeySubItem), QString());
+    // A row added from the library shows the key it is sung in too, but no notes.
+    QCOMPARE(setList()->subItem(3, SongListView::KeySubItem), u"G Major"_s);
+    QCOMPARE(setList()->subItem(3, SongListView::NotesSubItem), QString());
 }
 
 QTEST_MAIN(TestSetList)

@@ -373,12 +373,13 @@ void TestShowSong::jumpDialogUsesTheSelection()
     jump.cmdOK_Click();
     QCOMPARE(m_values.JumpTarget, 2);
 
-    // The title column takes the width the style column leaves.
+    // The title column takes the width the key and style columns leave.
     jump.resize(900, 400);
     jump.show();
     QVERIFY(QTest::qWaitForWindowExposed(&jump));
     const SongListView *list = jump.lvwSongList();
-    QCOMPARE(list->columnWidth(0) + list->columnWidth(2), list->viewport()->width());
+    QCOMPARE(list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2),
+             list->viewport()->width());
 }
 
 void TestShowSong::layoutFollowsTheWindow()

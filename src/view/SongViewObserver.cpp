@@ -1,0 +1,17 @@
+#include "SongViewObserver.h"
+
+namespace {
+
+SongViewObserver *installed = nullptr;
+
+} // namespace
+
+SongViewObserver *songViewObserver()
+{
+    return installed;
+}
+
+void setSongViewObserver(SongViewObserver *observer)
+{
+    installed = observer;
+}
