@@ -134,7 +134,8 @@ int main(int argc, char *argv[])
         ++failures;
     const double before = megabytes("VmRSS:");
     timer.start();
-    const SongFileImport::Outcome outcome = SongFileImport::importFiles(paths, {});
+    SongFileImport import;
+    const SongFileImport::Outcome outcome = import.importFiles(paths, {});
     const double importSeconds = timer.nsecsElapsed() / 1e9;
     const double importPeak = megabytes("VmHWM:");
     if (outcome.imported != total || songCount() != total)

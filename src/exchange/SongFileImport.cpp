@@ -233,8 +233,11 @@ public:
     // files were all read first), the report written.
     Outcome finish(int total)
     {
-        if (!m_cancelled && outcome.notImported == 0)
-            m_import.makeSetLists(m_sets, &outcome.lines);
+        if (!m_cancelled && outcome.notImported == 0) {
+            QStringList lines;
+            m_import.makeSetLists(m_sets, &lines);
+            tell(lines);
+        }
         outcome.notReached = total > 0 ? total - m_done : m_notStored;
         if (m_cancelled)
             tell({QStringLiteral("Cancelled: %1 songs were not imported.").arg(outcome.notReached)});

@@ -73,6 +73,21 @@ QStringList storedTitles()
     return titles;
 }
 
+// The song's details as the lines the notes held before songs had details.
+QStringList detailLines(const SongDetailValues &details)
+{
+    QStringList lines;
+    if (!details.authors.isEmpty())
+        lines.append(u"Authors: "_s + authorsText(details.authors));
+    if (!details.copyright.isEmpty())
+        lines.append(u"Copyright: "_s + details.copyright);
+    if (!details.ccliNumber.isEmpty())
+        lines.append(u"CCLI: "_s + details.ccliNumber);
+    for (const SongbookEntry &book : details.songbooks)
+        lines.append(u"Songbook: "_s + songbookText(book));
+    return lines;
+}
+
 } // namespace
 
 class tst_SongImports : public QObject
@@ -176,8 +191,12 @@ void tst_SongImports::openLPSongs()
     QCOMPARE(chordCount(*song), chords);
     if (!firstLine.isEmpty())
         QCOMPARE(firstChordLine(*song), firstLine);
+    const QStringList told = song->notes + detailLines(song->details);
     for (const QString &note : notes)
-        QVERIFY2(song->notes.contains(note), qPrintable(song->notes.join(u" / ")));
+        QVERIFY2(told.contains(note), qPrintable(told.join(u" / ")));
+    // What has a detail of its own is not in the notes as well.
+    for (const QString &line : detailLines(song->details))
+        QVERIFY2(!song->notes.contains(line), qPrintable(line));
     if (!problem.isEmpty())
         QVERIFY2(song->problems.join(u' ').contains(problem),
                  qPrintable(song->problems.join(u" / ")));
@@ -322,17 +341,19 @@ void tst_SongImports::openSongDetails()
 {
     const QList<ExchangeSong> harbour = readSongFile(OpenSongs + u"/Harbour Lights"_s).songs;
     QCOMPARE(harbour.size(), 1);
-    QCOMPARE(
-        harbour.at(0).notes,
-        QStringList({u"Alternate title: Lights on the Water"_s,
-                     u"Authors: Ada Quill & Bram Oster"_s, u"Copyright: 2018 Harbour Test Music"_s,
-                     u"CCLI: 7100001"_s, u"Songbook: Harbour Book 42"_s,
-                     u"Topics: Seasons: Autumn/Harvest, Sea: Boats"_s, u"Tempo: Moderate"_s,
-                     u"Time: 4/4"_s, u"Play the bridge twice at the harvest service."_s}));
+    QCOMPARE(harbour.at(0).notes,
+             QStringList({u"Alternate title: Lights on the Water"_s,
+                          u"Topics: Seasons: Autumn/Harvest, Sea: Boats"_s, u"Tempo: Moderate"_s,
+                          u"Time: 4/4"_s, u"Play the bridge twice at the harvest service."_s}));
+    QCOMPARE(detailLines(harbour.at(0).details),
+             QStringList({u"Authors: Ada Quill & Bram Oster"_s,
+                          u"Copyright: 2018 Harbour Test Music"_s, u"CCLI: 7100001"_s,
+                          u"Songbook: Harbour Book 42"_s}));
     // Entities decoded, the number named once.
     const QList<ExchangeSong> psalm = readSongFile(OpenSongs + u"/Evening Psalm.xml"_s).songs;
     QCOMPARE(psalm.size(), 1);
-    QCOMPARE(psalm.at(0).notes,
+    QVERIFY(psalm.at(0).notes.isEmpty());
+    QCOMPARE(detailLines(psalm.at(0).details),
              QStringList({u"Authors: Jo \"Kit\" O'Neill"_s,
                           u"Copyright: © 2023 Vesper <Test> Press"_s, u"CCLI: 7100009"_s}));
 }
@@ -421,10 +442,12 @@ void tst_SongImports::cancelKeepsWhatCameIn()
     const int found = import.songCount();
     QCOMPARE(found, 25 * 13);
     QList<qint64> heard;
-    const SongFileImport::Outcome outcome = import.store([&heard](qint64 done, qint64) {
+    SongFileImport::Hooks hooks;
+    hooks.progress = [&heard](qint64 done, qint64) {
         heard.append(done);
         return false;
-    });
+    };
+    const SongFileImport::Outcome outcome = import.store(hooks);
     QCOMPARE(heard, QList<qint64>{100});
     QCOMPARE(outcome.imported, 100);
     QCOMPARE(outcome.notReached, found - 100);
