@@ -566,7 +566,8 @@ void DataFaults::lockedLibraryImportWaitsOnce_data()
     QTest::addColumn<bool>("lockEnds");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("told");
-    QTest::newRow("window, the lock ends") << false << true << 3 << u"3 songs were imported."_s;
+    QTest::newRow("window, the lock ends")
+        << false << true << 3 << u"Found 3 songs: 3 imported, 0 already there, 0 skipped."_s;
     QTest::newRow("window, stopped")
         << false << false << 0
         << u"another program is using the song database; try again when it has finished. 0 songs "
