@@ -2,10 +2,6 @@
 
 #include "SearchText.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace {
 
 // Words compared as they read: the same words laid out in other rich text are the same song.
@@ -19,14 +15,17 @@ QString plainWords(const QString &words)
 bool LibraryMatches::read(QString *error)
 {
     m_songs.clear();
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT SongTitle, SongID FROM Songs"))) {
-        *error = query.lastError().text();
+    // Through the data layer, whose statements a stalled server cannot hold for ever.
+    const std::optional<QList<SongRow>> rows = songRows(0, QStringLiteral("-"));
+    if (!rows) {
+        *error = LastErrorText();
         return false;
     }
-    while (query.next())
-        m_songs[query.value(0).toString()].append({query.value(1).toInt(), std::nullopt, {}});
+    for (const SongRow &row : *rows) {
+        const QString title =
+            row.elided & 1 ? songRowFullText(row.tag, 0).value_or(row.text) : row.text;
+        m_songs[title].append({row.tag, std::nullopt, {}});
+    }
     return true;
 }
 
@@ -44,11 +43,8 @@ const QList<LibraryMatches::Stored> &LibraryMatches::songsTitled(const QString &
             stored.words = plainWords(stored.added);
             continue;
         }
-        QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-        query.prepare(QStringLiteral("SELECT Words FROM Songs WHERE SongID = ?"));
-        query.addBindValue(stored.id);
-        stored.words =
-            query.exec() && query.next() ? plainWords(query.value(0).toString()) : QString();
+        Song read;
+        stored.words = FindSong(stored.id, read) > 0 ? plainWords(read.Words) : QString();
     }
     return *found;
 }

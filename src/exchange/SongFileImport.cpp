@@ -225,8 +225,7 @@ public:
                        outcome.notImported == 1
                            ? QStringLiteral("file")
                            : QStringLiteral("%1 files").arg(outcome.notImported),
-                       outcome.notImported == 1 ? QStringLiteral("was")
-                                                : QStringLiteral("were"))});
+                       outcome.notImported == 1 ? QStringLiteral("was") : QStringLiteral("were"))});
     }
 
     // The end: the sets made into lists, what was not reached counted (of total songs, when the
@@ -240,7 +239,8 @@ public:
         }
         outcome.notReached = total > 0 ? total - m_done : m_notStored;
         if (m_cancelled)
-            tell({QStringLiteral("Cancelled: %1 songs were not imported.").arg(outcome.notReached)});
+            tell(
+                {QStringLiteral("Cancelled: %1 songs were not imported.").arg(outcome.notReached)});
         outcome.summary = importSummary(outcome);
         outcome.reportPath =
             writeImportReport(outcome.summary, outcome.lines, &outcome.reportError);

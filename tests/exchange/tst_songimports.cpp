@@ -345,10 +345,10 @@ void tst_SongImports::openSongDetails()
              QStringList({u"Alternate title: Lights on the Water"_s,
                           u"Topics: Seasons: Autumn/Harvest, Sea: Boats"_s, u"Tempo: Moderate"_s,
                           u"Time: 4/4"_s, u"Play the bridge twice at the harvest service."_s}));
-    QCOMPARE(detailLines(harbour.at(0).details),
-             QStringList({u"Authors: Ada Quill & Bram Oster"_s,
-                          u"Copyright: 2018 Harbour Test Music"_s, u"CCLI: 7100001"_s,
-                          u"Songbook: Harbour Book 42"_s}));
+    QCOMPARE(
+        detailLines(harbour.at(0).details),
+        QStringList({u"Authors: Ada Quill & Bram Oster"_s, u"Copyright: 2018 Harbour Test Music"_s,
+                     u"CCLI: 7100001"_s, u"Songbook: Harbour Book 42"_s}));
     // Entities decoded, the number named once.
     const QList<ExchangeSong> psalm = readSongFile(OpenSongs + u"/Evening Psalm.xml"_s).songs;
     QCOMPARE(psalm.size(), 1);
