@@ -565,7 +565,13 @@ void setErrorRecord(const QSqlError &error)
         mainConnectionLost = true;
         const QString text =
             serverMessage(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-        if (serverWatchdogFired())
+        if (serverWaitCancelled())
+            setErrorRecordWithCause(
+                SqliteIoError, text,
+                QStringLiteral("You stopped waiting for the server of the song library, so the "
+                               "connection to it was closed; nothing of a change under way was "
+                               "saved. The next step connects again."));
+        else if (serverWatchdogFired())
             setErrorRecordWithCause(
                 SqliteIoError, text,
                 QStringLiteral("The server of the song library stopped answering, so the "

@@ -41,42 +41,44 @@ public:
 // One try of a statement; the error record set when it fails.
 bool tryQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    query.setForwardOnly(true);
-    const ServerWatchdog watchdog(mainDatabase());
-    if (!query.prepare(sql)) {
+    const QSqlDatabase db = mainDatabase();
+    // A server's rows all come with the statement, away from the window's thread; read one by one
+    // they would each wait for the server on it.
+    query.setForwardOnly(engineOf(db) == Engine::File);
+    const bool ran = runServerStep(db, [&] {
+        if (!query.prepare(sql))
+            return false;
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec();
+    });
+    if (!ran)
         setErrorRecord(query.lastError());
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        setErrorRecord(query.lastError());
-        return false;
-    }
-    return true;
+    return ran;
 }
 
 // A statement without values on db, watched when db is a server's.
 bool execWatched(QSqlQuery &query, const QString &sql, const QSqlDatabase &db)
 {
-    const ServerWatchdog watchdog(db);
-    return query.exec(sql);
+    return runServerStep(db, [&] { return query.exec(sql); });
 }
 
 // A connection the server dropped has no transaction left to roll back.
 void rollBack(const QSqlDatabase &db)
 {
-    const ServerWatchdog watchdog(db);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    if (!db.isOpen())
+        return;
+    QSqlQuery rollback(db);
+    execWatched(rollback, QStringLiteral("ROLLBACK"), db);
 }
 
 // A connection the server dropped while it was idle shows only when it is used. A read outside a
 // transaction, or a transaction's BEGIN, has written nothing: it is tried once more on a new
-// connection.
+// connection, unless the user stopped waiting for it.
 bool retryOnNewConnection(bool outsideTransactions)
 {
-    return outsideTransactions && mainConnectionWasLost() && reconnectIfLost();
+    return outsideTransactions && mainConnectionWasLost() && !serverWaitCancelled() &&
+           reconnectIfLost();
 }
 
 } // namespace

@@ -1,12 +1,19 @@
 #include "ServerWatchdog.h"
+#include "SongDatabase.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <ctime>
+#include <future>
 #include <libpq-fe.h>
 #include <sys/socket.h>
 
@@ -16,16 +23,50 @@ int limitMs = ServerWatchdogLimitMs;
 // The socket of the statement watched, -1 when none is; the timer's thread reads it.
 std::atomic<int> watchedSocket = -1;
 std::atomic<bool> fired = false;
+std::atomic<bool> cancelled = false;
+std::function<void(bool)> waitHook;
+int glanceMs = ServerWaitGlanceMs;
+// The step of runServerStep() under way on its own thread; only the application's thread uses it.
+std::future<bool> *stepUnderWay = nullptr;
 
-// Runs on a thread of the system's when the limit has passed: the blocked read of the statement
-// then ends at once.
-void cutOff(sigval)
+// The blocked read of the statement watched ends at once.
+void cutOffWatched()
 {
     const int socket = watchedSocket.exchange(-1);
     if (socket < 0)
         return;
     fired = true;
     ::shutdown(socket, SHUT_RDWR);
+}
+
+// Runs on a thread of the system's when the limit has passed.
+void cutOff(sigval)
+{
+    cutOffWatched();
+}
+
+// One thread, kept, so that a statement does not pay for starting one.
+QThreadPool &stepThread()
+{
+    static QThreadPool pool;
+    static const bool made = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return pool;
+}
+
+bool onApplicationThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+bool ready(const std::future<bool> &step, int ms)
+{
+    return step.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
 }
 
 // One timer for the whole run, made when first needed; false when the system gives none.
@@ -65,6 +106,7 @@ int socketOf(const QSqlDatabase &db)
 ServerWatchdog::ServerWatchdog(const QSqlDatabase &db)
 {
     fired = false;
+    cancelled = false;
     const int socket = socketOf(db);
     timer_t id;
     if (socket < 0 || !timer(&id))
@@ -88,7 +130,65 @@ bool serverWatchdogFired()
     return fired;
 }
 
+bool serverWaitCancelled()
+{
+    return cancelled;
+}
+
 void setServerWatchdogLimit(int ms)
 {
     limitMs = ms;
+}
+
+bool runServerStep(const QSqlDatabase &db, const std::function<bool()> &step)
+{
+    if (stepUnderWay) {
+        // An event handled during a wait asks for a step of its own: the connection serves one
+        // at a time.
+        stepUnderWay->wait();
+        const ServerWatchdog watchdog(db);
+        return step();
+    }
+    const ServerWatchdog watchdog(db);
+    if (!watchdog.armed() || !onApplicationThread())
+        return step();
+    QEventLoop loop;
+    std::promise<bool> result;
+    std::future<bool> done = result.get_future();
+    // Kept until the step's thread no longer touches the loop.
+    std::promise<void> finished;
+    stepThread().start([&] {
+        result.set_value(step());
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        finished.set_value();
+    });
+    stepUnderWay = &done;
+    if (!ready(done, glanceMs)) {
+        if (waitHook)
+            waitHook(true);
+        // Input and sockets wait with the step: what they would start needs the connection.
+        while (!ready(done, 0))
+            loop.exec(QEventLoop::ExcludeSocketNotifiers);
+        if (waitHook)
+            waitHook(false);
+    }
+    stepUnderWay = nullptr;
+    finished.get_future().wait();
+    return done.get();
+}
+
+void setServerWaitHook(const std::function<void(bool waiting)> &hook)
+{
+    waitHook = hook;
+}
+
+void cancelServerWait()
+{
+    cancelled = true;
+    cutOffWatched();
+}
+
+void setServerWaitGlance(int ms)
+{
+    glanceMs = ms;
 }

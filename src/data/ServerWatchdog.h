@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QSqlDatabase;
 
 // A server whose process stopped, or whose machine froze, neither ends a statement at its time
@@ -17,12 +19,24 @@ public:
     ~ServerWatchdog();
     ServerWatchdog(const ServerWatchdog &) = delete;
     ServerWatchdog &operator=(const ServerWatchdog &) = delete;
+    bool armed() const { return m_armed; }
 
 private:
     bool m_armed = false;
 };
 
-// True when the last statement watched was cut off by the watchdog.
+// True when the last statement watched was cut off by the watchdog, or by the user who stopped
+// waiting for it (then serverWaitCancelled() is true as well).
 bool serverWatchdogFired();
+bool serverWaitCancelled();
 // The limit, made shorter by tests of a stalled server.
 void setServerWatchdogLimit(int ms);
+
+// Runs step, a statement on db, under the watchdog and returns what it returns. A server's
+// statement asked for on the application's thread runs on a thread of its own while the
+// application's thread goes on with its events (windows stay drawn): once it has taken longer than
+// a glance, the wait hook is told, and cancelServerWait() ends it as a stalled one.
+bool runServerStep(const QSqlDatabase &db, const std::function<bool()> &step);
+// How long a step may take before the wait hook is told; tests make it zero.
+constexpr int ServerWaitGlanceMs = 250;
+void setServerWaitGlance(int ms);

@@ -134,6 +134,12 @@ void MarkDatabaseDamaged();
 // Called with true before a write on the open database, which may wait up to 5 s for another
 // program's lock, and with false when it is over; nested writes call it once.
 void setWriteWaitHook(const std::function<void(bool waiting)> &hook);
+// Called with true when a step on the library's server has taken longer than a glance (the
+// window goes on being drawn meanwhile and may offer to stop waiting), false when it is over.
+void setServerWaitHook(const std::function<void(bool waiting)> &hook);
+// Closes the connection of the step waited on, which then fails with that cause; the next step
+// connects again.
+void cancelServerWait();
 // True when the last failure was another program holding the open library file locked past the
 // usual wait (the engine's busy or locked result).
 bool LastErrorIsLockHeldElsewhere();

@@ -16,6 +16,7 @@
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "SearchField.h"
+#include "ServerWait.h"
 #include "SetListBuilder.h"
 #include "SetListKeyMenu.h"
 #include "Settings.h"
@@ -141,6 +142,7 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     connect(setList, &QAbstractItemModel::rowsMoved, this, setListChanged);
     connect(setList, &QAbstractItemModel::modelReset, this, setListChanged);
     setWriteWaitHook(showBusyCursorWhileWriting);
+    new ServerWait(this);
     m_actions = std::make_unique<MainActions>(this);
     buildToolbar(inner);
     buildMenus();

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <csignal>
 
@@ -102,6 +103,7 @@ private slots:
     void statementsHaveATimeLimit();
     void stalledServerIsCutOff();
     void stalledServerStopsAnImportToldOnce();
+    void waitForAStalledServerCanBeStopped();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -403,6 +405,41 @@ void TestServerLibrary::stalledServerStopsAnImportToldOnce()
                  lines.first().endsWith(u"0 songs went in; the 3 files from there on were not "
                                         "imported."_s),
              qPrintable(lines.first()));
+}
+
+// While a step waits for a stalled server, the application's events go on (its windows stay
+// drawn), the wait is told, and stopping the wait ends the step with that cause.
+void TestServerLibrary::waitForAStalledServerCanBeStopped()
+{
+    QVERIFY(m_db->open());
+    QVERIFY(SaveSong(u"KEPT"_s, u"G"_s, {}, {}, 0, 0));
+    QSqlQuery backend(mainDatabase());
+    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
+    const pid_t pid = backend.value(0).toInt();
+    backend.finish();
+    QList<bool> told;
+    setServerWaitGlance(0);
+    setServerWaitHook([&told](bool waiting) {
+        told.append(waiting);
+        // Runs only if the application's thread handles events while the step waits.
+        if (waiting && told.size() == 1)
+            QTimer::singleShot(0, [] { cancelServerWait(); });
+    });
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    const auto resume = qScopeGuard([pid] {
+        ::kill(pid, SIGCONT);
+        setServerWaitGlance(ServerWaitGlanceMs);
+        setServerWaitHook({});
+    });
+
+    QSqlQuery stalled(mainDatabase());
+    QVERIFY(!runQuery(stalled, u"SELECT SongKey FROM Songs"_s));
+    QCOMPARE(told, (QList<bool>{true, false}));
+    QVERIFY2(LastErrorCause().startsWith(u"You stopped waiting for the server"_s),
+             qPrintable(LastErrorText()));
+    Song song;
+    QCOMPARE(FindSong(1, song), 1);
+    QCOMPARE(song.SongKey, u"G"_s);
 }
 
 int main(int argc, char *argv[])

@@ -1,8 +1,11 @@
+#include "AlphaTabBar.h"
+#include "DatabaseAccess.h"
 #include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
 #include "Marks.h"
 #include "ModalDriver.h"
 #include "ProgramValues.h"
+#include "ServerWait.h"
 #include "Settings.h"
 #include "SongDatabase.h"
 #include "TempDatabase.h"
@@ -11,9 +14,12 @@
 #include "frmServerLibrary.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +63,7 @@ private slots:
     void startUpOpensTheStoredServer_data();
     void startUpOpensTheStoredServer();
     void startUpFallsBackToAFileWhenTheServerIsDown();
+    void stalledServerWaitIsStoppedFromTheWindow();
 
 private:
     // Runs File > Open Server Library... with the dialog filled with address.
@@ -309,6 +316,42 @@ void TestOpenServerLibrary::startUpFallsBackToAFileWhenTheServerIsDown()
     QCOMPARE(m_prompter->asked()[1].title, u"Open Melvane Database"_s);
     QCOMPARE(window->windowTitle(), m_caption);
     QCOMPARE(readSetting(u"Database"_s), m_filePath);
+}
+
+// A server that stops answering leaves the window drawn: after a moment a dialog offers to stop
+// waiting, and stopping tells why the list could not be read.
+void TestOpenServerLibrary::stalledServerWaitIsStoppedFromTheWindow()
+{
+    REQUIRE_TEST_SERVER();
+    TestServerDatabase server;
+    QVERIFY(server.isValid());
+    QVERIFY(CreateServerLibrary(server.address(), {}));
+    QVERIFY(SaveSong(u"SHARED"_s, u"C Major"_s, {}, {}, 0, 0));
+    openServer(server.address());
+    frmPerform *window = m_fixture->window();
+    QCOMPARE(titles(window->findChild<SongListView *>(u"lvwSongs"_s)), QStringList{u"SHARED"_s});
+
+    auto *wait = window->findChild<ServerWait *>();
+    QVERIFY(wait);
+    bool shown = false;
+    connect(wait, &ServerWait::dialogShown, wait, [wait, &shown] {
+        shown = true;
+        QTest::mouseClick(wait->dialog()->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    QSqlQuery backend(mainDatabase());
+    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
+    const pid_t pid = backend.value(0).toInt();
+    backend.finish();
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+
+    m_prompter->answerMessage(QMessageBox::Ok);
+    window->findChild<AlphaTabBar *>(u"tabAlpha"_s)->setCurrentIndex(3);
+    QVERIFY(shown);
+    QVERIFY(!wait->dialog()->isVisible());
+    QVERIFY(!m_prompter->asked().isEmpty());
+    QVERIFY2(m_prompter->asked().last().text.contains(u"You stopped waiting for the server"_s),
+             qPrintable(m_prompter->asked().last().text));
 }
 
 QTEST_MAIN(TestOpenServerLibrary)
