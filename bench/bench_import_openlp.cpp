@@ -112,10 +112,9 @@ bool bareImport(const QString &openlp, const QList<Song> &rows)
     insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
                                   " SongStyleID) VALUES (?, ?, ?, ?, ?)"));
     for (const Song &song : rows) {
-        insert.addBindValue(song.SongTitle);
-        insert.addBindValue(song.SongKey);
-        insert.addBindValue(song.Words);
-        insert.addBindValue(song.Notes);
+        // The library's text columns are never NULL.
+        for (const QString &value : {song.SongTitle, song.SongKey, song.Words, song.Notes})
+            insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
         insert.addBindValue(0);
         if (!insert.exec())
             return false;

@@ -223,3 +223,61 @@ QList<int> songsNumbered(const QString &text)
         songs.append(query.value(0).toInt());
     return songs;
 }
+
+NewSongDetails::NewSongDetails(const QSqlDatabase &db)
+    : m_details(db), m_authors(db), m_songbooks(db)
+{}
+
+bool NewSongDetails::prepare()
+{
+    if (!hasDetailTables()) {
+        setErrorRecord(-1,
+                       QStringLiteral("This library cannot keep song details: it is read-only."));
+        return false;
+    }
+    const std::pair<QSqlQuery *, QString> statements[] = {
+        {&m_details, QStringLiteral("INSERT INTO SongDetails (SongID, Copyright, CcliNumber, Tempo,"
+                                    " TimeSignature, SongYear) VALUES (?, ?, ?, ?, ?, ?)")},
+        {&m_authors, QStringLiteral("INSERT INTO SongAuthors (SongID, Position, Name, Part)"
+                                    " VALUES (?, ?, ?, ?)")},
+        {&m_songbooks, QStringLiteral("INSERT INTO SongbookEntries (SongID, Position, Songbook,"
+                                      " Entry) VALUES (?, ?, ?, ?)")}};
+    for (const auto &[query, sql] : statements) {
+        if (!query->prepare(sql)) {
+            setErrorRecord(query->lastError());
+            return false;
+        }
+    }
+    m_prepared = true;
+    return true;
+}
+
+bool NewSongDetails::add(int songId, const SongDetailValues &values)
+{
+    if (values.isEmpty())
+        return true;
+    if (!m_prepared && !prepare())
+        return false;
+    const auto run = [](QSqlQuery &query, const QVariantList &row) {
+        for (const QVariant &value : row)
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+        setErrorRecord(query.lastError());
+        return false;
+    };
+    if (!run(m_details, {songId, textValue(values.copyright), textValue(values.ccliNumber),
+                         values.tempo, textValue(values.timeSignature), values.year}))
+        return false;
+    for (qsizetype i = 0; i < values.authors.size(); ++i) {
+        const SongAuthor &author = values.authors.at(i);
+        if (!run(m_authors, {songId, int(i), textValue(author.name), textValue(author.part)}))
+            return false;
+    }
+    for (qsizetype i = 0; i < values.songbooks.size(); ++i) {
+        const SongbookEntry &book = values.songbooks.at(i);
+        if (!run(m_songbooks, {songId, int(i), textValue(book.songbook), textValue(book.entry)}))
+            return false;
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -65,3 +66,21 @@ bool removeSongDetails(int songId);
 // The songs whose CCLI number or songbook number is text ("245", "#245"); empty when text is no
 // number.
 QList<int> songsNumbered(const QString &text);
+
+// Writes the details of songs just added, within the transaction that adds them, with its
+// statements prepared once: an import of many songs would otherwise prepare three for each.
+class NewSongDetails
+{
+public:
+    explicit NewSongDetails(const QSqlDatabase &db);
+    // False with the error record set when the details could not be written.
+    bool add(int songId, const SongDetailValues &values);
+
+private:
+    bool prepare();
+
+    QSqlQuery m_details;
+    QSqlQuery m_authors;
+    QSqlQuery m_songbooks;
+    bool m_prepared = false;
+};

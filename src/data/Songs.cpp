@@ -169,6 +169,7 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
         }
         const bool hasIndex = hasSearchIndex(mainDatabase());
         NewSongIndexer indexer(mainDatabase());
+        NewSongDetails newDetails(mainDatabase());
         for (qsizetype g = 0; g < groups.size(); ++g) {
             for (qsizetype i = 0; i < groups.at(g).size(); ++i) {
                 const Song &song = groups.at(g).at(i);
@@ -190,7 +191,7 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                     return false;
                 }
                 if (const auto detail = detailsOf(details, g, i);
-                    detail && !writeSongDetails(int(id), *detail)) {
+                    detail && !newDetails.add(int(id), *detail)) {
                     refused = true;
                     return false;
                 }
