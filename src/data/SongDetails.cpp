@@ -90,6 +90,31 @@ QList<SongbookEntry> songbooksOf(const QString &text)
     return songbooks;
 }
 
+QString tempoAndTimeText(const SongDetailValues &values)
+{
+    QStringList parts;
+    if (values.tempo > 0)
+        parts.append(QString::number(values.tempo) + QStringLiteral(" BPM"));
+    if (!values.timeSignature.trimmed().isEmpty())
+        parts.append(values.timeSignature.trimmed());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString copyrightLine(const SongDetailValues &values)
+{
+    QStringList parts;
+    const QString copyright = values.copyright.simplified();
+    if (!copyright.isEmpty()) {
+        const bool hasSign = copyright.startsWith(u'\u00A9') ||
+                             copyright.startsWith(QLatin1String("(c)"), Qt::CaseInsensitive) ||
+                             copyright.startsWith(QLatin1String("copyright"), Qt::CaseInsensitive);
+        parts.append(hasSign ? copyright : QStringLiteral("\u00A9 ") + copyright);
+    }
+    if (!values.ccliNumber.isEmpty())
+        parts.append(QStringLiteral("CCLI Song # ") + values.ccliNumber);
+    return parts.join(QStringLiteral(", "));
+}
+
 void prepareSongDetails()
 {
     if (isDatabaseReadOnly() || hasDetailTables())

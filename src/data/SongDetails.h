@@ -51,6 +51,11 @@ QList<SongAuthor> authorsOf(const QString &text);
 // The songbooks as one line: "Hymns #160; Mission Praise"; and the reverse.
 QString songbooksText(const QList<SongbookEntry> &songbooks);
 QList<SongbookEntry> songbooksOf(const QString &text);
+// What a band reads before it starts: "120 BPM, 4/4"; "" when neither is set.
+QString tempoAndTimeText(const SongDetailValues &values);
+// The notice licences ask for beside the words: "© 1998 Thankyou Music, CCLI Song # 22025"
+// (no second sign when the copyright brings its own); "" when neither is set.
+QString copyrightLine(const SongDetailValues &values);
 
 // Makes the tables when the open library lacks them; a read-only library goes without.
 void prepareSongDetails();

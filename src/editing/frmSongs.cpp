@@ -281,5 +281,6 @@ void frmSongs::viewSong()
     const std::optional<Song> song = findSongToShow(m_lvwSongs->tag(row));
     if (song)
         viewSongAlone(song->SongTitle, song->SongKey, m_lvwSongs->subItem(row, StyleColumn),
-                      song->Words, song->Notes, this);
+                      song->Words, song->Notes,
+                      songDetails(song->SongID).value_or(SongDetailValues()), this);
 }
