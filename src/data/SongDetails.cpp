@@ -232,6 +232,23 @@ bool SaveSongDetails(int songId, const SongDetailValues &values)
     return runInTransaction([&] { return writeSongDetails(songId, values); });
 }
 
+std::optional<QHash<int, QString>> songbookNumbers()
+{
+    QHash<int, QString> numbers;
+    if (!hasDetailTables())
+        return numbers;
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, QStringLiteral("SELECT SongID, Entry FROM SongbookEntries WHERE"
+                                        " Entry <> '' ORDER BY SongID, Position")))
+        return std::nullopt;
+    while (query.next()) {
+        const int songId = query.value(0).toInt();
+        if (!numbers.contains(songId))
+            numbers.insert(songId, query.value(1).toString());
+    }
+    return numbers;
+}
+
 QList<int> songsNumbered(const QString &text)
 {
     const QString number = numberOf(text);

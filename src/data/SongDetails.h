@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -67,6 +68,9 @@ bool SaveSongDetails(int songId, const SongDetailValues &values);
 // without a transaction of its own.
 bool writeSongDetails(int songId, const SongDetailValues &values);
 bool removeSongDetails(int songId);
+// Each song's first songbook number ("160"), by SongID, for the lists; songs with none are left
+// out. No value on failure (error record set).
+std::optional<QHash<int, QString>> songbookNumbers();
 // The songs whose CCLI number or songbook number is text ("245", "#245"); empty when text is no
 // number.
 QList<int> songsNumbered(const QString &text);
