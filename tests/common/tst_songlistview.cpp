@@ -56,6 +56,9 @@ void TestSongListView::modelPassesTheTesterThroughEveryChange()
     view.moveRow(10, 1);
     view.setRowColour(3, 255);
     view.setRowColours(QList<int>(49, 16711680));
+    view.songModel()->setSongbookNumbers({{3, QStringLiteral("12")}});
+    view.songModel()->sort(SongListModel::SongbookColumn);
+    view.songModel()->setSongbookNumbers({{4, QStringLiteral("7")}});
     view.setHeadings({QStringLiteral("Title")}, {});
     view.clearRows();
     QCOMPARE(view.rowCount(), 0);
