@@ -32,6 +32,8 @@ inline const QString PedalToNext = QStringLiteral("PedalToNext");
 inline const QString CapoShowsSounding = QStringLiteral("CapoShowsSounding");
 // The name of the screen the song view opens on, full screen; empty (default): the main window's.
 inline const QString SongViewScreen = QStringLiteral("SongViewScreen");
+// "1" or "0" (default): the library lists show each song's songbook number.
+inline const QString ShowSongbookNumbers = QStringLiteral("ShowSongbookNumbers");
 // The server library last chosen in its dialog, which opens with them.
 inline const QString ServerHost = QStringLiteral("ServerHost");
 inline const QString ServerPort = QStringLiteral("ServerPort");
@@ -83,6 +85,8 @@ bool writeShutdownSettings(const ProgramSettings &values);
 // understand stay in the store for the user to mend.
 bool storeMarks(const QString &key, const QString &marks);
 
+// "1" or "0" (default): the library lists show each song's songbook number.
+inline const QString ShowSongbookNumbers = QStringLiteral("ShowSongbookNumbers");
 // The server library last chosen in its dialog: host "localhost", the default port and no
 // database or user when none is stored; a stored port out of range gives the default.
 ServerAddress readServerSettings();

@@ -90,6 +90,31 @@ QList<SongbookEntry> songbooksOf(const QString &text)
     return songbooks;
 }
 
+QString tempoAndTimeText(const SongDetailValues &values)
+{
+    QStringList parts;
+    if (values.tempo > 0)
+        parts.append(QString::number(values.tempo) + QStringLiteral(" BPM"));
+    if (!values.timeSignature.trimmed().isEmpty())
+        parts.append(values.timeSignature.trimmed());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString copyrightLine(const SongDetailValues &values)
+{
+    QStringList parts;
+    const QString copyright = values.copyright.simplified();
+    if (!copyright.isEmpty()) {
+        const bool hasSign = copyright.startsWith(u'\u00A9') ||
+                             copyright.startsWith(QLatin1String("(c)"), Qt::CaseInsensitive) ||
+                             copyright.startsWith(QLatin1String("copyright"), Qt::CaseInsensitive);
+        parts.append(hasSign ? copyright : QStringLiteral("\u00A9 ") + copyright);
+    }
+    if (!values.ccliNumber.isEmpty())
+        parts.append(QStringLiteral("CCLI Song # ") + values.ccliNumber);
+    return parts.join(QStringLiteral(", "));
+}
+
 void prepareSongDetails()
 {
     if (isDatabaseReadOnly() || hasDetailTables())
@@ -205,6 +230,23 @@ bool writeSongDetails(int songId, const SongDetailValues &values)
 bool SaveSongDetails(int songId, const SongDetailValues &values)
 {
     return runInTransaction([&] { return writeSongDetails(songId, values); });
+}
+
+std::optional<QHash<int, QString>> songbookNumbers()
+{
+    QHash<int, QString> numbers;
+    if (!hasDetailTables())
+        return numbers;
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, QStringLiteral("SELECT SongID, Entry FROM SongbookEntries WHERE"
+                                        " Entry <> '' ORDER BY SongID, Position")))
+        return std::nullopt;
+    while (query.next()) {
+        const int songId = query.value(0).toInt();
+        if (!numbers.contains(songId))
+            numbers.insert(songId, query.value(1).toString());
+    }
+    return numbers;
 }
 
 QList<int> songsNumbered(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -52,6 +53,11 @@ QList<SongAuthor> authorsOf(const QString &text);
 // The songbooks as one line: "Hymns #160; Mission Praise"; and the reverse.
 QString songbooksText(const QList<SongbookEntry> &songbooks);
 QList<SongbookEntry> songbooksOf(const QString &text);
+// What a band reads before it starts: "120 BPM, 4/4"; "" when neither is set.
+QString tempoAndTimeText(const SongDetailValues &values);
+// The notice licences ask for beside the words: "© 1998 Thankyou Music, CCLI Song # 22025"
+// (no second sign when the copyright brings its own); "" when neither is set.
+QString copyrightLine(const SongDetailValues &values);
 
 // Makes the tables when the open library lacks them; a read-only library goes without.
 void prepareSongDetails();
@@ -63,6 +69,9 @@ bool SaveSongDetails(int songId, const SongDetailValues &values);
 // without a transaction of its own.
 bool writeSongDetails(int songId, const SongDetailValues &values);
 bool removeSongDetails(int songId);
+// Each song's first songbook number ("160"), by SongID, for the lists; songs with none are left
+// out. No value on failure (error record set).
+std::optional<QHash<int, QString>> songbookNumbers();
 // The songs whose CCLI number or songbook number is text ("245", "#245"); empty when text is no
 // number.
 QList<int> songsNumbered(const QString &text);

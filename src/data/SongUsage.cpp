@@ -138,5 +138,12 @@ std::optional<QList<UsageCount>> usageCounts(const QDateTime &from, const QDateT
     while (query.next())
         counts.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt(),
                        readTime(query.value(3).toString()), query.value(4).toString()});
+    query.finish();
+    for (UsageCount &count : counts) {
+        const std::optional<SongDetailValues> details = songDetails(count.songId);
+        if (!details)
+            return std::nullopt;
+        count.details = *details;
+    }
     return counts;
 }

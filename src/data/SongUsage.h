@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SongDetails.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -25,6 +27,8 @@ struct UsageCount
     QDateTime lastSung; // UTC
     // The key of that last time ("" when not recorded).
     QString lastKey = {};
+    // The song's details as they are now; none for a song no longer in the library.
+    SongDetailValues details = {};
 };
 
 // The main database was opened read-only: the history cannot be written.
@@ -39,6 +43,7 @@ bool addSongUsage(int songId, const QDateTime &when, UsageMarking how, const QSt
 std::optional<QString> lastSungKey(int songId);
 // Removes the song's latest row from from up to (not including) to; none there is a success.
 bool removeLatestSongUsage(int songId, const QDateTime &from, const QDateTime &to);
-// The songs sung from from up to (not including) to, one row each, in no particular order. A
-// database without the history table (opened read-only) has none. No value on failure.
+// The songs sung from from up to (not including) to, one row each with its details, in no
+// particular order. A database without the history table (opened read-only) has none. No value
+// on failure.
 std::optional<QList<UsageCount>> usageCounts(const QDateTime &from, const QDateTime &to);

@@ -6,7 +6,8 @@
 #include "frmShowSong.h"
 
 void viewSongAlone(const QString &title, const QString &key, const QString &style,
-                   const QString &words, const QString &notes, QWidget *parent)
+                   const QString &words, const QString &notes, const SongDetailValues &details,
+                   QWidget *parent)
 {
     ShownSong shown;
     shown.SongTitle = title;
@@ -14,6 +15,7 @@ void viewSongAlone(const QString &title, const QString &key, const QString &styl
     shown.SongStyle = style;
     shown.SongWords = words;
     shown.SongNotes = notes;
+    shown.Details = details;
     shown.EnableJump = true;
     // A song shown alone has no set list to jump into, and no run to keep values for.
     PerformanceValues values;

@@ -2,8 +2,10 @@
 
 class QString;
 class QWidget;
+struct SongDetailValues;
 
 // Shows one song alone in the song view, modally: no next song, no zoom, the jump button on.
 // The song editor's preview and the library window's "view" both come through here.
 void viewSongAlone(const QString &title, const QString &key, const QString &style,
-                   const QString &words, const QString &notes, QWidget *parent);
+                   const QString &words, const QString &notes, const SongDetailValues &details,
+                   QWidget *parent);

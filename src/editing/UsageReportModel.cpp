@@ -7,8 +7,10 @@
 
 namespace {
 
-const QStringList Headings = {QStringLiteral("Title"), QStringLiteral("Times Sung"),
-                              QStringLiteral("Last Sung"), QStringLiteral("Last Key")};
+const QStringList Headings = {QStringLiteral("Title"),       QStringLiteral("Times Sung"),
+                              QStringLiteral("Last Sung"),   QStringLiteral("Last Key"),
+                              QStringLiteral("CCLI Number"), QStringLiteral("Authors"),
+                              QStringLiteral("Copyright")};
 
 QString csvField(const QString &text)
 {
@@ -51,6 +53,12 @@ QString UsageReportModel::cell(const UsageCount &count, int column) const
         return count.lastSung.toLocalTime().date().toString(Qt::ISODate);
     case LastKeyColumn:
         return count.lastKey;
+    case CcliColumn:
+        return count.details.ccliNumber;
+    case AuthorsColumn:
+        return authorsText(count.details.authors);
+    case CopyrightColumn:
+        return count.details.copyright;
     }
     return {};
 }
@@ -89,13 +97,13 @@ void UsageReportModel::applySort()
 {
     QList<int> order(m_counts.size());
     std::iota(order.begin(), order.end(), 0);
-    if (m_sortColumn == TitleColumn) {
+    if (m_sortColumn != TimesSungColumn && m_sortColumn != LastSungColumn) {
+        QStringList texts;
+        texts.reserve(m_counts.size());
+        for (const UsageCount &count : std::as_const(m_counts))
+            texts.append(cell(count, m_sortColumn));
         sortByCollation(
-            order, [this](int i) -> const QString & { return m_counts.at(i).title; }, m_sortOrder);
-    } else if (m_sortColumn == LastKeyColumn) {
-        sortByCollation(
-            order, [this](int i) -> const QString & { return m_counts.at(i).lastKey; },
-            m_sortOrder);
+            order, [&texts](int i) -> const QString & { return texts.at(i); }, m_sortOrder);
     } else {
         const auto key = [this](int i) {
             const UsageCount &c = m_counts.at(i);
@@ -124,9 +132,24 @@ void UsageReportModel::setCounts(QList<UsageCount> counts)
 QString UsageReportModel::toCsv() const
 {
     QString csv = csvLine(Headings);
+    for (const UsageCount &count : m_counts) {
+        QStringList fields;
+        for (int column = 0; column < ColumnCount; ++column)
+            fields.append(cell(count, column));
+        csv += csvLine(fields);
+    }
+    return csv;
+}
+
+QString UsageReportModel::copyrightCsv() const
+{
+    QString csv =
+        csvLine({QStringLiteral("Title"), QStringLiteral("CCLI Number"), QStringLiteral("Authors"),
+                 QStringLiteral("Copyright"), QStringLiteral("Uses")});
     for (const UsageCount &count : m_counts)
-        csv += csvLine({cell(count, TitleColumn), cell(count, TimesSungColumn),
-                        cell(count, LastSungColumn), cell(count, LastKeyColumn)});
+        csv +=
+            csvLine({cell(count, TitleColumn), cell(count, CcliColumn), cell(count, AuthorsColumn),
+                     cell(count, CopyrightColumn), cell(count, TimesSungColumn)});
     return csv;
 }
 

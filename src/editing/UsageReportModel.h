@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // The rows of the usage report: title, times sung, the last day sung (the user's local date,
-// yyyy-MM-dd) and the key it was sung in then. Sorting by a column keeps rows of equal value in
+// yyyy-MM-dd), the key it was sung in then, and the CCLI number, authors and copyright that a
+// licence's report asks for. Sorting by a column keeps rows of equal value in
 // their order; songs set later are put in the same order. Rows count from 0.
 class UsageReportModel : public QAbstractTableModel
 {
@@ -19,7 +20,10 @@ public:
         TimesSungColumn = 1,
         LastSungColumn = 2,
         LastKeyColumn = 3,
-        ColumnCount = 4
+        CcliColumn = 4,
+        AuthorsColumn = 5,
+        CopyrightColumn = 6,
+        ColumnCount = 7
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -38,6 +42,9 @@ public:
     // The table as CSV in the order shown: a header line, then a line per song, each ending in
     // CR LF; a field holding a comma, a quote or a line break is quoted, its quotes doubled.
     QString toCsv() const;
+    // The same laid out for a copyright licence's report: Title, CCLI Number, Authors, Copyright
+    // and the uses in the period, a line per song.
+    QString copyrightCsv() const;
     // A line per song in the order shown, as the report prints them.
     QStringList printedLines() const;
 

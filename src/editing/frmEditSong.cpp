@@ -781,7 +781,7 @@ void frmEditSong::cmdView_Click()
     viewSongAlone(
         title, m_cboKey->currentText(), m_cboSongStyles->currentText(),
         wordsForPreview(QString::fromLatin1(storedWords(0)), QString::fromLatin1(storedWords(1))),
-        m_txtNotes->text(), this);
+        m_txtNotes->text(), m_details->values(), this);
 }
 
 void frmEditSong::cmdOK_Click()

@@ -8,6 +8,7 @@
 #include "SongListView.h"
 #include "SongPreview.h"
 #include "SongViewing.h"
+#include "SongbookColumn.h"
 #include "Twips.h"
 #include "frmEditSong.h"
 
@@ -120,6 +121,7 @@ frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
     m_lvwSongs->setHeadings({QStringLiteral("Title"), QStringLiteral("Key"),
                              QStringLiteral("Style"), QStringLiteral("Notes")},
                             {3000, 1500, 2000, 8200});
+    new SongbookColumn(m_lvwSongs);
     m_lvwSongs->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lvwSongs->setSortingEnabled(true);
     m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);
@@ -281,5 +283,6 @@ void frmSongs::viewSong()
     const std::optional<Song> song = findSongToShow(m_lvwSongs->tag(row));
     if (song)
         viewSongAlone(song->SongTitle, song->SongKey, m_lvwSongs->subItem(row, StyleColumn),
-                      song->Words, song->Notes, this);
+                      song->Words, song->Notes,
+                      songDetails(song->SongID).value_or(SongDetailValues()), this);
 }

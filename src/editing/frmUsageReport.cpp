@@ -20,8 +20,9 @@ namespace {
 const QString PrintFont = QStringLiteral("ARIAL");
 constexpr int PrintLeft = 1000;
 constexpr int ReportMonths = 3;
-// Title, times sung, last sung.
-constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {2900, 1200, 1400, 1400};
+// Title, times sung, last sung, last key, CCLI number, authors, copyright.
+constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {2900, 1200, 1400, 1400,
+                                                             1400, 2400, 2400};
 
 template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
 {
@@ -73,6 +74,11 @@ frmUsageReport::frmUsageReport(QWidget *parent, PrinterFactory makePrinter)
                          QRect(120, 4875, 1575, 375));
     m_cmdPrint = placed(new QPushButton(QStringLiteral("Print..."), this), "cmdPrint",
                         QRect(1815, 4875, 1335, 375));
+    m_cmdExportCopyright = placed(new QPushButton(QStringLiteral("Copyright CSV..."), this),
+                                  "cmdExportCopyright", QRect(3270, 4875, 1935, 375));
+    m_cmdExportCopyright->setToolTip(
+        QStringLiteral("Each song's uses in the period with its CCLI number, authors and "
+                       "copyright, for the licence's report"));
     m_cmdClose = placed(new QPushButton(QStringLiteral("Close"), this), "cmdClose",
                         QRect(5745, 4875, 1335, 375));
     m_cmdClose->setDefault(true);
@@ -81,6 +87,8 @@ frmUsageReport::frmUsageReport(QWidget *parent, PrinterFactory makePrinter)
     connect(m_dtpTo, &QDateEdit::dateChanged, this, &frmUsageReport::refresh);
     connect(m_cmdExport, &QPushButton::clicked, this, &frmUsageReport::cmdExport_Click);
     connect(m_cmdPrint, &QPushButton::clicked, this, &frmUsageReport::cmdPrint_Click);
+    connect(m_cmdExportCopyright, &QPushButton::clicked, this,
+            &frmUsageReport::cmdExportCopyright_Click);
     connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     refresh();
 }
@@ -104,18 +112,31 @@ void frmUsageReport::refresh()
 
 void frmUsageReport::cmdExport_Click()
 {
+    exportCsv(QStringLiteral("Export Usage Report"),
+              QStringLiteral("Song Usage ") + rangeText() + QStringLiteral(".csv"),
+              QStringLiteral("usage report"), m_model->toCsv());
+}
+
+void frmUsageReport::cmdExportCopyright_Click()
+{
+    exportCsv(QStringLiteral("Export Copyright Report"),
+              QStringLiteral("Copyright Report ") + rangeText() + QStringLiteral(".csv"),
+              QStringLiteral("copyright report"), m_model->copyrightCsv());
+}
+
+void frmUsageReport::exportCsv(const QString &title, const QString &fileName, const QString &what,
+                               const QString &csv)
+{
     const QString path = Prompter::current().saveFile(
-        QStringLiteral("Export Usage Report"), QStringLiteral("CSV Files (*.csv)|*.csv"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QStringLiteral("Song Usage ") + rangeText() + QStringLiteral(".csv"));
+        title, QStringLiteral("CSV Files (*.csv)|*.csv"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), fileName);
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_model->toCsv().toUtf8()) < 0 ||
-        !file.commit())
-        Prompter::tell(QStringLiteral("The usage report could not be exported! Error: ") +
-                           file.errorString() + QStringLiteral(": ") +
-                           QDir::toNativeSeparators(path),
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv.toUtf8()) < 0 || !file.commit())
+        Prompter::tell(QStringLiteral("The ") + what +
+                           QStringLiteral(" could not be exported! Error: ") + file.errorString() +
+                           QStringLiteral(": ") + QDir::toNativeSeparators(path),
                        Prompter::Icon::Exclamation, QStringLiteral("Export Error"));
 }
 

@@ -29,11 +29,17 @@ public slots:
     void refresh();
     // Writes the table as shown, in UTF-8, to the file the user chooses.
     void cmdExport_Click();
+    // Writes the copyright licence's report (UsageReportModel::copyrightCsv) likewise.
+    void cmdExportCopyright_Click();
     // Prints a heading with the range and a line per song, in the order shown.
     void cmdPrint_Click();
 
 private:
     QString rangeText() const;
+    // Asks where, under title and suggesting fileName, and writes csv there in UTF-8; what of
+    // tells which report could not be written.
+    void exportCsv(const QString &title, const QString &fileName, const QString &what,
+                   const QString &csv);
 
     PrinterFactory m_makePrinter;
     UsageReportModel *m_model;
@@ -43,6 +49,7 @@ private:
     QDateEdit *m_dtpTo;
     QTableView *m_lvwUsage;
     QPushButton *m_cmdExport;
+    QPushButton *m_cmdExportCopyright;
     QPushButton *m_cmdPrint;
     QPushButton *m_cmdClose;
 };

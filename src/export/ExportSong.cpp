@@ -3,6 +3,7 @@
 #include "Transpose.h"
 
 #include "ChordPro.h"
+#include "ChordText.h"
 #include "OpenLyrics.h"
 #include "ProgramValues.h"
 #include "RichTextBox.h"
@@ -116,15 +117,21 @@ bool exportSongFile(const Song &song, ExportKind kind, const QString &folder,
     if (!details)
         return false;
     out.details = *details;
-    const bool chordPro = kind == ExportKind::ChordPro;
-    const QString path =
-        folder + exportFileName(song.SongTitle,
-                                chordPro ? QStringLiteral(".cho") : QStringLiteral(".xml"),
-                                takenNames);
+    QString extension;
+    QByteArray bytes;
+    if (kind == ExportKind::ChordPro) {
+        extension = QStringLiteral(".cho");
+        bytes = writeChordPro(out).toUtf8();
+    } else if (kind == ExportKind::ChordText) {
+        extension = QStringLiteral(".txt");
+        bytes = writeChordText(out).toUtf8();
+    } else {
+        extension = QStringLiteral(".xml");
+        bytes = writeOpenLyrics(out);
+    }
+    const QString path = folder + exportFileName(song.SongTitle, extension, takenNames);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(chordPro ? writeChordPro(out).toUtf8() : writeOpenLyrics(out)) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         return fail(errno, file.errorString() + QStringLiteral(": ") + path);
     return true;
 }
@@ -177,7 +184,8 @@ bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox 
         song.Words = wordsInKey(song.Words, song.SongKey, sung.key);
         song.SongKey = sung.key;
     }
-    if (kind == ExportKind::ChordPro || kind == ExportKind::OpenLyrics)
+    if (kind == ExportKind::ChordPro || kind == ExportKind::OpenLyrics ||
+        kind == ExportKind::ChordText)
         return exportSongFile(song, kind, folder, takenNames, sung.capo);
     const std::optional<QString> style = styleDescription(song.SongStyleID);
     if (!style)

@@ -14,9 +14,10 @@ enum class ExportKind
     PlainText = 1,
     Database = 2,
     ChordPro = 3,
-    OpenLyrics = 4
+    OpenLyrics = 4,
+    ChordText = 5
 };
-inline constexpr int ExportKindCount = 5;
+inline constexpr int ExportKindCount = 6;
 
 // The file name a song title gives, unique among the names already given in the same export.
 // "/", "\", control characters and the characters other file systems (a USB stick) cannot hold
@@ -33,8 +34,9 @@ QString exportFileName(const QString &title, const QString &extension, QSet<QStr
 // rtfWords is the scratch pane it works in. Returns false and fills the error record
 // (LastErrorNumber/LastErrorDescription, with the system's error for a file that could not be
 // written) when a step failed; the database kind does nothing and returns true.
-// ChordPro (".cho") and OpenLyrics (".xml") write the song in that format, as UTF-8: both panes,
-// chord lines (text in the chord colour ChordCol) folded back into chords over their words.
+// ChordPro (".cho"), OpenLyrics (".xml") and chords over words (".txt", writeChordText) write the
+// song in that format with its details, as UTF-8: both panes, chord lines (text in the chord
+// colour ChordCol) folded back into chords over their words.
 // A set-list row goes out as it is sung: in sung's key (the header names it, the chords are moved
 // as the editor's transposition would store them) and, in the exchange formats, with its capo.
 bool ExportSong(int songId, ExportKind kind, const QString &folder, RichTextBox *rtfWords,

@@ -70,8 +70,8 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent, Rows rows)
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(rows == Rows::SetList ? QStringLiteral("Export Set List")
                                          : QStringLiteral("Export Songs"));
-    // The exchange formats add two options below the new database's name.
-    constexpr int ExchangeRows = 720;
+    // The exchange formats add three options below the new database's name.
+    constexpr int ExchangeRows = 1080;
     setFixedSize(twipsToPixelsX(5415), twipsToPixelsY(3855 + ExchangeRows));
 
     m_Frame1 =
@@ -79,9 +79,10 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent, Rows rows)
                                                    : QStringLiteral("Export Selected Songs To"),
                              this),
                "Frame1", QRect(120, 120, 5175, 1935 + ExchangeRows));
-    const char *captions[ExportKindCount] = {"Rich Text Format Files (.RTF)",
-                                             "Standard Text Files (.TXT)", "New Melvane Database",
-                                             "ChordPro Files (.CHO)", "OpenLyrics Files (.XML)"};
+    const char *captions[ExportKindCount] = {
+        "Rich Text Format Files (.RTF)", "Standard Text Files (.TXT)",
+        "New Melvane Database",          "ChordPro Files (.CHO)",
+        "OpenLyrics Files (.XML)",       "Chords over Words Files (.TXT)"};
     for (int i = 0; i < ExportKindCount; ++i) {
         const QByteArray name = "optExport" + QByteArray::number(i);
         const int top = i < 3 ? 360 + 360 * i : 1800 + 360 * (i - 3);

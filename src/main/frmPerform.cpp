@@ -27,6 +27,7 @@
 #include "SongListView.h"
 #include "SongPreview.h"
 #include "SongViewScreenMenu.h"
+#include "SongbookColumn.h"
 #include "SungKeyDelegate.h"
 #include "Twips.h"
 #include "Version.h"
@@ -187,6 +188,7 @@ void frmPerform::buildControls(QWidget *inner)
     m_lvwSongs = new SongListView(inner);
     m_lvwSongs->setObjectName(QStringLiteral("lvwSongs"));
     m_lvwSongs->setHeadings(headings, {3000, 800, 2000, 0});
+    new SongbookColumn(m_lvwSongs);
     m_lvwSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvwSongs->setSortingEnabled(true);
     m_lvwSongs->sortByColumn(0, Qt::AscendingOrder);

@@ -28,6 +28,7 @@ constexpr int BodyTop = 800;
 constexpr int HeadingPoints = 14;
 constexpr int WordsPoints = 11;
 constexpr int PageNumberPoints = 9;
+constexpr int CopyrightPoints = 9;
 constexpr int ContentsLeft = 2000;
 constexpr int ContentsTop = 1500;
 constexpr int ContentsPoints = 14;
@@ -55,6 +56,8 @@ struct PrintedLine
 {
     QString text;
     bool chords = false;
+    // Room kept for the copyright line: printed in its own size, not as a line of words.
+    bool foot = false;
 };
 
 // Lines that go on one page together; a section label keeps with the group after it.
@@ -209,7 +212,8 @@ QList<QList<PrintedLine>> paginate(const QList<LineGroup> &groups, int perPage)
         for (const PrintedLine &line : group.lines) {
             if (pages.last().size() >= perPage)
                 pages.append(QList<PrintedLine>());
-            if (pages.last().isEmpty() && !line.chords && line.text.trimmed().isEmpty())
+            if (pages.last().isEmpty() && !line.chords && !line.foot &&
+                line.text.trimmed().isEmpty())
                 continue;
             pages.last().append(line);
         }
@@ -221,13 +225,18 @@ QList<QList<PrintedLine>> paginate(const QList<LineGroup> &groups, int perPage)
 
 void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKey,
                const QString &SongStyle, const QString &SongWords, const QString &SongNotes,
-               bool PrintNotes, bool PrintChords, int PrintCopies, const QString &StoredKey)
+               bool PrintNotes, bool PrintChords, int PrintCopies, const QString &StoredKey,
+               const SongDetailValues &details)
 {
     const BusyCursor busy;
     QString heading = SongTitle;
-    if (PrintNotes)
+    if (PrintNotes) {
         heading += QStringLiteral(" (in ") + SongKey + QStringLiteral(" - ") + SongStyle +
                    QStringLiteral(" style)");
+        const QString tempoAndTime = tempoAndTimeText(details);
+        if (!tempoAndTime.isEmpty())
+            heading += QStringLiteral("  ") + tempoAndTime;
+    }
     const SongPanes panes = splitSongWords(SongWords);
     QTextDocument left;
     QTextDocument right;
@@ -257,6 +266,24 @@ void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKe
         appendGroups(groups, notes, width);
     }
 
+    // The copyright line after a blank line, its room counted in lines of the words.
+    QStringList footLines;
+    const QString copyright = copyrightLine(details);
+    if (!copyright.isEmpty()) {
+        setFont(printer, CopyrightPoints, false);
+        footLines = wrapped(copyright, false, CopyrightPoints, width);
+        const int footHeight = int(footLines.size()) * printer.lineHeight();
+        setFont(printer, WordsPoints, false);
+        const int room = 1 + (footHeight + printer.lineHeight() - 1) / printer.lineHeight();
+        // The song's last lines go to the next page with it rather than leave it alone there.
+        if (!groups.isEmpty())
+            groups.last().keepWithNext = true;
+        LineGroup foot;
+        for (int i = 0; i < room; ++i)
+            foot.lines.append({QString(), false, true});
+        groups.append(foot);
+    }
+
     setFont(printer, HeadingPoints, true);
     const QStringList headingLines = wrapped(heading, true, HeadingPoints, width);
     const int bodyTop = BodyTop + int(headingLines.size() - 1) * printer.lineHeight();
@@ -284,7 +311,16 @@ void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKe
         printer.printLine(number);
         setFont(printer, WordsPoints, false);
         printer.setCurrentY(bodyTop);
-        for (const PrintedLine &line : pages.at(p)) {
+        const int lineHeight = printer.lineHeight();
+        int footTop = -1;
+        for (qsizetype i = 0; i < pages.at(p).size(); ++i) {
+            const PrintedLine &line = pages.at(p).at(i);
+            if (line.foot) {
+                // Under the blank line that parts it from the song.
+                if (footTop < 0)
+                    footTop = bodyTop + int(i + 1) * lineHeight;
+                continue;
+            }
             printer.setFontBold(line.chords);
             printer.setFontColour(line.chords ? StoredChordColour : StoredWordsColour);
             printer.setCurrentX(SongLeft);
@@ -292,6 +328,14 @@ void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKe
         }
         printer.setFontBold(false);
         printer.setFontColour(StoredWordsColour);
+        if (footTop >= 0) {
+            setFont(printer, CopyrightPoints, false);
+            printer.setCurrentY(footTop);
+            for (const QString &line : std::as_const(footLines)) {
+                printer.setCurrentX(SongLeft);
+                printer.printLine(line);
+            }
+        }
     }
     printer.endDocument();
 }

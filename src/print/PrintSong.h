@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SongDetails.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,10 +17,13 @@ class Printer;
 // wider than the page wraps at a space; a chord line wraps with the words line under it, at the
 // same place, and the two stay on one page. A section label is not left at the foot of a page.
 // With StoredKey the words are stored in that key and print in SongKey, their chords as the
-// editor's transposition would store them.
+// editor's transposition would store them. With PrintNotes the heading carries the tempo and time
+// of details too; the copyright line (copyrightLine) follows the song in small print, whole on
+// the page where the song ends.
 void PrintSong(Printer &printer, const QString &SongTitle, const QString &SongKey,
                const QString &SongStyle, const QString &SongWords, const QString &SongNotes,
-               bool PrintNotes, bool PrintChords, int PrintCopies, const QString &StoredKey = {});
+               bool PrintNotes, bool PrintChords, int PrintCopies, const QString &StoredKey = {},
+               const SongDetailValues &details = {});
 
 // One song of a set list as the band's sheet shows it.
 struct SetListSheetEntry

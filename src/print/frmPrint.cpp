@@ -205,5 +205,6 @@ void frmPrint::printRow(Printer &printer, const SongRow &row, int copies)
     PrintSong(printer, song->SongTitle, row.sung.key.isEmpty() ? song->SongKey : row.sung.key,
               row.sub2, song->Words, song->Notes, m_chkPrintDetails->isChecked(),
               m_chkPrintChords->isChecked(), copies,
-              row.sung.key.isEmpty() ? QString() : song->SongKey);
+              row.sung.key.isEmpty() ? QString() : song->SongKey,
+              songDetails(song->SongID).value_or(SongDetailValues()));
 }

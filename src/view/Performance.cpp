@@ -62,6 +62,8 @@ bool shownSongAt(const QList<SongRow> &list, int row, const PerformanceOptions &
     shown.SongStyle = item.sub2;
     shown.SongWords = song.Words;
     shown.SongNotes = song.Notes;
+    // Details that cannot be read leave the line out; the song still shows.
+    shown.Details = songDetails(item.tag).value_or(SongDetailValues());
     shown.FontZoom = options.fontZoom;
     shown.FitToScreen = options.fitToScreen;
     shown.PedalToNext = options.pedalToNext;

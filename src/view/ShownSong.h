@@ -17,6 +17,8 @@ struct ShownSong
     // The stored words: one or two RTF documents joined by the pane separator.
     QString SongWords;
     QString SongNotes;
+    // Tempo, time and copyright show small on the title line, where set.
+    SongDetailValues Details;
     // Title of the next song of the list; shown only when NextSongID is not 0.
     QString NextSong;
     // 0: no next song; above 0 the used countdown shows on the Next button.

@@ -43,6 +43,7 @@ void PreviewSong(const SongListView *library, QList<SongRow> setList, int backCo
     shown.SongStyle = library->subItem(row, SongListView::StyleSubItem);
     shown.SongWords = song->Words;
     shown.SongNotes = song->Notes;
+    shown.Details = songDetails(song->SongID).value_or(SongDetailValues());
     const SongStageValues stage = songStage(song->SongID);
     shown.Capo = stage.Capo;
     shown.SongID = song->SongID;

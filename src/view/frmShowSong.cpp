@@ -38,6 +38,10 @@ namespace {
 const QString KeysHintShownSetting = QStringLiteral("SongViewKeysHintShown");
 
 const QString NextSongCaption = QStringLiteral("Next Song >>");
+// Small beside the title: read before the song starts, not while singing.
+constexpr qreal DetailsPoints = 9;
+// The details line takes at most this share of the title line; the title keeps the rest.
+constexpr double DetailsShare = 0.5;
 // How long a pedal's "Next: TITLE" shows; a press while it shows moves on.
 constexpr int PedalHintMs = 3000;
 
@@ -107,6 +111,9 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
 
     m_lblTitle = makeLabel(this, "lblTitle", QStringLiteral("Song Title"), labelFont(13.5, true));
     m_lblClock = makeLabel(this, "lblClock", QStringLiteral("00:00"), labelFont(13.5));
+    m_lblDetails = makeLabel(this, "lblDetails", {}, labelFont(DetailsPoints));
+    m_lblDetails->setTextFormat(Qt::PlainText);
+    m_lblDetails->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_rtfWords = makePane(this, "rtfWords");
     m_rtfWords2 = makePane(this, "rtfWords2");
     m_lblNotes = makeLabel(this, "lblNotes", QStringLiteral("Notes:"), labelFont(12));
@@ -238,6 +245,8 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     m_lblClock->setText(timeOfDay());
     m_songTitle = song.SongTitle;
     m_titleDetails = titleDetails(song.SongKey, song.SongStyle, song.Capo);
+    m_detailsLine = detailsLine(song.Details);
+    m_lblDetails->setVisible(!m_detailsLine.isEmpty());
 
     // At Fit to Screen the words load as stored and take their zoom once the panes have a size.
     m_fitToScreen = song.FitToScreen;
@@ -445,16 +454,37 @@ void frmShowSong::applyLayout()
     m_lblKeysHint->setFont(labelFont(12 * m_layoutScale));
     m_lblKeysHint->setGeometry(keysRect);
     m_lblKeysHint->raise();
+    // The details line at the right end of the title's line, shortened when long; the title
+    // keeps the room left of it.
+    int titleRoom = m_lblTitle->width();
+    if (!m_lblDetails->isHidden()) {
+        m_lblDetails->setFont(labelFont(DetailsPoints * m_layoutScale));
+        const QFontMetrics metrics = m_lblDetails->fontMetrics();
+        const int width = std::min(metrics.horizontalAdvance(m_detailsLine) + 1,
+                                   int(m_lblTitle->width() * DetailsShare));
+        QRect detailsRect = m_lblTitle->geometry();
+        detailsRect.setLeft(detailsRect.right() + 1 - width);
+        m_lblDetails->setGeometry(detailsRect);
+        m_lblDetails->setText(metrics.elidedText(m_detailsLine, Qt::ElideRight, width));
+        m_lblDetails->raise();
+        titleRoom -= width + metrics.averageCharWidth() * 2;
+    }
     // A title too long for its zoomed line gives up size before it is shortened.
     const QString wholeTitle = m_songTitle + m_titleDetails;
     qreal titlePoints = 13.5 * m_layoutScale;
     while (titlePoints > 13.5 &&
-           QFontMetrics(labelFont(titlePoints, true)).horizontalAdvance(wholeTitle) >
-               m_lblTitle->width())
+           QFontMetrics(labelFont(titlePoints, true)).horizontalAdvance(wholeTitle) > titleRoom)
         titlePoints = std::max(13.5, titlePoints * 0.9);
     m_lblTitle->setFont(labelFont(titlePoints, true));
     m_lblTitle->setText(
-        titleLine(m_lblTitle->fontMetrics(), m_lblTitle->width(), m_songTitle, m_titleDetails));
+        titleLine(m_lblTitle->fontMetrics(), titleRoom, m_songTitle, m_titleDetails));
+}
+
+QString detailsLine(const SongDetailValues &details)
+{
+    QStringList parts = {tempoAndTimeText(details), copyrightLine(details)};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" \u00B7 "));
 }
 
 QString titleDetails(const QString &key, const QString &style, int capo)

@@ -11,6 +11,7 @@ class QTimer;
 class RichTextBox;
 class ShownKey;
 struct PerformanceValues;
+struct SongDetailValues;
 struct ShownSong;
 
 // The song view: one song's words in one or two panes, with title, clock, notes and next-song
@@ -91,6 +92,8 @@ private:
 
     PerformanceValues &m_values;
     QLabel *m_lblTitle;
+    // Tempo, time and copyright, small at the right end of the title line.
+    QLabel *m_lblDetails;
     QLabel *m_lblClock;
     QPushButton *m_cmdClose;
     RichTextBox *m_rtfWords;
@@ -144,6 +147,8 @@ private:
     int m_shownBlock = 0;
     // " (in KEY - STYLE style)", shown whole after the title.
     QString m_titleDetails;
+    // Tempo, time and copyright as the details line shows them.
+    QString m_detailsLine;
     // A set-list row's key, moved into the words as they are shown.
     ShownKey *m_shownKey;
 };
@@ -156,6 +161,10 @@ QString titleLine(const QFontMetrics &metrics, int width, const QString &title,
 // " (in KEY - STYLE style)" after the title; a part the song does not have ("< None >" for no
 // style) is left out. With a capo, its fret follows.
 QString titleDetails(const QString &key, const QString &style, int capo);
+
+// The song view's details line: "120 BPM, 4/4 · © 1998 Thankyou Music"; "" when the song
+// has none of them.
+QString detailsLine(const SongDetailValues &details);
 
 // Shows one song in a fresh song view, modally; returns when the view is closed. How it was
 // left is in values.ViewResult, a jump chosen in values.JumpTarget.

@@ -53,6 +53,11 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const SongRow &r = m_rows.at(index.row());
+    if (index.column() == SongbookColumn)
+        return role == Qt::DisplayRole || role == Qt::ToolTipRole
+                   ? QVariant(m_songbookNumbers.value(r.tag))
+               : role == Qt::TextAlignmentRole ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                               : data(index.siblingAtColumn(0), role);
     switch (role) {
     case Qt::DisplayRole:
         return shownText(r, index.column());
@@ -74,8 +79,9 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < ColumnCount)
-        return m_headings.value(section,
-                                section == FoundColumn ? QStringLiteral("Found") : QString());
+        return m_headings.value(section, section == FoundColumn      ? QStringLiteral("Found")
+                                         : section == SongbookColumn ? QStringLiteral("No.")
+                                                                     : QString());
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -200,9 +206,18 @@ QList<int> SongListModel::sortedOrder(const QList<SongRow> &rows) const
     // Rows of the same key, style or notes stand in title order.
     if (m_sortColumn != 0)
         sortByCollation(order, [&](int i) -> const QString & { return rows.at(i).text; });
-    sortByCollation(
-        order, [&](int i) -> const QString & { return columnText(rows.at(i), m_sortColumn); },
-        m_sortOrder);
+    if (m_sortColumn == SongbookColumn) {
+        QStringList texts;
+        texts.reserve(rows.size());
+        for (const SongRow &row : rows)
+            texts.append(songbookSortText(row));
+        sortByCollation(
+            order, [&](int i) -> const QString & { return texts.at(i); }, m_sortOrder);
+    } else {
+        sortByCollation(
+            order, [&](int i) -> const QString & { return columnText(rows.at(i), m_sortColumn); },
+            m_sortOrder);
+    }
     if (std::any_of(rows.begin(), rows.end(), [](const SongRow &r) { return r.rank != 0; }))
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return rows.at(a).rank < rows.at(b).rank; });
@@ -232,4 +247,28 @@ void SongListModel::sort(int column, Qt::SortOrder order)
         to.append(this->index(newRow.at(index.row()), index.column()));
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void SongListModel::setSongbookNumbers(QHash<int, QString> numbers)
+{
+    m_songbookNumbers = std::move(numbers);
+    // Rows ordered by the numbers take their places by the new ones.
+    if (m_sortColumn == SongbookColumn)
+        sort(m_sortColumn, m_sortOrder);
+    else if (!m_rows.isEmpty())
+        emit dataChanged(index(0, SongbookColumn), index(rowCount() - 1, SongbookColumn));
+}
+
+QString SongListModel::songbookSortText(const SongRow &row) const
+{
+    // Padded to one length, so that "12" stands before "120" and "12a" after "12"; songs
+    // without a number come last.
+    constexpr qsizetype Width = 20;
+    const QString number = m_songbookNumbers.value(row.tag);
+    if (number.isEmpty())
+        return QString(Width + 1, u'9');
+    qsizetype digits = 0;
+    while (digits < number.size() && number.at(digits).isDigit())
+        ++digits;
+    return QString(std::max<qsizetype>(0, Width - digits), u'0') + number;
 }

@@ -3,6 +3,7 @@
 #include "SongDatabase.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -16,8 +17,10 @@ class SongListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int ColumnCount = 5;
+    static constexpr int ColumnCount = 6;
     static constexpr int FoundColumn = 4;
+    // Each song's songbook number, by its tag (setSongbookNumbers); hidden unless asked for.
+    static constexpr int SongbookColumn = 5;
     // Rows read in pages: called with the number of rows held, returns the next page (empty at
     // the end or on failure).
     using MoreRows = std::function<QList<SongRow>(int offset)>;
@@ -51,12 +54,16 @@ public:
     // One colour per row, in row order; a single change notification for the whole list.
     void setColours(const QList<int> &colours);
     void setHeadings(const QStringList &headings);
+    // The songbook column's numbers by tag; they sort as numbers.
+    void setSongbookNumbers(QHash<int, QString> numbers);
     // The key column can be edited (a set list's rows, sung in a key of their own).
     void setKeysEditable(bool editable) { m_keysEditable = editable; }
 
 private:
     // The permutation that sorts rows by the current sort column.
     QList<int> sortedOrder(const QList<SongRow> &rows) const;
+    // The songbook column's text for sorting: numbers in the order of their value.
+    QString songbookSortText(const SongRow &row) const;
 
     QList<SongRow> m_rows;
     MoreRows m_more;
@@ -64,4 +71,5 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QStringList m_headings;
     bool m_keysEditable = false;
+    QHash<int, QString> m_songbookNumbers;
 };

@@ -26,6 +26,7 @@ SongListView::SongListView(QWidget *parent) : QTreeView(parent), m_model(new Son
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
     setColumnHidden(SongListModel::FoundColumn, true);
+    setColumnHidden(SongListModel::SongbookColumn, true);
 }
 
 void SongListView::fetchAllRows()
@@ -151,8 +152,9 @@ void SongListView::setHeadings(const QStringList &headings, const QList<int> &wi
 {
     m_model->setHeadings(headings);
     for (int column = 0; column < SongListModel::ColumnCount; ++column) {
-        // The "Found" column shows only while a search fills the list.
-        const int width = widthsTwips.value(column, column == SongListModel::FoundColumn ? 0 : -1);
+        // The "Found" column shows only while a search fills the list, the songbook numbers
+        // when asked for.
+        const int width = widthsTwips.value(column, column >= SongListModel::FoundColumn ? 0 : -1);
         setColumnHidden(column, width == 0);
         if (width > 0)
             setColumnWidth(column, twipsToPixelsX(width));

@@ -1,8 +1,14 @@
 #include "ListContents.h"
+#include "ProgramSettings.h"
+#include "Settings.h"
+#include "SongDatabase.h"
 #include "SongListView.h"
+#include "SongbookColumn.h"
+#include "TempDatabase.h"
 #include "Twips.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QHeaderView>
 #include <QTest>
 
@@ -34,6 +40,7 @@ private slots:
     void moveRow();
     void selection();
     void headingsAndHiddenColumns();
+    void songbookNumbersOnRequest();
 };
 
 void TestSongListView::modelPassesTheTesterThroughEveryChange()
@@ -49,6 +56,9 @@ void TestSongListView::modelPassesTheTesterThroughEveryChange()
     view.moveRow(10, 1);
     view.setRowColour(3, 255);
     view.setRowColours(QList<int>(49, 16711680));
+    view.songModel()->setSongbookNumbers({{3, QStringLiteral("12")}});
+    view.songModel()->sort(SongListModel::SongbookColumn);
+    view.songModel()->setSongbookNumbers({{4, QStringLiteral("7")}});
     view.setHeadings({QStringLiteral("Title")}, {});
     view.clearRows();
     QCOMPARE(view.rowCount(), 0);
@@ -148,6 +158,58 @@ void TestSongListView::headingsAndHiddenColumns()
     QVERIFY(view.isColumnHidden(3));
     QCOMPARE(view.columnWidth(0), twipsToPixelsX(3000));
     QCOMPARE(view.columnWidth(2), twipsToPixelsX(2000));
+}
+
+// Off at first; switched on from the header's menu, for every library list from then on; the
+// numbers sort by value and follow the library as the list is filled again.
+void TestSongListView::songbookNumbersOnRequest()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    const QList<QList<SongbookEntry>> books = {
+        {{"Hymns", "120"}}, {{"Hymns", "12"}}, {{"Mission Praise", ""}, {"Hymns", "9"}}, {}};
+    for (int i = 0; i < books.size(); ++i) {
+        SongDetailValues details;
+        details.songbooks = books.at(i);
+        QVERIFY(SaveSongWithDetails({0, QStringLiteral("SONG %1").arg(i + 1), "C", "", "", 0, 0},
+                                    details, AnyRevision, nullptr, nullptr));
+    }
+    SongListView view;
+    view.setHeadings({"Title", "Key", "Style", "Notes"}, {3000, 800, 2000, 0});
+    new SongbookColumn(&view);
+    view.setSortingEnabled(true);
+    view.setRows(*songRows(0, ""));
+    const auto shown = [&view] {
+        QStringList rows;
+        for (int row = 0; row < view.rowCount(); ++row)
+            rows.append(
+                view.songModel()->songRow(row).text + u'|' +
+                view.songModel()->index(row, SongListModel::SongbookColumn).data().toString());
+        return rows;
+    };
+    QVERIFY(view.isColumnHidden(SongListModel::SongbookColumn));
+
+    auto *menu = view.header()->findChild<QAction *>(QStringLiteral("mnSongbookColumn"));
+    QVERIFY(menu && view.header()->actions().contains(menu));
+    QCOMPARE(view.header()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    menu->trigger();
+    QVERIFY(!view.isColumnHidden(SongListModel::SongbookColumn));
+    QCOMPARE(readSetting(SettingKey::ShowSongbookNumbers), QStringLiteral("1"));
+    view.sortByColumn(SongListModel::SongbookColumn, Qt::AscendingOrder);
+    QCOMPARE(shown(), QStringList({"SONG 3|9", "SONG 2|12", "SONG 1|120", "SONG 4|"}));
+
+    SongDetailValues numbered;
+    numbered.songbooks = {{"Hymns", "7"}};
+    QVERIFY(SaveSongDetails(view.songModel()->songRow(3).tag, numbered));
+    view.setRows(*songRows(0, ""));
+    QCOMPARE(shown().first(), QStringLiteral("SONG 4|7"));
+
+    SongListView other;
+    new SongbookColumn(&other);
+    QVERIFY(!other.isColumnHidden(SongListModel::SongbookColumn));
+    menu->trigger();
+    QVERIFY(view.isColumnHidden(SongListModel::SongbookColumn));
+    QCOMPARE(readSetting(SettingKey::ShowSongbookNumbers), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestSongListView)

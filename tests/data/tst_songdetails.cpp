@@ -40,6 +40,8 @@ private slots:
     void keptWithTheSong();
     void foundByNumber();
     void libraryTablesStayAsTheyWere();
+    void linesShownAndPrinted_data();
+    void linesShownAndPrinted();
 };
 
 void TestSongDetails::keptWithTheSong()
@@ -125,6 +127,56 @@ void TestSongDetails::libraryTablesStayAsTheyWere()
     QVERIFY(SaveSongWithDetails({0, "HOLY", "D", "", "", 0, 0}, hymnDetails(), AnyRevision, nullptr,
                                 nullptr));
     QCOMPARE(songTableDefinitions(), before);
+}
+
+void TestSongDetails::linesShownAndPrinted_data()
+{
+    QTest::addColumn<QString>("copyright");
+    QTest::addColumn<QString>("ccli");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("tempoAndTime");
+    QTest::newRow("none") << ""
+                          << "" << 0 << ""
+                          << ""
+                          << "";
+    QTest::newRow("all") << "1998 Thankyou Music"
+                         << "22025" << 120 << "4/4"
+                         << "\u00A9 1998 Thankyou Music, CCLI Song # 22025"
+                         << "120 BPM, 4/4";
+    // A notice that brings its own sign gets no second one.
+    QTest::newRow("own sign") << "\u00A9 2001 Vineyard"
+                              << "" << 0 << "6/8"
+                              << "\u00A9 2001 Vineyard"
+                              << "6/8";
+    QTest::newRow("spelt out") << "Copyright 1990  Hope"
+                               << "" << 72 << " "
+                               << "Copyright 1990 Hope"
+                               << "72 BPM";
+    QTest::newRow("(c)") << "(c) 1985 Mercy"
+                         << "" << 0 << ""
+                         << "(c) 1985 Mercy"
+                         << "";
+    QTest::newRow("number alone") << ""
+                                  << "1156" << 0 << ""
+                                  << "CCLI Song # 1156"
+                                  << "";
+}
+
+void TestSongDetails::linesShownAndPrinted()
+{
+    QFETCH(QString, copyright);
+    QFETCH(QString, ccli);
+    QFETCH(int, tempo);
+    QFETCH(QString, time);
+    SongDetailValues details;
+    details.copyright = copyright;
+    details.ccliNumber = ccli;
+    details.tempo = tempo;
+    details.timeSignature = time;
+    QTEST(copyrightLine(details), "notice");
+    QTEST(tempoAndTimeText(details), "tempoAndTime");
 }
 
 QTEST_MAIN(TestSongDetails)

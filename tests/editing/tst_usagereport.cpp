@@ -38,6 +38,7 @@ private slots:
     void sortsByEachColumn_data();
     void sortsByEachColumn();
     void exportWritesTheTableAsCsv();
+    void copyrightReportForAPeriod();
     void exportToAPlaceThatCannotBeWritten();
     void printsAHeadingAndALinePerSong();
 
@@ -47,7 +48,7 @@ private:
     void sing(int songId, const char *when);
     // A window showing from..to.
     std::unique_ptr<frmUsageReport> report(QDate from, QDate to);
-    // The rows as shown: "TITLE|times|last".
+    // The rows as shown up to the key: "TITLE|times|last|key".
     static QStringList shown(const frmUsageReport &window);
 
     std::unique_ptr<TempDatabase> m_db;
@@ -104,7 +105,7 @@ QStringList TestUsageReport::shown(const frmUsageReport &window)
     QStringList rows;
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < UsageReportModel::ColumnCount; ++c)
+        for (int c = 0; c <= UsageReportModel::LastKeyColumn; ++c)
             cells << model->index(r, c).data().toString();
         rows << cells.join(QLatin1Char('|'));
     }
@@ -216,6 +217,11 @@ void TestUsageReport::sortsByEachColumn()
 void TestUsageReport::exportWritesTheTableAsCsv()
 {
     addSongs({"COME, THOU \"FOUNT\"", "ÉCOUTE", "AMAZING GRACE"});
+    SongDetailValues details;
+    details.ccliNumber = "22025";
+    details.authors = {{"John Newton", "words"}};
+    details.copyright = "Public domain";
+    QVERIFY(SaveSongDetails(3, details));
     sing(1, "2024-03-03 10:00:00");
     sing(1, "2024-03-10 10:00:00");
     sing(2, "2024-03-31 23:30:00");
@@ -232,11 +238,58 @@ void TestUsageReport::exportWritesTheTableAsCsv()
     QCOMPARE(q.defaultText, QStringLiteral("Song Usage 2024-03-01 to 2024-03-31.csv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("Title,Times Sung,Last Sung,Last Key\r\n"
-                                        "AMAZING GRACE,1,2024-03-01,C Major\r\n"
-                                        "\"COME, THOU \"\"FOUNT\"\"\",2,2024-03-10,C Major\r\n"
-                                        "\xc3\x89"
-                                        "COUTE,1,2024-03-31,C Major\r\n"));
+    QCOMPARE(file.readAll(),
+             QByteArray("Title,Times Sung,Last Sung,Last Key,CCLI Number,Authors,Copyright\r\n"
+                        "AMAZING GRACE,1,2024-03-01,C Major,22025,John Newton (words),"
+                        "Public domain\r\n"
+                        "\"COME, THOU \"\"FOUNT\"\"\",2,2024-03-10,C Major,,,\r\n"
+                        "\xc3\x89"
+                        "COUTE,1,2024-03-31,C Major,,,\r\n"));
+}
+
+// Laid out for a licence's report: a line per song sung in the period with its uses there,
+// its number, authors and notice, quoted where they need it; a song deleted since keeps its
+// title and its uses.
+void TestUsageReport::copyrightReportForAPeriod()
+{
+    addSongs({"BLESSED BE YOUR NAME", "HOW GREAT THOU ART", "GONE", "NOT SUNG"});
+    SongDetailValues blessed;
+    blessed.ccliNumber = "3798438";
+    blessed.authors = {{"Beth Redman", ""}, {"Matt Redman", ""}};
+    blessed.copyright = "2002 Thankyou Music";
+    QVERIFY(SaveSongDetails(1, blessed));
+    SongDetailValues great;
+    great.ccliNumber = "14181";
+    great.authors = {{"Carl Boberg", "words"}, {"Stuart K. Hine", "translation"}};
+    great.copyright = "1949 \"Stuart K. Hine\" Trust; admin. Hope Publishing";
+    QVERIFY(SaveSongDetails(2, great));
+    QVERIFY(SaveSongDetails(4, blessed));
+    for (const char *when : {"2024-02-29 23:59:59", "2024-03-03 10:00:00", "2024-03-10 10:00:00",
+                             "2024-03-17 10:00:00", "2024-04-01 00:00:00"})
+        sing(1, when);
+    sing(2, "2024-03-31 23:30:00");
+    sing(3, "2024-03-10 10:05:00");
+    QVERIFY(DeleteSong(3));
+
+    const auto window = report(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const QString path = m_db->folder() + QStringLiteral("/ccli.csv");
+    m_prompter.answerSaveFile(path);
+    window->findChild<QPushButton *>(QStringLiteral("cmdExportCopyright"))->click();
+
+    QCOMPARE(m_prompter.asked().size(), 1);
+    const ScriptedPrompter::Question &q = m_prompter.asked().first();
+    QCOMPARE(q.title, QStringLiteral("Export Copyright Report"));
+    QCOMPARE(q.defaultText, QStringLiteral("Copyright Report 2024-03-01 to 2024-03-31.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("Title,CCLI Number,Authors,Copyright,Uses\r\n"
+                        "BLESSED BE YOUR NAME,3798438,\"Beth Redman, Matt Redman\","
+                        "2002 Thankyou Music,3\r\n"
+                        "GONE,,,,1\r\n"
+                        "HOW GREAT THOU ART,14181,"
+                        "\"Carl Boberg (words), Stuart K. Hine (translation)\","
+                        "\"1949 \"\"Stuart K. Hine\"\" Trust; admin. Hope Publishing\",1\r\n"));
 }
 
 void TestUsageReport::exportToAPlaceThatCannotBeWritten()

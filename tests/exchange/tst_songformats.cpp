@@ -219,8 +219,28 @@ void tst_SongFormats::chordsOverWordsHeader()
         readChordText(u"\n[Intro]\nKey: Bb\nCapo: 1\n  How Great  \nArtist: Someone\nG\nO Lord"_s);
     QCOMPARE(song.title, u"How Great"_s);
     QCOMPARE(song.key, u"Bb"_s);
-    QCOMPARE(song.notes, QStringList({u"Artist: Someone"_s}));
+    QVERIFY(song.notes.isEmpty());
+    QCOMPARE(song.details.authors, QList<SongAuthor>({{u"Someone"_s, {}}}));
     QCOMPARE(song.capo, 1);
+
+    // The details as chord sheets write them: the part by the field or in brackets, a tempo
+    // with its unit, several songbooks on one line.
+    const ExchangeSong sheet =
+        readChordText(u"Title: Be Still\nWords: Ann (words), Bo (translation)\nComposer: Cy\n"
+                      "CCLI: 4490\nTempo: 72 BPM\nTime: 6/8\nYear: 1999\n"
+                      "Songbook: Hymns #12; Mission Praise\nCopyright: 1999 Xan\n\nG\nBe"_s);
+    QCOMPARE(sheet.details.authors,
+             QList<SongAuthor>(
+                 {{u"Ann"_s, u"words"_s}, {u"Bo"_s, u"translation"_s}, {u"Cy"_s, u"music"_s}}));
+    QCOMPARE(sheet.details.ccliNumber, u"4490"_s);
+    QCOMPARE(sheet.details.tempo, 72);
+    QCOMPARE(sheet.details.timeSignature, u"6/8"_s);
+    QCOMPARE(sheet.details.year, 1999);
+    QCOMPARE(sheet.details.songbooks,
+             QList<SongbookEntry>({{u"Hymns"_s, u"12"_s}, {u"Mission Praise"_s, {}}}));
+    QCOMPARE(sheet.details.copyright, u"1999 Xan"_s);
+    QVERIFY(sheet.notes.isEmpty());
+    QCOMPARE(renderSections(sheet.sections), u"G@0 | Be"_s);
 
     // Without a line of words before the song, the file's name is the title.
     QCOMPARE(onlySong(u"[Verse]\nG\nGo"_s).title, u"file"_s);
@@ -294,7 +314,9 @@ void tst_SongFormats::chordsAsOtherProgramsWriteThem()
     if (title == u"Amazing") {
         QCOMPARE(song.key, u"G"_s);
         QCOMPARE(song.capo, 2);
-        QCOMPARE(song.notes, QStringList({u"Tempo: 90"_s, u"CCLI: 22025"_s}));
+        QVERIFY(song.notes.isEmpty());
+        QCOMPARE(song.details.tempo, 90);
+        QCOMPARE(song.details.ccliNumber, u"22025"_s);
     }
     if (title == u"R")
         QCOMPARE(song.problems.size(), 1); // the third [^] has no chord above it
@@ -608,6 +630,7 @@ void tst_SongFormats::detailsRoundTrip_data()
     QTest::addColumn<QString>("format");
     QTest::newRow("ChordPro") << u"chordpro"_s;
     QTest::newRow("OpenLyrics") << u"openlyrics"_s;
+    QTest::newRow("chords over words") << u"chordtext"_s;
 }
 
 // Every detail a song can hold comes back from its file as it went in.
@@ -629,13 +652,16 @@ void tst_SongFormats::detailsRoundTrip()
     song.details.tempo = 92;
     song.details.timeSignature = u"3/4"_s;
     song.details.year = 1826;
-    const QByteArray file =
-        format == u"chordpro" ? writeChordPro(song).toUtf8() : writeOpenLyrics(song);
+    const QByteArray file = format == u"chordpro"    ? writeChordPro(song).toUtf8()
+                            : format == u"chordtext" ? writeChordText(song).toUtf8()
+                                                     : writeOpenLyrics(song);
     QString error;
     const QList<ExchangeSong> back = readSongBytes(file, u"f"_s, &error);
     QVERIFY2(back.size() == 1, qPrintable(error));
     QCOMPARE(back.first().details, song.details);
     QCOMPARE(back.first().notes, song.notes);
+    QCOMPARE(back.first().title, song.title);
+    QCOMPARE(renderSections(back.first().sections), renderSections(song.sections));
 }
 
 // Values no detail can hold are kept in the notes, as before there were details.
@@ -652,6 +678,11 @@ void tst_SongFormats::detailsThatAreNoneStayInTheNotes()
         "</lyrics></song>"_s);
     QCOMPARE(openLyrics.notes, QStringList({u"Tempo: moderato"_s, u"CCLI: none"_s}));
     QVERIFY(openLyrics.details.isEmpty());
+    const ExchangeSong chordText = readChordText(
+        u"Title: X\nTempo: fast\nCCLI: n/a\nAlbum: Live\nTime: 3:45\nYear: 90s\n\nC\nGo"_s);
+    QCOMPARE(chordText.notes, QStringList({u"Tempo: fast"_s, u"CCLI: n/a"_s, u"Album: Live"_s,
+                                           u"Time: 3:45"_s, u"Year: 90s"_s}));
+    QVERIFY(chordText.details.isEmpty());
 }
 
 void tst_SongFormats::everyKindOfFileKeepsItsChordsOnTheirSyllables_data()

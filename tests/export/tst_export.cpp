@@ -1,5 +1,6 @@
 #include "ChordMeasure.h"
 #include "ChordPro.h"
+#include "ChordText.h"
 #include "DataFolder.h"
 #include "ExportSong.h"
 #include "ListFills.h"
@@ -109,6 +110,8 @@ private slots:
     void richTextChordLinesKeepTheirBlanks();
     void richTextChordsStayOverTheirSyllables();
     void exchangeFormatsFoldChordLinesOfBothPanes();
+    void everyDetailThroughTheLibrary_data();
+    void everyDetailThroughTheLibrary();
     void clashingAndLongTitlesGetTheirOwnFiles();
     void noFolderPickedWritesToDataFolder();
     void failuresAreReportedInOneMessageWithReasons();
@@ -374,9 +377,14 @@ void TestExport::exchangeFormatsFoldChordLinesOfBothPanes()
     m_dialog->optExport(int(ExportKind::OpenLyrics))->click();
     m_prompter->answerMessage(QMessageBox::Ok);
     okButton()->click();
+    m_dialog->optExport(int(ExportKind::ChordText))->click();
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    QCOMPARE(readFile(m_out->filePath("MINOR.txt")),
+             "Title: MINOR\nKey: Em\n\nEm   D/F#\nDown here\n");
     // Read back, the songs have their titles, keys, words and chord columns as stored.
     for (const QString &title : QStringList{"HOW GREAT", "MINOR"}) {
-        for (const QString &extension : QStringList{".cho", ".xml"}) {
+        for (const QString &extension : QStringList{".cho", ".xml", ".txt"}) {
             const SongFile file = readSongFile(m_out->filePath(title + extension));
             QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
             QCOMPARE(file.songs.size(), 1);
@@ -390,6 +398,78 @@ void TestExport::exchangeFormatsFoldChordLinesOfBothPanes()
             QCOMPARE(read.sections, expected.sections);
         }
     }
+}
+
+void TestExport::everyDetailThroughTheLibrary_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("ChordPro")
+        << int(ExportKind::ChordPro) << ".cho"
+        << "{title: Holy}\n{lyricist: Reginald Heber}\n{composer: John Bacchus Dykes}\n"
+           "{meta: translator Anon}\n{artist: The Band}\n{copyright: Public domain}\n"
+           "{ccli: 1156}\n{meta: songbook Hymns Ancient & Modern #160}\n"
+           "{meta: songbook Mission Praise}\n{tempo: 92}\n{time: 3/4}\n{year: 1826}\n"
+           "[D]Holy holy\n";
+    QTest::newRow("OpenLyrics")
+        << int(ExportKind::OpenLyrics) << ".xml"
+        << "<?xml version='1.0'?><song xmlns='http://openlyrics.info/namespace/2009/song'>"
+           "<properties><titles><title>Holy</title></titles><copyright>Public domain</copyright>"
+           "<ccliNo>1156</ccliNo><released>1826</released><authors>"
+           "<author type='words'>Reginald Heber</author>"
+           "<author type='music'>John Bacchus Dykes</author>"
+           "<author type='translation'>Anon</author><author>The Band</author></authors>"
+           "<tempo type='bpm'>92</tempo><timeSignature>3/4</timeSignature><songbooks>"
+           "<songbook name='Hymns Ancient &amp; Modern' entry='160'/>"
+           "<songbook name='Mission Praise'/></songbooks></properties>"
+           "<lyrics><verse name='v1'><lines><chord name='D'/>Holy holy</lines></verse></lyrics>"
+           "</song>";
+    QTest::newRow("chords over words")
+        << int(ExportKind::ChordText) << ".txt"
+        << "Title: Holy\nWords: Reginald Heber\nMusic: John Bacchus Dykes\n"
+           "Author: Anon (translation)\nArtist: The Band\nCopyright: Public domain\n"
+           "CCLI: 1156\nSongbook: Hymns Ancient & Modern #160; Mission Praise\n"
+           "Tempo: 92 bpm\nTime: 3/4\nYear: 1826\n\nD\nHoly holy\n";
+}
+
+// What a file of each format says of a song is stored with it, and the library's export in
+// that format gives all of it back.
+void TestExport::everyDetailThroughTheLibrary()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, extension);
+    QFETCH(QString, file);
+    SongDetailValues details;
+    details.authors = {{"Reginald Heber", "words"},
+                       {"John Bacchus Dykes", "music"},
+                       {"Anon", "translation"},
+                       {"The Band", ""}};
+    details.copyright = "Public domain";
+    details.ccliNumber = "1156";
+    details.songbooks = {{"Hymns Ancient & Modern", "160"}, {"Mission Praise", ""}};
+    details.tempo = 92;
+    details.timeSignature = "3/4";
+    details.year = 1826;
+
+    QString error;
+    const QList<ExchangeSong> in = readSongBytes(file.toUtf8(), "f", &error);
+    QVERIFY2(in.size() == 1, qPrintable(error));
+    QStringList problems;
+    int id = 0;
+    QVERIFY2(SaveSongWithDetails(librarySong(in.first(), &problems), in.first().details,
+                                 AnyRevision, nullptr, &id),
+             qPrintable(LastErrorText()));
+    QCOMPARE(*songDetails(id), details);
+
+    RichTextBox pane;
+    QVERIFY2(ExportSong(id, ExportKind(kind), m_out->path() + "/", &pane),
+             qPrintable(LastErrorText()));
+    const SongFile out = readSongFile(m_out->filePath("HOLY" + extension));
+    QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+    QCOMPARE(out.songs.size(), 1);
+    QCOMPARE(out.songs.first().details, details);
+    QVERIFY(out.songs.first().notes.isEmpty());
 }
 
 void TestExport::clashingAndLongTitlesGetTheirOwnFiles()

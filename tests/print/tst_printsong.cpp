@@ -97,6 +97,8 @@ private slots:
     void linesFontsAndPositions();
     void details_data();
     void details();
+    void tempoTimeAndCopyright();
+    void copyrightKeptWithTheSongsEnd();
     void chordLines_data();
     void chordLines();
     void longSongGoesOnToNewPages();
@@ -170,6 +172,56 @@ void tst_PrintSong::details()
     RecordingPrinter printer;
     PrintSong(printer, "AMAZING GRACE", "G", "HYMN", RedChords, "Slowly", details, false, 1);
     QCOMPARE(printed(printer), expected);
+}
+
+void tst_PrintSong::tempoTimeAndCopyright()
+{
+    SongDetailValues song;
+    song.tempo = 120;
+    song.timeSignature = "4/4";
+    song.copyright = "1998 Thankyou Music";
+    song.ccliNumber = "22025";
+    for (const bool details : {true, false}) {
+        RecordingPrinter printer;
+        PrintSong(printer, "T", "G", "S", paneRtf("\\cf1 Words"), "N", details, false, 1, {}, song);
+        QList<RecordingPrinter::Line> lines = printer.lines;
+        // The tempo and time with the other details; the notice that licences ask for always.
+        QCOMPARE(lines.first().text, details ? "T (in G - S style)  120 BPM, 4/4" : "T");
+        const RecordingPrinter::Line notice = lines.last();
+        QCOMPARE(notice.text, QStringLiteral("\u00A9 1998 Thankyou Music, CCLI Song # 22025"));
+        QCOMPARE(notice.fontSize, 9);
+        QCOMPARE(notice.x, 500);
+        QVERIFY(!notice.bold && !notice.underline);
+        // After the song's last line and a blank one.
+        const RecordingPrinter::Line last = lines.at(lines.size() - 2);
+        QCOMPARE(last.text, details ? "Notes: N" : "Words");
+        QCOMPARE(notice.y, last.y + 2 * 220);
+    }
+}
+
+void tst_PrintSong::copyrightKeptWithTheSongsEnd()
+{
+    // Nine lines fill a page from y 800: the notice has no room under the ninth, and takes the
+    // song's last line along to the next page.
+    QString body;
+    for (int i = 1; i <= 9; ++i)
+        body += QStringLiteral("\\cf1 Line %1\\par ").arg(i);
+    body.chop(5);
+    SongDetailValues song;
+    song.copyright = "Public domain";
+    RecordingPrinter printer(2900);
+    PrintSong(printer, "T", "G", "S", paneRtf(body), "", false, false, 1, {}, song);
+
+    const QList<RecordingPrinter::Line> lines = bodyLines(printer);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(7).page, 0);
+    QCOMPARE(lines.last().page, 1);
+    QCOMPARE(lines.last().y, 800);
+    const RecordingPrinter::Line notice = printer.lines.last();
+    QCOMPARE(notice.text, QStringLiteral("\u00A9 Public domain"));
+    QCOMPARE(notice.page, 1);
+    QCOMPARE(notice.y, 800 + 2 * 220);
+    QCOMPARE(printer.lines.at(1).text, "page 1 of 2");
 }
 
 void tst_PrintSong::chordLines_data()

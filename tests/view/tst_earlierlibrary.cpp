@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,26 @@ QMap<QString, QString> tableDefinitions(const QString &path)
     return definitions;
 }
 
+// The earlier release's own statements as it opens a library, reads it, saves a list and writes
+// its history; each must run on db, and the file check last must pass. "" when all did, else the
+// statement that failed.
+QString runEarlierReleaseStatements(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    for (const QString &statement :
+         {u"SELECT SongID, SongTitle, SongKey, Words, Notes, SongStyleID FROM Songs"_s,
+          u"SELECT SongListID, Description FROM SongLists"_s,
+          u"DELETE FROM SongListItems WHERE SongListID = 1"_s,
+          u"INSERT INTO SongListItems (SongListID, SongID) VALUES (1, 1)"_s,
+          u"INSERT INTO SongUsage (SongID, SongTitle, UsedAt, MarkedBy) VALUES (1, 'X',"
+          " '2026-12-01 10:00:00', 'Hand')"_s,
+          u"PRAGMA integrity_check"_s}) {
+        if (!query.exec(statement))
+            return statement + u": "_s + query.lastError().text();
+    }
+    return query.next() && query.value(0).toString() == u"ok"_s ? QString() : u"integrity"_s;
+}
+
 } // namespace
 
 // A library from before set-list rows had keys: it opens and its list performs as it did; the
@@ -61,6 +82,7 @@ private slots:
     void cleanup();
     void opensAndPerformsAsBefore();
     void listTablesStayAsTheEarlierReleaseMadeThem();
+    void gainsDetailsAndStillOpensInTheEarlierRelease();
 
 private:
     QTemporaryDir m_dir;
@@ -145,18 +167,53 @@ void TestEarlierLibrary::listTablesStayAsTheEarlierReleaseMadeThem()
     // The earlier release's own statements on both: its list save and its history row.
     for (const QString &path : {m_copy, made}) {
         QVERIFY(OpenDatabase(path));
-        QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-        for (const QString &statement :
-             {u"SELECT SongID, SongTitle, SongKey, Words, Notes, SongStyleID FROM Songs"_s,
-              u"SELECT SongListID, Description FROM SongLists"_s,
-              u"DELETE FROM SongListItems WHERE SongListID = 1"_s,
-              u"INSERT INTO SongListItems (SongListID, SongID) VALUES (1, 1)"_s,
-              u"INSERT INTO SongUsage (SongID, SongTitle, UsedAt, MarkedBy) VALUES (1, 'X',"
-              " '2026-12-01 10:00:00', 'Hand')"_s,
-              u"PRAGMA integrity_check"_s})
-            QVERIFY2(query.exec(statement), qPrintable(statement));
-        QCOMPARE(query.next() ? query.value(0).toString() : QString(), u"ok"_s);
+        QCOMPARE(runEarlierReleaseStatements(QSqlDatabase::database(mainConnectionName())),
+                 QString());
     }
+}
+
+// Details given to a song of the earlier release's library live in tables of their own: the
+// song tables stay as that release made them, and on a connection of its own, as its build
+// opens a file, its statements read and write the library as before.
+void TestEarlierLibrary::gainsDetailsAndStillOpensInTheEarlierRelease()
+{
+    const QMap<QString, QString> earlier = tableDefinitions(fixture());
+    QVERIFY(!earlier.contains(u"SongDetails"_s));
+    Song before;
+    QCOMPARE(FindSong(1, before), 1);
+    SongDetailValues details;
+    details.authors = {{u"John Newton"_s, u"words"_s}};
+    details.copyright = u"Public domain"_s;
+    details.ccliNumber = u"22025"_s;
+    details.songbooks = {{u"Hymns"_s, u"160"_s}};
+    details.tempo = 80;
+    details.timeSignature = u"3/4"_s;
+    details.year = 1779;
+    QVERIFY2(SaveSongDetails(1, details), qPrintable(LastErrorText()));
+
+    // Opened again, the library has them.
+    QVERIFY(OpenDatabase(m_copy));
+    QCOMPARE(songDetails(1), std::optional(details));
+    QCOMPARE(songsNumbered(u"#160"_s), QList<int>({1}));
+    const QMap<QString, QString> now = tableDefinitions(m_copy);
+    QVERIFY(now.contains(u"SongDetails"_s));
+    for (const QString &table : ListTables)
+        QCOMPARE(now.value(table), earlier.value(table));
+    // The earlier release has the file to itself, as it would after this program closed.
+    QVERIFY(!OpenDatabase(QString()));
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"earlier"_s);
+        db.setDatabaseName(m_copy);
+        QVERIFY(db.open());
+        QSqlQuery song(db);
+        QVERIFY(song.exec(u"SELECT SongTitle, Words FROM Songs WHERE SongID = 1"_s) && song.next());
+        QCOMPARE(song.value(0).toString(), before.SongTitle);
+        QCOMPARE(song.value(1).toString(), before.Words);
+        song.finish();
+        QCOMPARE(runEarlierReleaseStatements(db), QString());
+    }
+    QSqlDatabase::removeDatabase(u"earlier"_s);
 }
 
 QTEST_MAIN(TestEarlierLibrary)

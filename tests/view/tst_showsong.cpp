@@ -105,6 +105,7 @@ private slots:
     void keysScrollBothPanes();
     void keysHintTheFirstTimeOnly();
     void longTitleKeepsItsDetails();
+    void tempoTimeAndCopyrightOnTheTitleLine();
     void fitToScreenFillsThePanesAndFollowsTheWindow();
     void longSongPagesAtAReadableSize();
     void pedalKeysMoveBetweenSongs_data();
@@ -477,6 +478,40 @@ void TestShowSong::longTitleKeepsItsDetails()
     // A title that fits stays whole.
     QCOMPARE(titleLine(line->fontMetrics(), 2000, QStringLiteral("SHORT"), QStringLiteral(" (x)")),
              QStringLiteral("SHORT (x)"));
+}
+
+void TestShowSong::tempoTimeAndCopyrightOnTheTitleLine()
+{
+    ShownSong song = hymn(LeftDoc);
+    song.SongTitle = QStringLiteral("AMAZING GRACE");
+    song.Details.tempo = 92;
+    song.Details.timeSignature = QStringLiteral("3/4");
+    song.Details.copyright = QStringLiteral("Public domain");
+    m_view->fill(song, White);
+    m_view->setWindowState(Qt::WindowNoState);
+    m_view->resize(1280, 800);
+    m_view->show();
+    QLabel *title = child<QLabel>(m_view, "lblTitle");
+    QLabel *details = child<QLabel>(m_view, "lblDetails");
+    QTRY_COMPARE(m_view->size(), QSize(1280, 800));
+    QVERIFY(details->isVisible());
+    QCOMPARE(details->text(), QStringLiteral("92 BPM, 3/4 \u00B7 \u00A9 Public domain"));
+    // Small, at the right end of the title's line, clear of the title's text.
+    QVERIFY(details->font().pointSizeF() < title->font().pointSizeF());
+    QCOMPARE(details->geometry().right(), title->geometry().right());
+    QVERIFY(title->geometry().contains(details->geometry()));
+    QCOMPARE(title->text(), QStringLiteral("AMAZING GRACE (in G Major - Hymn style)"));
+    QVERIFY(title->x() + title->fontMetrics().horizontalAdvance(title->text()) < details->x());
+
+    // A long title is shortened before the two meet.
+    song.SongTitle = QStringLiteral("A VERY LONG TITLE ").repeated(20);
+    m_view->fill(song, White);
+    QVERIFY(title->text().contains(QChar(0x2026)));
+    QVERIFY(title->x() + title->fontMetrics().horizontalAdvance(title->text()) < details->x());
+
+    // A song without them shows no line.
+    m_view->fill(hymn(LeftDoc), White);
+    QVERIFY(!details->isVisible());
 }
 
 void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
