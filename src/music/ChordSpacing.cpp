@@ -76,36 +76,36 @@ void respace(QTextCursor &cursor, const ChordLine &line)
         }
         starts.append(start);
     }
-    QList<double> lefts = characterLefts(block);
-    int added = 0; // blanks added so far (fewer than none when taken away)
+    // Measured once: blanks added before a token move everything after it on by their width,
+    // the kerning at either end of the run of blanks staying as it was.
+    const QList<double> lefts = characterLefts(block);
+    const QString text = block.text();
+    int added = 0;    // blanks added so far (fewer than none when taken away)
+    double moved = 0; // and their width
     for (qsizetype i = 1; i < line.tokens.size(); ++i) {
         const PlacedToken &token = line.tokens.at(i);
-        const int start = starts.at(i) + added;
-        if (std::abs(lefts.at(start) - token.left) < Unmoved)
+        const int start = starts.at(i);
+        const double left = lefts.at(start) + moved;
+        if (std::abs(left - token.left) < Unmoved)
             continue;
-        const QString text = block.text();
-        const int previousStart = starts.at(i - 1) + added;
         int blanks = 0;
-        while (start - blanks > previousStart && text.at(start - blanks - 1) == u' ')
+        while (start - blanks > starts.at(i - 1) && text.at(start - blanks - 1) == u' ')
             ++blanks;
         // Tokens written together stay together.
         if (blanks == 0)
             continue;
-        cursor.setPosition(block.position() + start);
+        cursor.setPosition(block.position() + start + added);
         const double blank = blankWidth(cursor.charFormat());
-        const int wanted = blanksOver(lefts.at(start) - (blanks - 1) * blank, blank, token.target,
+        const int wanted = blanksOver(left - (blanks - 1) * blank, blank, token.target,
                                       line.wordLefts, token.column, 0);
-        if (wanted == blanks)
-            continue;
         if (wanted > blanks) {
             cursor.insertText(QString(wanted - blanks, u' '));
-        } else {
-            cursor.setPosition(block.position() + start - (blanks - wanted),
-                               QTextCursor::KeepAnchor);
+        } else if (wanted < blanks) {
+            cursor.setPosition(cursor.position() - (blanks - wanted), QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
         added += wanted - blanks;
-        lefts = characterLefts(block);
+        moved += (wanted - blanks) * blank;
     }
 }
 
