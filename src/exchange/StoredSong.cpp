@@ -29,8 +29,9 @@ QTextCharFormat format(int colour, bool bold)
 
 // The blanks before each chord of line, so that each stands over the character of the words at
 // its column, placed by measure in the song font (blanks are much narrower than letters): words
-// plain, chords bold. Chords never run together: at least one blank parts them. A line of chords
-// alone has no syllables to stand over: its columns are those of the chord line itself.
+// plain, chords bold (blanksOver). Chords never run together: at least one blank parts them. A
+// line of chords alone has no syllables to stand over: its columns are those of the chord line
+// itself.
 QList<int> chordBlanks(const SongLine &line)
 {
     QList<int> blanks;
@@ -46,15 +47,18 @@ QList<int> chordBlanks(const SongLine &line)
     const double wordsBlank = textWidth(u" ", false);
     const double blank = textWidth(u" ", true);
     QString chordLine;
-    double end = 0; // of the chord line so far
     for (const ChordAt &at : line.chords) {
         const qsizetype within = std::min<qsizetype>(at.column, line.words.size());
         const double target = lefts.at(within) + (at.column - within) * wordsBlank;
-        const int count =
-            std::max(int(std::lround((target - end) / blank)), blanks.isEmpty() ? 0 : 1);
+        // Measured with the blanks in the line: a blank kerns with the chord before it and the
+        // chord after it ("A " is narrower than "A" and a blank).
+        const QString first = at.chord.left(1);
+        const double afterOne = textWidth(chordLine + u' ' + first, true) - textWidth(first, true);
+        int count = blanksOver(afterOne, blank, target, lefts, at.column, wordsBlank);
+        if (chordLine.isEmpty() && target < afterOne / 2)
+            count = 0;
         blanks.append(count);
         chordLine += QString(count, u' ') + at.chord;
-        end = textWidth(chordLine, true);
     }
     return blanks;
 }

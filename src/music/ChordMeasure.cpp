@@ -156,6 +156,26 @@ double textWidth(QStringView text, bool bold, double points, const QString &fami
     return walkText(text, bold, points, family, [](double) {});
 }
 
+namespace {
+
+// The font text in format is measured in: the song font where the format names none.
+struct MeasuredFormat
+{
+    explicit MeasuredFormat(const QTextCharFormat &format)
+    {
+        const QStringList families = format.fontFamilies().toStringList();
+        family = families.isEmpty() ? SongFontFamily : families.first();
+        points = format.fontPointSize() > 0 ? format.fontPointSize() : SongFontPoints;
+        bold = format.fontWeight() >= QFont::DemiBold;
+    }
+
+    QString family;
+    double points;
+    bool bold;
+};
+
+} // namespace
+
 QList<double> characterLefts(const QTextBlock &block)
 {
     QList<double> lefts;
@@ -163,12 +183,8 @@ QList<double> characterLefts(const QTextBlock &block)
     double x = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QTextCharFormat format = fragment.charFormat();
-        const QStringList families = format.fontFamilies().toStringList();
-        const QString family = families.isEmpty() ? SongFontFamily : families.first();
-        const double points = format.fontPointSize() > 0 ? format.fontPointSize() : SongFontPoints;
-        QList<double> piece =
-            textLefts(fragment.text(), format.fontWeight() >= QFont::DemiBold, points, family);
+        const MeasuredFormat font(fragment.charFormat());
+        QList<double> piece = textLefts(fragment.text(), font.bold, font.points, font.family);
         const double end = piece.takeLast();
         for (double left : piece)
             lefts.append(x + left);
@@ -176,6 +192,12 @@ QList<double> characterLefts(const QTextBlock &block)
     }
     lefts.append(x);
     return lefts;
+}
+
+double blankWidth(const QTextCharFormat &format)
+{
+    const MeasuredFormat font(format);
+    return textWidth(u" ", font.bold, font.points, font.family);
 }
 
 int columnAt(const QList<double> &lefts, double x, double spaceWidth)
@@ -191,4 +213,17 @@ int columnAt(const QList<double> &lefts, double x, double spaceWidth)
             best = i;
     }
     return best;
+}
+
+int blanksOver(double afterOne, double blank, double target, const QList<double> &wordLefts,
+               int column, double wordsBlank)
+{
+    const auto leftWith = [&](int count) { return afterOne + (count - 1) * blank; };
+    const int below = std::max(1, 1 + int(std::floor((target - afterOne) / blank)));
+    const int nearer = target - leftWith(below) >= leftWith(below + 1) - target ? below + 1 : below;
+    const int other = nearer == below ? below + 1 : below;
+    const auto over = [&](int count) {
+        return !wordLefts.isEmpty() && columnAt(wordLefts, leftWith(count), wordsBlank) == column;
+    };
+    return !over(nearer) && over(other) ? other : nearer;
 }

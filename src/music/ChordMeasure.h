@@ -4,6 +4,7 @@
 #include <QString>
 
 class QTextBlock;
+class QTextCharFormat;
 
 // Where text sits across a line, measured as the song is laid out: the font's design metrics
 // with kerning, in points. The song view, the printed page and a word processor opening the
@@ -27,6 +28,18 @@ QList<double> textLefts(QStringView text, bool bold, double points = SongFontPoi
 // measured in its own font (the song font where the format names none).
 QList<double> characterLefts(const QTextBlock &block);
 
+// The width of a blank in format, measured as characterLefts measures it.
+double blankWidth(const QTextCharFormat &format);
+
 // The character of lefts (as characterLefts gives them) whose left edge is nearest to x; past
 // the end of the line, the column a run of spaces of spaceWidth would reach.
 int columnAt(const QList<double> &lefts, double x, double spaceWidth);
+
+// How many blanks, at least one, put a chord over the character column of the words whose
+// lefts (as textLefts gives them) are wordLefts, when after one blank the chord starts at
+// afterOne and each blank more moves it on by blank: the count either side of target (the
+// character's left edge) that is nearer to it, a tie going right, or the other when only it
+// leaves the chord nearest that character (a blank kerned narrow lies closer than a blank).
+// Without words (wordLefts empty), the nearer.
+int blanksOver(double afterOne, double blank, double target, const QList<double> &wordLefts,
+               int column, double wordsBlank);

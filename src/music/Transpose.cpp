@@ -1,5 +1,6 @@
 #include "Transpose.h"
 
+#include "ChordSpacing.h"
 #include "ComboBox.h"
 #include "KeyTable.h"
 #include "Rtf.h"
@@ -79,14 +80,8 @@ void transposeDocument(QTextDocument *doc, ChordMarking marking, const QString &
 void transposeBlocks(QTextDocument *doc, ChordMarking marking, const QString &fromNote,
                      const QString &toNote, int firstBlock, int endBlock)
 {
-    struct Replacement
-    {
-        int position;
-        int length;
-        QString text;
-    };
     // The roots of every chord (isChord: never a word in the chord colour), read before any change.
-    std::vector<Replacement> replacements;
+    std::vector<ChordText> roots;
     int number = firstBlock;
     for (QTextBlock block = doc->findBlockByNumber(firstBlock);
          block.isValid() && number < endBlock; block = block.next(), ++number) {
@@ -94,12 +89,12 @@ void transposeBlocks(QTextDocument *doc, ChordMarking marking, const QString &fr
             if (!token.isChord())
                 continue;
             // The root, and the bass after a "/" ("6/9" has none).
-            QList<qsizetype> roots = {0};
+            QList<qsizetype> starts = {0};
             for (qsizetype i = 0; i + 1 < token.text.size(); ++i) {
                 if (token.text.at(i) == u'/')
-                    roots.append(i + 1);
+                    starts.append(i + 1);
             }
-            for (const qsizetype at : roots) {
+            for (const qsizetype at : starts) {
                 if (!isRootLetter(token.text.at(at)))
                     continue;
                 const qsizetype length =
@@ -109,26 +104,13 @@ void transposeBlocks(QTextDocument *doc, ChordMarking marking, const QString &fr
                 root.replace(u'♯', u'#').replace(u'♭', u'b');
                 const QString moved = TransposeChord(fromNote, toNote, root);
                 if (moved != written)
-                    replacements.push_back(
-                        {block.position() + token.start + int(at), int(length), moved});
+                    roots.push_back({block.position() + token.start + int(at), int(length), moved});
             }
         }
     }
-    if (replacements.empty())
-        return;
-
-    // From the end backwards, so that the positions still to be replaced stay valid; each new
-    // root keeps the format of the old root's first character.
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
-        cursor.setPosition(it->position + 1);
-        const QTextCharFormat format = cursor.charFormat();
-        cursor.setPosition(it->position);
-        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        cursor.insertText(it->text, format);
-    }
-    cursor.endEditBlock();
+    // Each new root keeps the format of the old root's first character; the chord lines are
+    // spaced anew so that every chord stays over its syllable.
+    replaceChordTexts(doc, roots, marking);
 }
 
 void transposeToKey(QTextDocument *doc, const QString &storedKey, const QString &key,

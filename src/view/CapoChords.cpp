@@ -1,11 +1,11 @@
 #include "CapoChords.h"
 
+#include "ChordSpacing.h"
 #include "KeyTable.h"
 #include "SongChords.h"
 #include "Transpose.h"
 
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <vector>
@@ -67,49 +67,16 @@ void showCapoChords(QTextDocument *doc, const QString &keyName, int capo, bool s
 {
     if (capo <= 0)
         return;
-    // Chords and the blanks after each in a chord line, read before any change.
-    struct Chord
-    {
-        int start;
-        int end;
-        int spacesAfter;
-    };
-    std::vector<Chord> chords;
+    std::vector<ChordText> shapes;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QList<LineToken> tokens = lineTokens(block);
-        const bool chordLine = isChordLine(tokens);
-        const int lineEnd = block.position() + block.length() - 1;
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            const LineToken &token = tokens.at(i);
+        for (const LineToken &token : lineTokens(block)) {
             if (!token.isChord())
                 continue;
-            const int start = block.position() + token.start;
-            const int end = start + int(token.text.size());
-            const int next =
-                i + 1 < tokens.size() ? block.position() + tokens.at(i + 1).start : lineEnd;
-            chords.push_back({start, end, chordLine ? next - end : 0});
+            QString shown = capoShape(token.text, keyName, capo);
+            if (showSounding)
+                shown += QStringLiteral(" (") + token.text + QLatin1Char(')');
+            shapes.push_back({block.position() + token.start, int(token.text.size()), shown});
         }
     }
-
-    const QString text = doc->toPlainText();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    // From the last, so that earlier positions stay as read.
-    for (auto chord = chords.rbegin(); chord != chords.rend(); ++chord) {
-        const QString sounding = text.mid(chord->start, chord->end - chord->start);
-        QString shown = capoShape(sounding, keyName, capo);
-        if (showSounding)
-            shown += QStringLiteral(" (") + sounding + QLatin1Char(')');
-        const int grown = int(shown.size()) - int(sounding.size());
-        // A shorter chord is made up with spaces, so that the rest of the line keeps its place.
-        if (grown < 0)
-            shown += QString(-grown, u' ');
-        const int eaten = std::clamp(grown, 0, std::max(chord->spacesAfter - 1, 0));
-        cursor.setPosition(chord->start + 1);
-        const QTextCharFormat format = cursor.charFormat();
-        cursor.setPosition(chord->start);
-        cursor.setPosition(chord->end + eaten, QTextCursor::KeepAnchor);
-        cursor.insertText(shown, format);
-    }
-    cursor.endEditBlock();
+    replaceChordTexts(doc, shapes);
 }

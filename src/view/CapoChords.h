@@ -15,7 +15,6 @@ QString capoShape(const QString &chord, const QString &keyName, int capo);
 
 // Shows the chords of doc (stored colours; SongChords.h) as played with the capo: a word in the
 // chord colour that is no chord ("Bridge") stays as it is. Each chord becomes its shape, or
-// "shape (sounding)" with showSounding. In a chord line the blanks after a chord give way to
-// longer text, so that the next chord keeps its place where there is room. The new text keeps
-// the chord's format.
+// "shape (sounding)" with showSounding, in the chord's format; chord lines are spaced anew so
+// that every chord stays over its syllable (replaceChordTexts).
 void showCapoChords(QTextDocument *doc, const QString &keyName, int capo, bool showSounding);

@@ -171,19 +171,19 @@ void TestBandSong::spellingsAtEveryOffset()
         QCOMPARE(table.value(chords.at(i)).toArray().at(offset).toString(), spelled.at(i));
 }
 
-// A set-list row sung in A of a song stored in G: the band reads the chords the leader sees.
+// A set-list row sung in Ab of a song stored in G: the band reads the chords the leader sees,
+// each over the syllable it is stored over although every one of them is wider.
 void TestBandSong::rowSungInAnotherKeyShowsItsChords()
 {
-    ShownSong shown = song(pane(chordsOver({{"G", 0}, {"D/F#", 8}}, "Amazing grace")), "A Major");
+    ShownSong shown = song(pane(chordsOver({{"G", 0}, {"D/F#", 8}, {"Em", 18}, {"C", 28}},
+                                           "Amazing grace how sweet the sound")),
+                           "Ab Major");
     shown.StoredKey = QStringLiteral("G Major");
     const BandSong band = bandSong(shown);
     const QJsonArray lines = band.json.value(QStringLiteral("lines")).toArray();
     QVERIFY(!lines.isEmpty());
-    const QJsonArray pairs = lines.at(0).toObject().value(QStringLiteral("p")).toArray();
-    QCOMPARE(pairs.size(), 2);
-    QCOMPARE(pairs.at(0)[0].toString(), "A");
-    QCOMPARE(pairs.at(1)[0].toString(), "E/G#");
-    QCOMPARE(band.json.value(QStringLiteral("keys")).toArray().at(0).toString(), "A");
+    QCOMPARE(pairsOf(lines.at(0).toObject()), "Ab:Amazing |Eb/G:grace how |Fm:sweet the |Db:sound");
+    QCOMPARE(band.json.value(QStringLiteral("keys")).toArray().at(0).toString(), "Ab");
 }
 
 QTEST_MAIN(TestBandSong)

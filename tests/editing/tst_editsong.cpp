@@ -925,12 +925,13 @@ void TestEditSong::roundTripWithTransposition()
     QCOMPARE(combo("cboFromKey")->currentText(), u"C"_s);
     choose("cboToKey", u"D"_s);
     m_window->cmdTranspose_Click();
-    QCOMPARE(box(0)->Text(), u"D   A/C#  G#m7\r\nMorning has broken"_s);
+    // G#m7 keeps one blank after the wider A/C#, a little right of the "h" it stood over.
+    QCOMPARE(box(0)->Text(), u"D   A/C# G#m7\r\nMorning has broken"_s);
     QCOMPARE(combo("cboFromKey")->currentText(), u"D"_s);
     m_window->cmdOK_Click();
 
     editor()->prepareEdit(id);
-    QCOMPARE(box(0)->Text(), u"D   A/C#  G#m7\r\nMorning has broken"_s);
+    QCOMPARE(box(0)->Text(), u"D   A/C# G#m7\r\nMorning has broken"_s);
     QCOMPARE(combo("cboKey")->currentText(), u"D Major"_s);
     const Run chords = runAt(box(0), 0, 14);
     QCOMPARE(chords.colour, Chord);

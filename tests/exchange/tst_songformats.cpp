@@ -704,6 +704,11 @@ void tst_SongFormats::everyKindOfFileKeepsItsChordsOnTheirSyllables_data()
         << (u"{t: One}\n"_s + verse + u"\n{new_song}\n{t: Two}\n[D]b"_s).toUtf8();
     QTest::newRow("ChordPro accents and quotes")
         << u"{t: É}\n[C]Élévation, [G]l’âme [Am]chante « [F]haut »"_s.toUtf8();
+    // A blank next to an A kerns narrower than a blank: measured apart, such a chord came back
+    // over the blank before its word.
+    QTest::newRow("ChordPro chords by kerned blanks")
+        << u"{t: Grace}\n[A]Amazing [C]grace how sweet the [A]sound [Am]that\nYes [C]Amen [A]All"_s
+               .toUtf8();
     QTest::newRow("ChordPro CRLF") << chordPro(u"{title: Grace}\n"_s).replace("\n", "\r\n");
     QByteArray utf16("\xFF\xFE");
     const QString utf16Text = u"{title: Grace}\n"_s + verse;

@@ -287,7 +287,8 @@ void TestMusic::transposeDocument_data()
     QTest::newRow("accidental in next run renamed") << "C" << "C" << "[D]{b}m" << "[C#]m";
     QTest::newRow("sharp in words") << "C" << "D" << "[C]#" << "[D]#";
     QTest::newRow("no root across a paragraph") << "C" << "D" << "[B]\n[b]" << "[C#]\n[b]";
-    QTest::newRow("Cb mended") << "C" << "C" << "[Cb] [Fb] [E#] [B#]" << "[B] [E] [F] [C]";
+    // Alone in their line, narrower chords keep their places.
+    QTest::newRow("Cb mended") << "C" << "C" << "[Cb] [Fb] [E#] [B#]" << "[B]   [E]   [F]   [C]";
     QTest::newRow("same note keeps sharps, renames flats")
         << "D" << "D" << "[F#] [Bb] [C#m]" << "[F#] [A#] [C#m]";
     QTest::newRow("flat target renames sharps") << "Eb" << "Eb" << "[F#] [Bb] [C#m]" << "[Gb] [Bb] [Dbm]";

@@ -1,4 +1,6 @@
 #include "CapoChords.h"
+#include "ChordMeasure.h"
+#include "SongChords.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -31,6 +33,7 @@ private slots:
     void shapes();
     void chordLinesAsPlayed_data();
     void chordLinesAsPlayed();
+    void playedChordsStayOverTheirSyllables();
     void wordsInTheChordColourStay();
 };
 
@@ -75,7 +78,8 @@ void TestCapoChords::chordLinesAsPlayed_data()
     QTest::addColumn<bool>("showSounding");
     QTest::addColumn<QString>("chordLine");
     QTest::newRow("no capo changes nothing") << 0 << true << "G    D/F#  Em   C";
-    QTest::newRow("played, each chord in its place") << 2 << false << "F    C/E   Dm   A#";
+    // Each chord is spaced to stand over the syllable nearest it before.
+    QTest::newRow("played, each chord in its place") << 2 << false << "F     C/E     Dm A#";
     QTest::newRow("played and sounding, spaces give way")
         << 2 << true << "F (G) C/E (D/F#) Dm (Em) A# (C)";
 }
@@ -96,6 +100,28 @@ void TestCapoChords::chordLinesAsPlayed()
     c.setPosition(chordLine.size());
     QCOMPARE(c.charFormat().foreground().color(), QColor(255, 0, 0));
     QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+// Played chords of another width start over their syllables as the sounding ones did.
+void TestCapoChords::playedChordsStayOverTheirSyllables()
+{
+    QTextDocument doc;
+    writeSong(doc, QStringLiteral("Eb          Bb/D      Cm7            Ab"),
+              QStringLiteral("Holy, holy, holy! Lord God Almighty"));
+    const QList<double> wordLefts = characterLefts(doc.begin().next());
+    QList<double> syllables;
+    const QList<double> before = characterLefts(doc.begin());
+    for (const LineToken &token : lineTokens(doc.begin()))
+        syllables.append(wordLefts.at(columnAt(wordLefts, before.at(token.start), 0)));
+
+    showCapoChords(&doc, QStringLiteral("Eb Major"), 1, false);
+    const QList<LineToken> played = lineTokens(doc.begin());
+    QCOMPARE(doc.begin().text().simplified(), QStringLiteral("D A/C# Bm7 G"));
+    const QList<double> after = characterLefts(doc.begin());
+    for (qsizetype i = 0; i < played.size(); ++i)
+        QVERIFY2(std::abs(after.at(played.at(i).start) - syllables.at(i)) <=
+                     textWidth(u" ", true) / 2,
+                 qPrintable(played.at(i).text));
 }
 
 void TestCapoChords::wordsInTheChordColourStay()
