@@ -4,6 +4,7 @@
 #include "SearchText.h"
 #include "SongDetails.h"
 
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -24,12 +25,19 @@ QString titleOrderSchema()
 // titles in order and testing each costs less than reading every hit.
 constexpr int FewHits = 1000;
 
+// Where a search puts a song, best first (SongRow::rank): its title begins with what was typed,
+// its title holds it, its words hold it, each read as one phrase; or every typed word is
+// somewhere in its title, words or notes.
 enum Rank
 {
+    TitleStartRank,
     TitleRank,
     WordsRank,
-    NotesRank
+    AnywhereRank
 };
+constexpr Rank Ranks[] = {TitleStartRank, TitleRank, WordsRank, AnywhereRank};
+// Songs found by their number stand before all of them.
+constexpr int NumberRank = -1;
 
 // A server has no full-text index of the same rules, so its SongSearch table keeps each field's
 // words as the rules read them too: " word word ", which LIKE '% word%' finds at the start of a
@@ -101,12 +109,6 @@ bool noCaseLess(const SongRow &a, const SongRow &b)
     return a.tag < b.tag;
 }
 
-bool containsAll(const QList<SearchToken> &tokens, const SearchTerms &terms)
-{
-    return std::all_of(terms.begin(), terms.end(),
-                       [&tokens](const QStringList &term) { return containsTerm(tokens, term); });
-}
-
 bool fieldsContainAll(const QList<QList<SearchToken>> &fields, const SearchTerms &terms)
 {
     return std::all_of(terms.begin(), terms.end(), [&fields](const QStringList &term) {
@@ -116,19 +118,23 @@ bool fieldsContainAll(const QList<QList<SearchToken>> &fields, const SearchTerms
     });
 }
 
-// What a rank's MATCH looks for: the terms in its field; for notes, anywhere (the earlier ranks
-// are left out by other conditions).
-QString rankMatch(Rank rank, const QString &expression)
+// What a rank's MATCH looks for: the typed words as a phrase at the start of the title, in the
+// title or in the words; for the last rank every term anywhere (the earlier ranks are left out
+// by other conditions).
+QString rankMatch(Rank rank, const SearchTerms &terms)
 {
+    const QString phrase = ftsExpression({typedPhrase(terms)});
     switch (rank) {
+    case TitleStartRank:
+        return QStringLiteral("{SongTitle} : ^ ") + phrase;
     case TitleRank:
-        return QStringLiteral("{SongTitle} : (%1)").arg(expression);
+        return QStringLiteral("{SongTitle} : ") + phrase;
     case WordsRank:
-        return QStringLiteral("{Words} : (%1)").arg(expression);
-    case NotesRank:
+        return QStringLiteral("{Words} : ") + phrase;
+    case AnywhereRank:
         break;
     }
-    return expression;
+    return ftsExpression(terms);
 }
 
 // Whether the index holds fewer than FewHits songs for expression, counted no further.
@@ -144,23 +150,19 @@ std::optional<bool> hasFewHits(const QString &expression)
     return query.value(0).toInt() < FewHits;
 }
 
-// The songs a search puts at rank, as SQL conditions on Songs with their values: every term in the
-// rank's field, and not at an earlier rank. earlier, when given, holds every song of the earlier
-// ranks that the filters let through, so that their MATCH need not run again.
-void addRankConditions(Rank rank, const QString &expression, bool fewHits,
+// The songs a search puts at rank, as SQL conditions on Songs with their values: the rank's
+// match, and not at an earlier rank. earlier, when given, holds every song of the earlier ranks
+// that the filters let through, so that their MATCH need not run again.
+void addRankConditions(Rank rank, const SearchTerms &terms, bool fewHits,
                        const QList<SongRow> *earlier, QStringList *conditions, QVariantList *values)
 {
     const QString in = QStringLiteral("Songs.SongID IN (SELECT rowid FROM SongSearch"
                                       " WHERE SongSearch MATCH ?)");
-    const QString notIn = QStringLiteral("Songs.SongID NOT IN (SELECT rowid FROM SongSearch"
-                                         " WHERE SongSearch MATCH ?)");
-    const QString title = rankMatch(TitleRank, expression);
-    const QString words = rankMatch(WordsRank, expression);
     // Matches may be every song: then the unary + keeps SQLite walking the titles in order
     // (SongsByTitle) and testing each, so that a page costs its rows, not all the hits.
     conditions->append(fewHits ? in : u'+' + in);
-    values->append(rankMatch(rank, expression));
-    if (rank == TitleRank)
+    values->append(rankMatch(rank, terms));
+    if (rank == TitleStartRank)
         return;
     if (earlier) {
         QStringList ids;
@@ -170,25 +172,28 @@ void addRankConditions(Rank rank, const QString &expression, bool fewHits,
             conditions->append(QStringLiteral("Songs.SongID NOT IN (%1)").arg(ids.join(u',')));
         return;
     }
-    conditions->append(notIn);
-    values->append(title);
-    if (rank == NotesRank) {
-        conditions->append(notIn);
-        values->append(words);
-    }
+    const auto leaveOut = [&](Rank before) {
+        conditions->append(QStringLiteral("Songs.SongID NOT IN (SELECT rowid FROM SongSearch"
+                                          " WHERE SongSearch MATCH ?)"));
+        values->append(rankMatch(before, terms));
+    };
+    // A title that begins with the phrase holds it too.
+    leaveOut(rank == TitleRank ? TitleStartRank : TitleRank);
+    if (rank == AnywhereRank)
+        leaveOut(WordsRank);
 }
 
 // One rank's rows of the page.
 std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &prefix,
-                                       const QString &expression, const QList<SongRow> *earlier,
+                                       const SearchTerms &terms, const QList<SongRow> *earlier,
                                        int offset, int limit)
 {
-    const std::optional<bool> fewHits = hasFewHits(rankMatch(rank, expression));
+    const std::optional<bool> fewHits = hasFewHits(rankMatch(rank, terms));
     if (!fewHits)
         return std::nullopt;
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, expression, *fewHits, earlier, &conditions, &values);
+    addRankConditions(rank, terms, *fewHits, earlier, &conditions, &values);
     addListFilters(styleId, prefix, &conditions, &values);
     values << limit << offset;
     QSqlQuery query(mainDatabase());
@@ -206,11 +211,11 @@ std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &pr
 }
 
 // The number of songs at rank; -1 on failure.
-int rankCount(Rank rank, int styleId, const QString &prefix, const QString &expression)
+int rankCount(Rank rank, int styleId, const QString &prefix, const SearchTerms &terms)
 {
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, expression, false, nullptr, &conditions, &values);
+    addRankConditions(rank, terms, false, nullptr, &conditions, &values);
     addListFilters(styleId, prefix, &conditions, &values);
     QSqlQuery query(mainDatabase());
     if (!runQuery(query,
@@ -248,21 +253,20 @@ bool addSnippets(QList<SongRow> *rows, const SearchTerms &terms)
 std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
                                             const SearchTerms &terms, int offset, int limit)
 {
-    const QString expression = ftsExpression(terms);
     QList<SongRow> rows;
     const bool read = runInTransaction([&] {
         bool earlierOnPage = offset == 0;
-        for (const Rank rank : {TitleRank, WordsRank, NotesRank}) {
+        for (const Rank rank : Ranks) {
             const int wanted = limit < 0 ? -1 : limit - int(rows.size());
             if (wanted == 0)
                 break;
             const std::optional<QList<SongRow>> page = rankRows(
-                rank, styleId, prefix, expression, earlierOnPage ? &rows : nullptr, offset, wanted);
+                rank, styleId, prefix, terms, earlierOnPage ? &rows : nullptr, offset, wanted);
             if (!page)
                 return false;
             earlierOnPage = earlierOnPage && offset == 0;
             if (page->isEmpty() && offset > 0) {
-                const int count = rankCount(rank, styleId, prefix, expression);
+                const int count = rankCount(rank, styleId, prefix, terms);
                 if (count < 0)
                     return false;
                 offset = std::max(0, offset - count);
@@ -278,35 +282,44 @@ std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
     return rows;
 }
 
+const QString ServerLike = QStringLiteral(" LIKE ? ESCAPE '\\'");
+
+// The condition that a server's SongSearch row holds every term in its title, words or notes;
+// its values are appended to values.
+QString serverHoldsEvery(const SearchTerms &terms, QVariantList *values)
+{
+    QStringList every;
+    for (const QStringList &term : terms) {
+        const QString pattern = QStringLiteral("% ") + likePrefix(term.join(u' '));
+        every.append(QStringLiteral("(SongSearch.TitleWords%1 OR SongSearch.WordsWords%1"
+                                    " OR SongSearch.NotesWords%1)")
+                         .arg(ServerLike));
+        *values << pattern << pattern << pattern;
+    }
+    return every.join(QStringLiteral(" AND "));
+}
+
 // The search on a server: the rank of each song found is worked out by the server from its spaced
 // words, and one statement reads the page in the list's order.
 std::optional<QList<SongRow>> searchOnServer(int styleId, const QString &prefix,
                                              const SearchTerms &terms, int offset, int limit)
 {
-    QStringList inTitle, inWords, anywhere;
-    QVariantList titleValues, wordsValues, anywhereValues;
-    for (const QStringList &term : terms) {
-        const QString pattern = QStringLiteral("% ") + likePrefix(term.join(u' '));
-        inTitle.append(QStringLiteral("SongSearch.TitleWords LIKE ? ESCAPE '\\'"));
-        titleValues.append(pattern);
-        inWords.append(QStringLiteral("SongSearch.WordsWords LIKE ? ESCAPE '\\'"));
-        wordsValues.append(pattern);
-        anywhere.append(QStringLiteral("(SongSearch.TitleWords LIKE ? ESCAPE '\\'"
-                                       " OR SongSearch.WordsWords LIKE ? ESCAPE '\\'"
-                                       " OR SongSearch.NotesWords LIKE ? ESCAPE '\\')"));
-        anywhereValues << pattern << pattern << pattern;
-    }
-    QStringList conditions = {anywhere.join(QStringLiteral(" AND "))};
-    QVariantList values = titleValues + wordsValues + anywhereValues;
+    const QString phrase = likePrefix(typedPhrase(terms).join(u' '));
+    QVariantList values = {QStringLiteral(" ") + phrase, QStringLiteral("% ") + phrase,
+                           QStringLiteral("% ") + phrase};
+    QStringList conditions = {serverHoldsEvery(terms, &values)};
     addListFilters(styleId, prefix, &conditions, &values);
     // NULL is no limit.
     values << (limit < 0 ? QVariant() : QVariant(limit)) << offset;
-    const QString and_ = QStringLiteral(" AND ");
+    // The spaced words begin with a space: " phrase%" is a title that begins with it.
     const QString sql =
-        songRowSelect(QStringLiteral("CASE WHEN %1 THEN 0 WHEN %2 THEN 1 ELSE 2 END AS SearchRank")
-                          .arg(inTitle.join(and_), inWords.join(and_))) +
+        songRowSelect(
+            QStringLiteral("CASE WHEN SongSearch.TitleWords%1 THEN 0"
+                           " WHEN SongSearch.TitleWords%1 THEN 1"
+                           " WHEN SongSearch.WordsWords%1 THEN 2 ELSE 3 END AS SearchRank")
+                .arg(ServerLike)) +
         QStringLiteral(" JOIN SongSearch ON SongSearch.rowid = Songs.SongID WHERE ") +
-        conditions.join(and_) +
+        conditions.join(QStringLiteral(" AND ")) +
         // The file's NOCASE order: ASCII letters folded, then by character.
         QStringLiteral(" ORDER BY SearchRank, translate(Songs.SongTitle,"
                        " 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') COLLATE \"C\","
@@ -341,8 +354,8 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
     if (!runQuery(query, sql, values))
         return std::nullopt;
     const QString noStyle = QStringLiteral("< None >");
+    const QStringList phrase = typedPhrase(terms);
     QList<SongRow> rows;
-    QList<QString> plainWords;
     while (query.next()) {
         const QString title = query.value(1).toString();
         const QString notes = query.value(4).toString();
@@ -358,9 +371,10 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
                     style.isNull() ? noStyle : style.toString(),
                     notes,
                     0};
-        row.rank = containsAll(titleTokens, terms)  ? TitleRank
-                   : containsAll(wordTokens, terms) ? WordsRank
-                                                    : NotesRank;
+        row.rank = startsWithTerm(titleTokens, phrase) ? TitleStartRank
+                   : containsTerm(titleTokens, phrase) ? TitleRank
+                   : containsTerm(wordTokens, phrase)  ? WordsRank
+                                                       : AnywhereRank;
         row.found = plain; // replaced by the snippet once the page is known
         rows.append(row);
     }
@@ -571,6 +585,75 @@ std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
                                           : searchByIndex(styleId, prefix, terms, offset, limit);
 }
 
+int searchSongCount(int styleId, const QString &prefix, const QString &text)
+{
+    const SearchTerms terms = parseSearchText(text);
+    QStringList conditions;
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Songs");
+    const QList<int> numbered = songsNumbered(text);
+    if (!terms.isEmpty() && !hasSearchIndex()) {
+        const std::optional<QList<SongRow>> rows = searchByScan(styleId, prefix, terms, 0, -1);
+        const std::optional<QList<SongRow>> byNumber = numberedSongRows(styleId, prefix, text);
+        if (!rows || !byNumber)
+            return -1;
+        QSet<int> songs;
+        for (const SongRow &row : *rows + *byNumber)
+            songs.insert(row.tag);
+        return int(songs.size());
+    }
+    if (!terms.isEmpty()) {
+        QStringList ids;
+        for (const int id : numbered)
+            ids.append(QString::number(id));
+        const QString byNumber =
+            ids.isEmpty() ? QString()
+                          : QStringLiteral(" OR Songs.SongID IN (%1)").arg(ids.join(u','));
+        if (mainEngine() == Engine::Server) {
+            sql += QStringLiteral(" JOIN SongSearch ON SongSearch.rowid = Songs.SongID");
+            conditions.append(u'(' + serverHoldsEvery(terms, &values) + byNumber + u')');
+        } else {
+            conditions.append(QStringLiteral("(Songs.SongID IN (SELECT rowid FROM SongSearch"
+                                             " WHERE SongSearch MATCH ?)") +
+                              byNumber + u')');
+            values.append(ftsExpression(terms));
+        }
+    }
+    addListFilters(styleId, prefix, &conditions, &values);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, sql, values) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+std::optional<QString> songFirstLine(int songId)
+{
+    QSqlQuery query(mainDatabase());
+    const bool indexed = hasSearchIndex();
+    if (!runQuery(query,
+                  indexed ? QStringLiteral("SELECT Words FROM SongSearch WHERE rowid = ?")
+                          : QStringLiteral("SELECT Words FROM Songs WHERE SongID = ?"),
+                  {songId}))
+        return std::nullopt;
+    if (!query.next())
+        return QString();
+    const QString plain =
+        indexed ? query.value(0).toString() : songPlainWords(query.value(0).toString());
+    for (const QStringView line : QStringView(plain).split(u'\n')) {
+        if (searchTokens(line.toString()).isEmpty())
+            continue;
+        const QString text = line.toString().simplified();
+        if (text.size() <= FirstLineLimit)
+            return text;
+        const qsizetype cut =
+            text.at(FirstLineLimit - 1).isHighSurrogate() ? FirstLineLimit - 1 : FirstLineLimit;
+        return text.left(cut) + QChar(0x2026);
+    }
+    return QString();
+}
+
 std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,
                                                const QString &text)
 {
@@ -606,6 +689,7 @@ std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefi
                 where.append(songbookText(book));
         }
         row.found = where.join(QStringLiteral("; "));
+        row.rank = NumberRank;
     }
     std::sort(rows->begin(), rows->end(), noCaseLess);
     return rows;

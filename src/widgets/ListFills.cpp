@@ -13,9 +13,11 @@
 
 namespace {
 
-// The rows a search reads at a time: more than a list shows at once, few enough that a word
-// found in every song costs no more than a few songs.
+// The rows a search reads at a time once the list is scrolled to its end: more than a list shows
+// at once, few enough that a word found in every song costs no more than a few songs.
 constexpr int SearchPageSize = 100;
+// Rows read beyond a screenful at first, so that the list can be scrolled before it reads more.
+constexpr int SpareRows = 5;
 constexpr int FoundWidthTwips = 4000;
 
 // The whole text of an entry shown cut, for its tooltip.
@@ -42,6 +44,12 @@ bool fillCombo(ComboBox *combo, const QString &placeholder,
     else
         combo->setCurrentIndex(-1);
     return true;
+}
+
+// The rows a search reads before the list is shown: as many as the list shows at once.
+int firstScreenRows(const SongListView *view)
+{
+    return view->viewport()->height() / std::max(1, view->fontMetrics().height()) + SpareRows;
 }
 
 bool fillView(SongListView *view, std::optional<QList<SongRow>> rows)
@@ -71,7 +79,8 @@ bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, cons
     // A number typed is first a hymn's number in a songbook or a CCLI number: those songs come
     // first, and are not listed again among the songs that hold the number in their text.
     std::optional<QList<SongRow>> numbered = numberedSongRows(styleId, prefix, text);
-    std::optional<QList<SongRow>> found = searchSongRows(styleId, prefix, text, 0, SearchPageSize);
+    const int firstRows = firstScreenRows(view);
+    std::optional<QList<SongRow>> found = searchSongRows(styleId, prefix, text, 0, firstRows);
     if (!numbered || !found) {
         view->clearRows();
         return false;
@@ -87,7 +96,7 @@ bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, cons
         return page;
     };
     SongListModel::MoreRows more;
-    if (found->size() == SearchPageSize) {
+    if (found->size() == firstRows) {
         const int first = int(numbered->size());
         more = [styleId, prefix, text, first, leftOut, withoutNumbered](int offset) {
             QList<SongRow> page = withoutNumbered(

@@ -55,7 +55,7 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     const SongRow &r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return shownText(r, index.column());
+        return index.column() == 0 ? shownTitle(index.row()) : shownText(r, index.column());
     case Qt::ToolTipRole:
         // A field shown cut is read whole only when its tooltip is asked for.
         if (index.column() < FoundColumn && (r.elided & (1 << index.column())))
@@ -68,6 +68,21 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString SongListModel::shownTitle(int row) const
+{
+    const SongRow &r = m_rows.at(row);
+    const auto sameTitle = [&](int other) {
+        return other >= 0 && other < m_rows.size() &&
+               m_rows.at(other).text.compare(r.text, Qt::CaseInsensitive) == 0;
+    };
+    if (!sameTitle(row - 1) && !sameTitle(row + 1))
+        return r.text;
+    auto line = m_firstLines.find(r.tag);
+    if (line == m_firstLines.end())
+        line = m_firstLines.insert(r.tag, songFirstLine(r.tag).value_or(QString()));
+    return line->isEmpty() ? r.text : r.text + QStringLiteral(" \u2014 ") + *line;
 }
 
 QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -129,6 +144,8 @@ void SongListModel::setRows(QList<SongRow> rows, MoreRows more)
     }
     beginResetModel();
     m_rows = std::move(rows);
+    // A song's words may have changed since.
+    m_firstLines.clear();
     endResetModel();
 }
 
@@ -165,6 +182,7 @@ void SongListModel::setSongRow(int row, SongRow songRow)
 {
     if (row < 0 || row >= m_rows.size())
         return;
+    m_firstLines.remove(songRow.tag);
     m_rows[row] = std::move(songRow);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }

@@ -3,13 +3,16 @@
 #include "SongDatabase.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <functional>
 
 // The rows behind a SongListView: four columns and a search's "Found" snippet, the tag under
 // Qt::UserRole, the row colour as the foreground of every column. A field the fill cut (see
-// ListTextLimit) has its whole text, read then from the database, as its tooltip. Rows here count
+// ListTextLimit) has its whole text, read then from the database, as its tooltip. A title the
+// row above or below has too (case ignored) shows the song's first line after it, read from the
+// database when first shown, so that the songs can be told apart. Rows here count
 // from 0; the view numbers them from 1. A search's rows stand by rank first, whatever the sort
 // column.
 class SongListModel : public QAbstractTableModel
@@ -55,10 +58,14 @@ public:
     void setKeysEditable(bool editable) { m_keysEditable = editable; }
 
 private:
+    // The title as the list shows it.
+    QString shownTitle(int row) const;
     // The permutation that sorts rows by the current sort column.
     QList<int> sortedOrder(const QList<SongRow> &rows) const;
 
     QList<SongRow> m_rows;
+    // The first lines read so far, by song.
+    mutable QHash<int, QString> m_firstLines;
     MoreRows m_more;
     int m_sortColumn = -1; // -1: the order rows were given in
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
