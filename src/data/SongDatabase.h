@@ -56,6 +56,9 @@ struct SongRow
     // first match.
     int rank = 0;
     QString found = {};
+    // The song's first line (see songFirstLine), read with the search's snippets; null when not
+    // read.
+    QString firstLine = {};
     // One bit per column (1 << 0 text ... 1 << 3 sub-item 3): the field was longer than
     // ListTextLimit and shows only its beginning; songRowFullText() reads the whole of it.
     int elided = 0;

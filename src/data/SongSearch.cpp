@@ -21,9 +21,11 @@ QString titleOrderSchema()
         "CREATE INDEX IF NOT EXISTS SongsByTitle ON Songs (SongTitle COLLATE NOCASE)");
 }
 
-// Below this many hits a search reads its songs by id and sorts them; from it on, walking the
-// titles in order and testing each costs less than reading every hit.
-constexpr int FewHits = 1000;
+// Below this many hits a search reads their ids first, so that their MATCH runs once; from it
+// on the ids are not worth holding. From WalkFrom hits on, walking the titles in order and testing
+// each costs less than reading every hit's row and sorting them.
+constexpr int FewHits = 3000;
+constexpr int WalkFrom = 100;
 
 // Where a search puts a song, best first (SongRow::rank): its title begins with what was typed,
 // its title holds it, its words hold it, each read as one phrase; or every typed word is
@@ -137,39 +139,55 @@ QString rankMatch(Rank rank, const SearchTerms &terms)
     return ftsExpression(terms);
 }
 
-// Whether the index holds fewer than FewHits songs for expression, counted no further.
-std::optional<bool> hasFewHits(const QString &expression)
+// The songs the index holds for expression, up to bound of them.
+std::optional<QList<int>> matchedIds(const QString &expression, int bound)
 {
     QSqlQuery query(mainDatabase());
     if (!runQuery(query,
-                  QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM SongSearch"
-                                 " WHERE SongSearch MATCH ? LIMIT ?)"),
-                  {expression, FewHits}) ||
-        !query.next())
+                  QStringLiteral("SELECT rowid FROM SongSearch WHERE SongSearch MATCH ? LIMIT ?"),
+                  {expression, bound}))
         return std::nullopt;
-    return query.value(0).toInt() < FewHits;
+    QList<int> ids;
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
+}
+
+QString idList(const QList<int> &ids)
+{
+    QStringList list;
+    list.reserve(ids.size());
+    for (const int id : ids)
+        list.append(QString::number(id));
+    return list.join(u',');
 }
 
 // The songs a search puts at rank, as SQL conditions on Songs with their values: the rank's
-// match, and not at an earlier rank. earlier, when given, holds every song of the earlier ranks
-// that the filters let through, so that their MATCH need not run again.
-void addRankConditions(Rank rank, const SearchTerms &terms, bool fewHits,
+// match, and not at an earlier rank. hits, when given, holds every song of the rank's match.
+// earlier, when given, holds every song of the earlier ranks that the filters let through, so
+// that their MATCH need not run again.
+void addRankConditions(Rank rank, const SearchTerms &terms, const QList<int> *hits,
                        const QList<SongRow> *earlier, QStringList *conditions, QVariantList *values)
 {
-    const QString in = QStringLiteral("Songs.SongID IN (SELECT rowid FROM SongSearch"
-                                      " WHERE SongSearch MATCH ?)");
-    // Matches may be every song: then the unary + keeps SQLite walking the titles in order
+    // Matches may be most songs: then the unary + keeps SQLite walking the titles in order
     // (SongsByTitle) and testing each, so that a page costs its rows, not all the hits.
-    conditions->append(fewHits ? in : u'+' + in);
-    values->append(rankMatch(rank, terms));
+    if (hits && hits->size() < WalkFrom) {
+        conditions->append(QStringLiteral("Songs.SongID IN (%1)").arg(idList(*hits)));
+    } else if (hits) {
+        conditions->append(QStringLiteral("+Songs.SongID IN (%1)").arg(idList(*hits)));
+    } else {
+        conditions->append(QStringLiteral("+Songs.SongID IN (SELECT rowid FROM SongSearch"
+                                          " WHERE SongSearch MATCH ?)"));
+        values->append(rankMatch(rank, terms));
+    }
     if (rank == TitleStartRank)
         return;
     if (earlier) {
-        QStringList ids;
+        QList<int> ids;
         for (const SongRow &row : *earlier)
-            ids.append(QString::number(row.tag));
+            ids.append(row.tag);
         if (!ids.isEmpty())
-            conditions->append(QStringLiteral("Songs.SongID NOT IN (%1)").arg(ids.join(u',')));
+            conditions->append(QStringLiteral("Songs.SongID NOT IN (%1)").arg(idList(ids)));
         return;
     }
     const auto leaveOut = [&](Rank before) {
@@ -188,12 +206,15 @@ std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &pr
                                        const SearchTerms &terms, const QList<SongRow> *earlier,
                                        int offset, int limit)
 {
-    const std::optional<bool> fewHits = hasFewHits(rankMatch(rank, terms));
-    if (!fewHits)
+    const std::optional<QList<int>> hits = matchedIds(rankMatch(rank, terms), FewHits);
+    if (!hits)
         return std::nullopt;
+    if (hits->isEmpty())
+        return QList<SongRow>();
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, terms, *fewHits, earlier, &conditions, &values);
+    addRankConditions(rank, terms, hits->size() < FewHits ? &*hits : nullptr, earlier, &conditions,
+                      &values);
     addListFilters(styleId, prefix, &conditions, &values);
     values << limit << offset;
     QSqlQuery query(mainDatabase());
@@ -215,7 +236,7 @@ int rankCount(Rank rank, int styleId, const QString &prefix, const SearchTerms &
 {
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, terms, false, nullptr, &conditions, &values);
+    addRankConditions(rank, terms, nullptr, nullptr, &conditions, &values);
     addListFilters(styleId, prefix, &conditions, &values);
     QSqlQuery query(mainDatabase());
     if (!runQuery(query,
@@ -227,7 +248,23 @@ int rankCount(Rank rank, int styleId, const QString &prefix, const SearchTerms &
     return query.value(0).toInt();
 }
 
-// The page's words are read back for its snippets only.
+// The first line of plain text that holds a word, as songFirstLine() gives it; never null.
+QString firstLineOf(const QString &plain)
+{
+    for (const QStringView line : QStringView(plain).split(u'\n')) {
+        if (searchTokens(line.toString()).isEmpty())
+            continue;
+        const QString text = line.toString().simplified();
+        if (text.size() <= FirstLineLimit)
+            return text;
+        const qsizetype cut =
+            text.at(FirstLineLimit - 1).isHighSurrogate() ? FirstLineLimit - 1 : FirstLineLimit;
+        return text.left(cut) + QChar(0x2026);
+    }
+    return QStringLiteral("");
+}
+
+// The page's words are read back for its snippets and first lines only.
 bool addSnippets(QList<SongRow> *rows, const SearchTerms &terms)
 {
     QSqlQuery words(mainDatabase());
@@ -242,8 +279,11 @@ bool addSnippets(QList<SongRow> *rows, const SearchTerms &terms)
             setErrorRecord(words.lastError());
             return false;
         }
-        if (words.next())
-            row.found = foundSnippet(words.value(0).toString(), terms);
+        if (words.next()) {
+            const QString plain = words.value(0).toString();
+            row.found = foundSnippet(plain, terms);
+            row.firstLine = firstLineOf(plain);
+        }
     }
     return true;
 }
@@ -612,6 +652,10 @@ int searchSongCount(int styleId, const QString &prefix, const QString &text)
         if (mainEngine() == Engine::Server) {
             sql += QStringLiteral(" JOIN SongSearch ON SongSearch.rowid = Songs.SongID");
             conditions.append(u'(' + serverHoldsEvery(terms, &values) + byNumber + u')');
+        } else if (styleId == 0 && prefix == QLatin1String("-") && numbered.isEmpty()) {
+            // The index holds a row for every song: counted there, no song is read.
+            sql = QStringLiteral("SELECT count(*) FROM SongSearch WHERE SongSearch MATCH ?");
+            values.append(ftsExpression(terms));
         } else {
             conditions.append(QStringLiteral("(Songs.SongID IN (SELECT rowid FROM SongSearch"
                                              " WHERE SongSearch MATCH ?)") +
@@ -639,19 +683,8 @@ std::optional<QString> songFirstLine(int songId)
         return std::nullopt;
     if (!query.next())
         return QString();
-    const QString plain =
-        indexed ? query.value(0).toString() : songPlainWords(query.value(0).toString());
-    for (const QStringView line : QStringView(plain).split(u'\n')) {
-        if (searchTokens(line.toString()).isEmpty())
-            continue;
-        const QString text = line.toString().simplified();
-        if (text.size() <= FirstLineLimit)
-            return text;
-        const qsizetype cut =
-            text.at(FirstLineLimit - 1).isHighSurrogate() ? FirstLineLimit - 1 : FirstLineLimit;
-        return text.left(cut) + QChar(0x2026);
-    }
-    return QString();
+    return firstLineOf(indexed ? query.value(0).toString()
+                               : songPlainWords(query.value(0).toString()));
 }
 
 std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,
@@ -660,10 +693,7 @@ std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefi
     const QList<int> numbered = songsNumbered(text);
     if (numbered.isEmpty())
         return QList<SongRow>();
-    QStringList ids;
-    for (const int id : numbered)
-        ids.append(QString::number(id));
-    QStringList conditions = {QStringLiteral("Songs.SongID IN (%1)").arg(ids.join(u','))};
+    QStringList conditions = {QStringLiteral("Songs.SongID IN (%1)").arg(idList(numbered))};
     QVariantList values;
     addListFilters(styleId, prefix, &conditions, &values);
     QSqlQuery query(mainDatabase());

@@ -79,10 +79,14 @@ QString SongListModel::shownTitle(int row) const
     };
     if (!sameTitle(row - 1) && !sameTitle(row + 1))
         return r.text;
-    auto line = m_firstLines.find(r.tag);
-    if (line == m_firstLines.end())
-        line = m_firstLines.insert(r.tag, songFirstLine(r.tag).value_or(QString()));
-    return line->isEmpty() ? r.text : r.text + QStringLiteral(" \u2014 ") + *line;
+    QString line = r.firstLine;
+    if (line.isNull()) {
+        auto read = m_firstLines.find(r.tag);
+        if (read == m_firstLines.end())
+            read = m_firstLines.insert(r.tag, songFirstLine(r.tag).value_or(QString()));
+        line = *read;
+    }
+    return line.isEmpty() ? r.text : r.text + QStringLiteral(" \u2014 ") + line;
 }
 
 QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const
