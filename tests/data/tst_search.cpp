@@ -389,12 +389,13 @@ void TestSearch::filtersAndPages()
     }
 }
 
-// Past a thousand hits the index search walks the titles instead of reading the hits by id: both
-// ways give the scan's order, page by page.
+// With many hits the index search walks the titles instead of reading the hits by id, and past a
+// few thousand it no longer holds their ids: every way gives the scan's order, page by page.
 void TestSearch::manyHitsAgreeWithScan()
 {
+    constexpr int songs = 3100;
     QList<QList<Song>> groups;
-    for (int i = 0; i < 1200; ++i) {
+    for (int i = 0; i < songs; ++i) {
         Song song;
         song.SongTitle = QStringLiteral("%1 Verse %2").arg(QChar(u'A' + i % 26)).arg(i);
         song.Words = rtf(i % 3 ? "plenty of grace" : "plenty");
@@ -417,9 +418,9 @@ void TestSearch::manyHitsAgreeWithScan()
     const QStringList verses = pages(QStringLiteral("verse"));
     const QStringList many = pages(QStringLiteral("plenty"));
     const QStringList graces = pages(QStringLiteral("grace"));
-    QCOMPARE(verses.size(), 1200);
-    QCOMPARE(many.size(), 1200);
-    QCOMPARE(graces.size(), 800 + 4);
+    QCOMPARE(verses.size(), songs);
+    QCOMPARE(many.size(), songs);
+    QCOMPARE(graces.size(), songs - (songs + 2) / 3 + 4);
     dropIndex(mainConnectionName());
     QCOMPARE(verses, pages(QStringLiteral("verse")));
     QCOMPARE(many, pages(QStringLiteral("plenty")));
