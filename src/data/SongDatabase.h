@@ -66,6 +66,8 @@ struct SongRow
     // when the set list offers it ("" none).
     SungKey sung = {};
     QString offeredKey = {};
+
+    bool operator==(const SongRow &) const = default;
 };
 
 // The key a row is sung in: the set list's, else the song's own (sub-item 1).

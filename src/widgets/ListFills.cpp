@@ -46,6 +46,19 @@ bool fillCombo(ComboBox *combo, const QString &placeholder,
     return true;
 }
 
+// rows in the colours of their marks.
+QList<SongRow> coloured(QList<SongRow> rows)
+{
+    QList<int> songIds;
+    songIds.reserve(rows.size());
+    for (const SongRow &row : rows)
+        songIds.append(row.tag);
+    const QList<int> colours = markColours(songIds);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].colour = colours.at(i);
+    return rows;
+}
+
 // The rows a search reads before the list is shown: as many as the list shows at once.
 int firstScreenRows(const SongListView *view)
 {
@@ -99,20 +112,15 @@ bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, cons
     if (found->size() == firstRows) {
         const int first = int(numbered->size());
         more = [styleId, prefix, text, first, leftOut, withoutNumbered](int offset) {
-            QList<SongRow> page = withoutNumbered(
+            return coloured(withoutNumbered(
                 searchSongRows(styleId, prefix, text, offset - first + *leftOut, SearchPageSize)
-                    .value_or(QList<SongRow>()));
-            QList<int> songIds;
-            for (const SongRow &row : page)
-                songIds.append(row.tag);
-            const QList<int> colours = markColours(songIds);
-            for (qsizetype i = 0; i < page.size(); ++i)
-                page[i].colour = colours.value(i);
-            return page;
+                    .value_or(QList<SongRow>())));
         };
     }
-    QList<SongRow> rows = *numbered + withoutNumbered(*found);
-    view->setRows(std::move(rows), std::move(more));
+    // Coloured already: a row that stays as it was is not repainted for its colour.
+    QList<SongRow> rows = coloured(*numbered + withoutNumbered(*found));
+    // Typing a letter more mostly keeps the best matches where they stand.
+    view->replaceRows(std::move(rows), std::move(more));
     return true;
 }
 

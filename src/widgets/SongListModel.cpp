@@ -135,17 +135,55 @@ bool SongListModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int
     return true;
 }
 
+QList<SongRow> SongListModel::inSortOrder(QList<SongRow> rows) const
+{
+    if (m_sortColumn < 0)
+        return rows;
+    const QList<int> order = sortedOrder(rows);
+    QList<SongRow> sorted;
+    sorted.reserve(rows.size());
+    for (int i : order)
+        sorted.append(std::move(rows[i]));
+    return sorted;
+}
+
+void SongListModel::replaceRows(QList<SongRow> rows, MoreRows more)
+{
+    m_more = std::move(more);
+    rows = inSortOrder(std::move(rows));
+    const int held = int(m_rows.size());
+    const int given = int(rows.size());
+    if (given < held) {
+        beginRemoveRows({}, given, held - 1);
+        m_rows.resize(given);
+        endRemoveRows();
+    }
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < std::min(held, given); ++i) {
+        if (m_rows.at(i) == rows.at(i))
+            continue;
+        first = first < 0 ? i : first;
+        last = i;
+        m_firstLines.remove(m_rows.at(i).tag);
+        m_rows[i] = std::move(rows[i]);
+    }
+    if (given > held) {
+        beginInsertRows({}, held, given - 1);
+        for (int i = held; i < given; ++i)
+            m_rows.append(std::move(rows[i]));
+        endInsertRows();
+    }
+    // A title shows its first line when its neighbour has the same title: they change too.
+    if (first >= 0)
+        emit dataChanged(index(std::max(first - 1, 0), 0),
+                         index(std::min(last + 1, int(m_rows.size()) - 1), ColumnCount - 1));
+}
+
 void SongListModel::setRows(QList<SongRow> rows, MoreRows more)
 {
     m_more = std::move(more);
-    if (m_sortColumn >= 0) {
-        const QList<int> order = sortedOrder(rows);
-        QList<SongRow> sorted;
-        sorted.reserve(rows.size());
-        for (int i : order)
-            sorted.append(std::move(rows[i]));
-        rows = std::move(sorted);
-    }
+    rows = inSortOrder(std::move(rows));
     beginResetModel();
     m_rows = std::move(rows);
     // A song's words may have changed since.
@@ -202,11 +240,17 @@ void SongListModel::setColour(int row, int colour)
 void SongListModel::setColours(const QList<int> &colours)
 {
     const int n = int(qMin(colours.size(), m_rows.size()));
-    if (n == 0)
-        return;
-    for (int i = 0; i < n; ++i)
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < n; ++i) {
+        if (m_rows.at(i).colour == colours.at(i))
+            continue;
+        first = first < 0 ? i : first;
+        last = i;
         m_rows[i].colour = colours.at(i);
-    emit dataChanged(index(0, 0), index(n - 1, ColumnCount - 1), {Qt::ForegroundRole});
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1), {Qt::ForegroundRole});
 }
 
 void SongListModel::setHeadings(const QStringList &headings)

@@ -45,13 +45,16 @@ public:
     const QList<SongRow> &songRows() const { return m_rows; }
     // Replaces the rows; with more, the view reads further pages as it is scrolled to the end.
     void setRows(QList<SongRow> rows, MoreRows more = {});
+    // The same, telling the view only what changed: rows that stand where they stood, with what
+    // they showed, are not repainted. No reset: the caller clears the selection.
+    void replaceRows(QList<SongRow> rows, MoreRows more = {});
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
     void appendRow(SongRow row);
     // Puts row in place of the row there, keeping its selection.
     void setSongRow(int row, SongRow songRow);
     void setColour(int row, int colour);
-    // One colour per row, in row order; a single change notification for the whole list.
+    // One colour per row, in row order; a single change notification for the rows that changed.
     void setColours(const QList<int> &colours);
     void setHeadings(const QStringList &headings);
     // The key column can be edited (a set list's rows, sung in a key of their own).
@@ -60,6 +63,8 @@ public:
 private:
     // The title as the list shows it.
     QString shownTitle(int row) const;
+    // rows in the current sort column's order.
+    QList<SongRow> inSortOrder(QList<SongRow> rows) const;
     // The permutation that sorts rows by the current sort column.
     QList<int> sortedOrder(const QList<SongRow> &rows) const;
 
