@@ -179,6 +179,7 @@ void frmPerform::buildControls(QWidget *inner)
     // Placed at the toolbar's right end, so the lists keep their places.
     m_txtSearch = new SearchField(this, inner);
     m_lblSearchCount = label(inner, "lblSearchCount", {});
+    m_lblSearchCount->setContentsMargins(0, 0, 8, 0);
     connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->searchEdited(); });
 
     const QStringList headings = {QStringLiteral("Title"), QStringLiteral("Key"),
