@@ -3,8 +3,13 @@
 // bare FTS5 query plus the bare fill of the same rows. Also the time to build the index when a
 // database without it is opened, against a bare INSERT INTO ... SELECT of the stored text.
 // Each refill figure is the median of several runs and includes the first paint of the view.
+// Then ten queries typed into a library of 10,000 songs whose words follow Zipf's law: each
+// keystroke to the list's first screen repainted, against the floor of the bare query of one
+// screen of rows plus the bare fill of the list; and the count of the matches that follows the
+// paint.
 
 #include "BenchSupport.h"
+#include "FillBench.h"
 #include "ListFills.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -12,12 +17,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -129,6 +136,143 @@ void compare(QTextStream &out, SongListView &view, const QString &word)
         << QString::number(figure / unordered, 'f', 2) << '\n';
 }
 
+// The Zipf library: the words of rank r come with a weight of 1/r, the commonest real words of
+// songs first, then words made of syllables up to ZipfWords in all, drawn with a fixed seed.
+constexpr int ZipfWords = 3000;
+constexpr int LinesPerSong = 24;
+constexpr int WordsPerLine = 8;
+
+QStringList zipfVocabulary()
+{
+    QStringList words = {
+        QStringLiteral("the"),    QStringLiteral("and"),    QStringLiteral("you"),
+        QStringLiteral("of"),     QStringLiteral("lord"),   QStringLiteral("love"),
+        QStringLiteral("my"),     QStringLiteral("glory"),  QStringLiteral("we"),
+        QStringLiteral("holy"),   QStringLiteral("spirit"), QStringLiteral("sing"),
+        QStringLiteral("fire"),   QStringLiteral("heaven"), QStringLiteral("grace"),
+        QStringLiteral("praise"), QStringLiteral("king"),   QStringLiteral("heart"),
+        QStringLiteral("light"),  QStringLiteral("name"),   QStringLiteral("hallelujah")};
+    const QStringList syllables = {
+        QStringLiteral("ka"),  QStringLiteral("lo"),  QStringLiteral("mi"),  QStringLiteral("ren"),
+        QStringLiteral("sa"),  QStringLiteral("tor"), QStringLiteral("vel"), QStringLiteral("an"),
+        QStringLiteral("de"),  QStringLiteral("ri"),  QStringLiteral("su"),  QStringLiteral("fa"),
+        QStringLiteral("bel"), QStringLiteral("no"),  QStringLiteral("ti"),  QStringLiteral("gar")};
+    QSet<QString> taken(words.begin(), words.end());
+    std::mt19937 random(20261214);
+    while (words.size() < ZipfWords) {
+        QString word;
+        for (int n = 2 + int(random() % 3); n > 0; --n)
+            word += syllables.at(int(random() % syllables.size()));
+        if (!taken.contains(word)) {
+            taken.insert(word);
+            words.append(word);
+        }
+    }
+    return words;
+}
+
+QList<Song> zipfSongs()
+{
+    const QStringList words = zipfVocabulary();
+    QList<double> weights;
+    for (int rank = 1; rank <= words.size(); ++rank)
+        weights.append(1.0 / rank);
+    std::mt19937 random(1);
+    std::discrete_distribution<int> zipf(weights.begin(), weights.end());
+    const QString head = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;"
+                                        "\\red255\\green0\\blue0;}\\f0\\fs20 ");
+    QList<Song> songs;
+    for (int i = 0; i < SongCount; ++i) {
+        Song song;
+        QStringList title;
+        for (int n = 2 + int(random() % 3); n > 0; --n) {
+            QString word = words.at(zipf(random));
+            word[0] = word.at(0).toUpper();
+            title.append(word);
+        }
+        // The song the leader types, and a title many songs share.
+        song.SongTitle = i == SongCount / 2 ? QStringLiteral("Glory Fire Heaven")
+                         : i % 120 == 1     ? QStringLiteral("Hallelujah")
+                                            : title.join(u' ');
+        song.SongKey = QStringLiteral("G");
+        song.Words = head;
+        for (int line = 0; line < LinesPerSong; ++line) {
+            song.Words += QStringLiteral("{\\cf1\\b G       C       D}\\par ");
+            for (int w = 0; w < WordsPerLine; ++w)
+                song.Words += words.at(zipf(random)) + u' ';
+            song.Words += QStringLiteral("\\par ");
+        }
+        song.Words += u'}';
+        songs.append(song);
+    }
+    return songs;
+}
+
+// The bare query of one screen of rows: every word found anywhere, the first rows the index
+// yields, without order (with order, in title order: every hit read and sorted).
+QString bareScreenQuery(bool byTitle)
+{
+    return QStringLiteral(
+               "SELECT Songs.SongID, Songs.SongTitle, Songs.SongKey, SongStyles.Description,"
+               " Songs.Notes FROM SongSearch JOIN Songs ON Songs.SongID = SongSearch.rowid"
+               " LEFT JOIN SongStyles ON SongStyles.SongStyleID = Songs.SongStyleID"
+               " WHERE SongSearch MATCH ?") +
+           (byTitle ? QStringLiteral(" ORDER BY Songs.SongTitle COLLATE NOCASE") : QString()) +
+           QStringLiteral(" LIMIT ?");
+}
+
+QString bareExpression(const QString &typed)
+{
+    QStringList words;
+    for (const QString &word : typed.split(u' ', Qt::SkipEmptyParts))
+        words.append(u'"' + QString(word).remove(u'"') + QStringLiteral("\" *"));
+    return words.join(u' ');
+}
+
+void typeQueries(QTextStream &out, SongListView &view)
+{
+    const QStringList queries = {QStringLiteral("glory fir"),  QStringLiteral("holy spirit"),
+                                 QStringLiteral("the"),        QStringLiteral("g"),
+                                 QStringLiteral("hallelujah"), QStringLiteral("love"),
+                                 QStringLiteral("lord of"),    QStringLiteral("kalo"),
+                                 QStringLiteral("fire and"),   QStringLiteral("zzz")};
+    for (const QString &query : queries) {
+        QList<double> keystrokes, floors, ordered, counts;
+        QElapsedTimer timer;
+        int count = 0;
+        for (int i = 0; i < Runs; ++i) {
+            // The list as the keystroke before left it.
+            FillSongSearch(&view, 0, QStringLiteral("-"), query.chopped(1));
+            view.viewport()->repaint();
+            timer.start();
+            FillSongSearch(&view, 0, QStringLiteral("-"), query);
+            ShowMarks(&view);
+            view.viewport()->repaint();
+            keystrokes.append(timer.nsecsElapsed() / 1e6);
+            const int rows = view.rowCount();
+            timer.start();
+            count = searchSongCount(0, QStringLiteral("-"), query);
+            counts.append(timer.nsecsElapsed() / 1e6);
+            for (const bool byTitle : {false, true}) {
+                timer.start();
+                bareFill(view, bareScreenQuery(byTitle), {bareExpression(query), rows});
+                view.viewport()->repaint();
+                (byTitle ? ordered : floors).append(timer.nsecsElapsed() / 1e6);
+            }
+        }
+        const double figure = medianMs(keystrokes);
+        const double floor = medianMs(floors);
+        out << "keystroke to first screen, \"" << query << "\" (" << count
+            << " songs): " << QString::number(figure, 'f', 2) << " ms, floor "
+            << QString::number(floor, 'f', 2) << " ms, ratio "
+            << QString::number(figure / floor, 'f', 2) << (figure < 10 ? "" : " (OVER 10 ms)")
+            << "; floor in title order " << QString::number(medianMs(ordered), 'f', 2)
+            << " ms; count after the paint " << QString::number(medianMs(counts), 'f', 2)
+            << " ms\n";
+        out.flush();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -178,5 +322,16 @@ int main(int argc, char *argv[])
         compare(out, view, word.left(n));
     compare(out, view, QStringLiteral("grace"));
     compare(out, view, QStringLiteral("eglise"));
+
+    const QString zipfPath = dir.filePath(QStringLiteral("zipf.mdb"));
+    QList<QList<Song>> groups;
+    for (const Song &song : zipfSongs())
+        groups.append({song});
+    if (!QFile::copy(ensureTemplate(), zipfPath) || !OpenDatabase(zipfPath) ||
+        AddSongGroups(groups) != QStringList(groups.size())) {
+        out << "could not make the Zipf library: " << LastErrorDescription() << '\n';
+        return 1;
+    }
+    typeQueries(out, view);
     return 0;
 }

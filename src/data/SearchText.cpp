@@ -508,6 +508,19 @@ bool containsTerm(const QList<SearchToken> &tokens, const QStringList &term)
     return false;
 }
 
+bool startsWithTerm(const QList<SearchToken> &tokens, const QStringList &term)
+{
+    return termAt(tokens, 0, term);
+}
+
+QStringList typedPhrase(const SearchTerms &terms)
+{
+    QStringList phrase;
+    for (const QStringList &term : terms)
+        phrase += term;
+    return phrase;
+}
+
 QString foundSnippet(const QString &plain, const SearchTerms &terms)
 {
     qsizetype longest = 0;

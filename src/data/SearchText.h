@@ -33,7 +33,10 @@ using SearchTerms = QList<QStringList>;
 SearchTerms parseSearchText(const QString &text);
 // The FTS5 expression of the terms: each a quoted string with a prefix star.
 QString ftsExpression(const SearchTerms &terms);
-// True when the term's tokens stand in a row in tokens.
+// True when the term's tokens stand in a row in tokens; startsWithTerm: from the first token on.
 bool containsTerm(const QList<SearchToken> &tokens, const QStringList &term);
+bool startsWithTerm(const QList<SearchToken> &tokens, const QStringList &term);
+// Every token of the terms in the order typed, as one term: what the user typed read as a phrase.
+QStringList typedPhrase(const SearchTerms &terms);
 // A short piece of the plain text around the first place where a term is found; "" when none.
 QString foundSnippet(const QString &plain, const SearchTerms &terms);

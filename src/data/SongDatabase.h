@@ -50,10 +50,15 @@ struct SongRow
     int tag = 0;
     QString text, sub1, sub2, sub3;
     int colour = 0;
-    // A search's rows: where every word was found (0 title, 1 words, 2 notes) and a piece of
-    // the words around the first match.
+    // A search's rows: how well the song matches, best first (-1 found by its CCLI or songbook
+    // number; what was typed read as a phrase: 0 at the start of the title, 1 in the title, 2 in
+    // the words; 3 every typed word somewhere in the song) and a piece of the words around the
+    // first match.
     int rank = 0;
     QString found = {};
+    // The song's first line (see songFirstLine), read with the search's snippets; null when not
+    // read.
+    QString firstLine = {};
     // One bit per column (1 << 0 text ... 1 << 3 sub-item 3): the field was longer than
     // ListTextLimit and shows only its beginning; songRowFullText() reads the whole of it.
     int elided = 0;
@@ -61,6 +66,8 @@ struct SongRow
     // when the set list offers it ("" none).
     SungKey sung = {};
     QString offeredKey = {};
+
+    bool operator==(const SongRow &) const = default;
 };
 
 // The key a row is sung in: the set list's, else the song's own (sub-item 1).
@@ -285,15 +292,24 @@ std::optional<QString> songRowFullText(int songId, int column);
 // Search. The library's songs (styleId and prefix as songRows) whose title, words (the plain
 // text of both panes) or notes hold every word the user typed: a bare word is found at the start
 // of a word, a phrase in double quotes as a phrase; case and accents are ignored. Ordered by
-// rank (title, then words, then notes), then by title ignoring ASCII case; rows offset on, at
-// most limit of them (-1: all). Any text gives rows or none, never an error; text without a word
+// rank (see SongRow::rank), then by title ignoring ASCII case; rows offset on, at most limit of
+// them (-1: all). Any text gives rows or none, never an error; text without a word
 // gives songRows(). A database without the index (read-only) is scanned with the same rules.
 std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
                                              const QString &text, int offset, int limit);
 // The songs (styleId and prefix as songRows) whose CCLI number or songbook number is text ("245",
-// "#245"), in title order, each with where the number was found; none when text is no number.
+// "#245"), in title order, each with where the number was found (rank -1); none when text is
+// no number.
 std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,
                                                const QString &text);
+// The number of songs (styleId and prefix as songRows) that searchSongRows() and
+// numberedSongRows() list together for text; -1 on failure (error record set).
+int searchSongCount(int styleId, const QString &prefix, const QString &text);
+// The first line of a song's words that holds a word, its spaces simplified, cut to
+// FirstLineLimit characters ending in "…": what tells songs of the same title apart. "" when the
+// song is gone or has no words; no value on failure.
+constexpr int FirstLineLimit = 60;
+std::optional<QString> songFirstLine(int songId);
 // True when the open database has the search index. Opening a writable database without it
 // builds it, reporting to the progress registered here (none by default); a cancelled or failed
 // build leaves the database without it.

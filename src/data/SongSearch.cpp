@@ -4,6 +4,7 @@
 #include "SearchText.h"
 #include "SongDetails.h"
 
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -20,16 +21,25 @@ QString titleOrderSchema()
         "CREATE INDEX IF NOT EXISTS SongsByTitle ON Songs (SongTitle COLLATE NOCASE)");
 }
 
-// Below this many hits a search reads its songs by id and sorts them; from it on, walking the
-// titles in order and testing each costs less than reading every hit.
-constexpr int FewHits = 1000;
+// Below this many hits a search reads their ids first, so that their MATCH runs once; from it
+// on the ids are not worth holding. From WalkFrom hits on, walking the titles in order and testing
+// each costs less than reading every hit's row and sorting them.
+constexpr int FewHits = 3000;
+constexpr int WalkFrom = 100;
 
+// Where a search puts a song, best first (SongRow::rank): its title begins with what was typed,
+// its title holds it, its words hold it, each read as one phrase; or every typed word is
+// somewhere in its title, words or notes.
 enum Rank
 {
+    TitleStartRank,
     TitleRank,
     WordsRank,
-    NotesRank
+    AnywhereRank
 };
+constexpr Rank Ranks[] = {TitleStartRank, TitleRank, WordsRank, AnywhereRank};
+// Songs found by their number stand before all of them.
+constexpr int NumberRank = -1;
 
 // A server has no full-text index of the same rules, so its SongSearch table keeps each field's
 // words as the rules read them too: " word word ", which LIKE '% word%' finds at the start of a
@@ -101,12 +111,6 @@ bool noCaseLess(const SongRow &a, const SongRow &b)
     return a.tag < b.tag;
 }
 
-bool containsAll(const QList<SearchToken> &tokens, const SearchTerms &terms)
-{
-    return std::all_of(terms.begin(), terms.end(),
-                       [&tokens](const QStringList &term) { return containsTerm(tokens, term); });
-}
-
 bool fieldsContainAll(const QList<QList<SearchToken>> &fields, const SearchTerms &terms)
 {
     return std::all_of(terms.begin(), terms.end(), [&fields](const QStringList &term) {
@@ -116,79 +120,101 @@ bool fieldsContainAll(const QList<QList<SearchToken>> &fields, const SearchTerms
     });
 }
 
-// What a rank's MATCH looks for: the terms in its field; for notes, anywhere (the earlier ranks
-// are left out by other conditions).
-QString rankMatch(Rank rank, const QString &expression)
+// What a rank's MATCH looks for: the typed words as a phrase at the start of the title, in the
+// title or in the words; for the last rank every term anywhere (the earlier ranks are left out
+// by other conditions).
+QString rankMatch(Rank rank, const SearchTerms &terms)
 {
+    const QString phrase = ftsExpression({typedPhrase(terms)});
     switch (rank) {
+    case TitleStartRank:
+        return QStringLiteral("{SongTitle} : ^ ") + phrase;
     case TitleRank:
-        return QStringLiteral("{SongTitle} : (%1)").arg(expression);
+        return QStringLiteral("{SongTitle} : ") + phrase;
     case WordsRank:
-        return QStringLiteral("{Words} : (%1)").arg(expression);
-    case NotesRank:
+        return QStringLiteral("{Words} : ") + phrase;
+    case AnywhereRank:
         break;
     }
-    return expression;
+    return ftsExpression(terms);
 }
 
-// Whether the index holds fewer than FewHits songs for expression, counted no further.
-std::optional<bool> hasFewHits(const QString &expression)
+// The songs the index holds for expression, up to bound of them.
+std::optional<QList<int>> matchedIds(const QString &expression, int bound)
 {
     QSqlQuery query(mainDatabase());
     if (!runQuery(query,
-                  QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM SongSearch"
-                                 " WHERE SongSearch MATCH ? LIMIT ?)"),
-                  {expression, FewHits}) ||
-        !query.next())
+                  QStringLiteral("SELECT rowid FROM SongSearch WHERE SongSearch MATCH ? LIMIT ?"),
+                  {expression, bound}))
         return std::nullopt;
-    return query.value(0).toInt() < FewHits;
+    QList<int> ids;
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
 }
 
-// The songs a search puts at rank, as SQL conditions on Songs with their values: every term in the
-// rank's field, and not at an earlier rank. earlier, when given, holds every song of the earlier
-// ranks that the filters let through, so that their MATCH need not run again.
-void addRankConditions(Rank rank, const QString &expression, bool fewHits,
+QString idList(const QList<int> &ids)
+{
+    QStringList list;
+    list.reserve(ids.size());
+    for (const int id : ids)
+        list.append(QString::number(id));
+    return list.join(u',');
+}
+
+// The songs a search puts at rank, as SQL conditions on Songs with their values: the rank's
+// match, and not at an earlier rank. hits, when given, holds every song of the rank's match.
+// earlier, when given, holds every song of the earlier ranks that the filters let through, so
+// that their MATCH need not run again.
+void addRankConditions(Rank rank, const SearchTerms &terms, const QList<int> *hits,
                        const QList<SongRow> *earlier, QStringList *conditions, QVariantList *values)
 {
-    const QString in = QStringLiteral("Songs.SongID IN (SELECT rowid FROM SongSearch"
-                                      " WHERE SongSearch MATCH ?)");
-    const QString notIn = QStringLiteral("Songs.SongID NOT IN (SELECT rowid FROM SongSearch"
-                                         " WHERE SongSearch MATCH ?)");
-    const QString title = rankMatch(TitleRank, expression);
-    const QString words = rankMatch(WordsRank, expression);
-    // Matches may be every song: then the unary + keeps SQLite walking the titles in order
+    // Matches may be most songs: then the unary + keeps SQLite walking the titles in order
     // (SongsByTitle) and testing each, so that a page costs its rows, not all the hits.
-    conditions->append(fewHits ? in : u'+' + in);
-    values->append(rankMatch(rank, expression));
-    if (rank == TitleRank)
+    if (hits && hits->size() < WalkFrom) {
+        conditions->append(QStringLiteral("Songs.SongID IN (%1)").arg(idList(*hits)));
+    } else if (hits) {
+        conditions->append(QStringLiteral("+Songs.SongID IN (%1)").arg(idList(*hits)));
+    } else {
+        conditions->append(QStringLiteral("+Songs.SongID IN (SELECT rowid FROM SongSearch"
+                                          " WHERE SongSearch MATCH ?)"));
+        values->append(rankMatch(rank, terms));
+    }
+    if (rank == TitleStartRank)
         return;
     if (earlier) {
-        QStringList ids;
+        QList<int> ids;
         for (const SongRow &row : *earlier)
-            ids.append(QString::number(row.tag));
+            ids.append(row.tag);
         if (!ids.isEmpty())
-            conditions->append(QStringLiteral("Songs.SongID NOT IN (%1)").arg(ids.join(u',')));
+            conditions->append(QStringLiteral("Songs.SongID NOT IN (%1)").arg(idList(ids)));
         return;
     }
-    conditions->append(notIn);
-    values->append(title);
-    if (rank == NotesRank) {
-        conditions->append(notIn);
-        values->append(words);
-    }
+    const auto leaveOut = [&](Rank before) {
+        conditions->append(QStringLiteral("Songs.SongID NOT IN (SELECT rowid FROM SongSearch"
+                                          " WHERE SongSearch MATCH ?)"));
+        values->append(rankMatch(before, terms));
+    };
+    // A title that begins with the phrase holds it too.
+    leaveOut(rank == TitleRank ? TitleStartRank : TitleRank);
+    if (rank == AnywhereRank)
+        leaveOut(WordsRank);
 }
 
 // One rank's rows of the page.
 std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &prefix,
-                                       const QString &expression, const QList<SongRow> *earlier,
+                                       const SearchTerms &terms, const QList<SongRow> *earlier,
                                        int offset, int limit)
 {
-    const std::optional<bool> fewHits = hasFewHits(rankMatch(rank, expression));
-    if (!fewHits)
+    const std::optional<QList<int>> hits = matchedIds(rankMatch(rank, terms), FewHits);
+    if (!hits)
         return std::nullopt;
+    if (hits->isEmpty())
+        return QList<SongRow>();
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, expression, *fewHits, earlier, &conditions, &values);
+    addRankConditions(rank, terms, hits->size() < FewHits ? &*hits : nullptr, earlier, &conditions,
+                      &values);
     addListFilters(styleId, prefix, &conditions, &values);
     values << limit << offset;
     QSqlQuery query(mainDatabase());
@@ -206,11 +232,11 @@ std::optional<QList<SongRow>> rankRows(Rank rank, int styleId, const QString &pr
 }
 
 // The number of songs at rank; -1 on failure.
-int rankCount(Rank rank, int styleId, const QString &prefix, const QString &expression)
+int rankCount(Rank rank, int styleId, const QString &prefix, const SearchTerms &terms)
 {
     QStringList conditions;
     QVariantList values;
-    addRankConditions(rank, expression, false, nullptr, &conditions, &values);
+    addRankConditions(rank, terms, nullptr, nullptr, &conditions, &values);
     addListFilters(styleId, prefix, &conditions, &values);
     QSqlQuery query(mainDatabase());
     if (!runQuery(query,
@@ -222,7 +248,23 @@ int rankCount(Rank rank, int styleId, const QString &prefix, const QString &expr
     return query.value(0).toInt();
 }
 
-// The page's words are read back for its snippets only.
+// The first line of plain text that holds a word, as songFirstLine() gives it; never null.
+QString firstLineOf(const QString &plain)
+{
+    for (const QStringView line : QStringView(plain).split(u'\n')) {
+        if (searchTokens(line.toString()).isEmpty())
+            continue;
+        const QString text = line.toString().simplified();
+        if (text.size() <= FirstLineLimit)
+            return text;
+        const qsizetype cut =
+            text.at(FirstLineLimit - 1).isHighSurrogate() ? FirstLineLimit - 1 : FirstLineLimit;
+        return text.left(cut) + QChar(0x2026);
+    }
+    return QStringLiteral("");
+}
+
+// The page's words are read back for its snippets and first lines only.
 bool addSnippets(QList<SongRow> *rows, const SearchTerms &terms)
 {
     QSqlQuery words(mainDatabase());
@@ -237,8 +279,11 @@ bool addSnippets(QList<SongRow> *rows, const SearchTerms &terms)
             setErrorRecord(words.lastError());
             return false;
         }
-        if (words.next())
-            row.found = foundSnippet(words.value(0).toString(), terms);
+        if (words.next()) {
+            const QString plain = words.value(0).toString();
+            row.found = foundSnippet(plain, terms);
+            row.firstLine = firstLineOf(plain);
+        }
     }
     return true;
 }
@@ -248,21 +293,20 @@ bool addSnippets(QList<SongRow> *rows, const SearchTerms &terms)
 std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
                                             const SearchTerms &terms, int offset, int limit)
 {
-    const QString expression = ftsExpression(terms);
     QList<SongRow> rows;
     const bool read = runInTransaction([&] {
         bool earlierOnPage = offset == 0;
-        for (const Rank rank : {TitleRank, WordsRank, NotesRank}) {
+        for (const Rank rank : Ranks) {
             const int wanted = limit < 0 ? -1 : limit - int(rows.size());
             if (wanted == 0)
                 break;
             const std::optional<QList<SongRow>> page = rankRows(
-                rank, styleId, prefix, expression, earlierOnPage ? &rows : nullptr, offset, wanted);
+                rank, styleId, prefix, terms, earlierOnPage ? &rows : nullptr, offset, wanted);
             if (!page)
                 return false;
             earlierOnPage = earlierOnPage && offset == 0;
             if (page->isEmpty() && offset > 0) {
-                const int count = rankCount(rank, styleId, prefix, expression);
+                const int count = rankCount(rank, styleId, prefix, terms);
                 if (count < 0)
                     return false;
                 offset = std::max(0, offset - count);
@@ -278,35 +322,44 @@ std::optional<QList<SongRow>> searchByIndex(int styleId, const QString &prefix,
     return rows;
 }
 
+const QString ServerLike = QStringLiteral(" LIKE ? ESCAPE '\\'");
+
+// The condition that a server's SongSearch row holds every term in its title, words or notes;
+// its values are appended to values.
+QString serverHoldsEvery(const SearchTerms &terms, QVariantList *values)
+{
+    QStringList every;
+    for (const QStringList &term : terms) {
+        const QString pattern = QStringLiteral("% ") + likePrefix(term.join(u' '));
+        every.append(QStringLiteral("(SongSearch.TitleWords%1 OR SongSearch.WordsWords%1"
+                                    " OR SongSearch.NotesWords%1)")
+                         .arg(ServerLike));
+        *values << pattern << pattern << pattern;
+    }
+    return every.join(QStringLiteral(" AND "));
+}
+
 // The search on a server: the rank of each song found is worked out by the server from its spaced
 // words, and one statement reads the page in the list's order.
 std::optional<QList<SongRow>> searchOnServer(int styleId, const QString &prefix,
                                              const SearchTerms &terms, int offset, int limit)
 {
-    QStringList inTitle, inWords, anywhere;
-    QVariantList titleValues, wordsValues, anywhereValues;
-    for (const QStringList &term : terms) {
-        const QString pattern = QStringLiteral("% ") + likePrefix(term.join(u' '));
-        inTitle.append(QStringLiteral("SongSearch.TitleWords LIKE ? ESCAPE '\\'"));
-        titleValues.append(pattern);
-        inWords.append(QStringLiteral("SongSearch.WordsWords LIKE ? ESCAPE '\\'"));
-        wordsValues.append(pattern);
-        anywhere.append(QStringLiteral("(SongSearch.TitleWords LIKE ? ESCAPE '\\'"
-                                       " OR SongSearch.WordsWords LIKE ? ESCAPE '\\'"
-                                       " OR SongSearch.NotesWords LIKE ? ESCAPE '\\')"));
-        anywhereValues << pattern << pattern << pattern;
-    }
-    QStringList conditions = {anywhere.join(QStringLiteral(" AND "))};
-    QVariantList values = titleValues + wordsValues + anywhereValues;
+    const QString phrase = likePrefix(typedPhrase(terms).join(u' '));
+    QVariantList values = {QStringLiteral(" ") + phrase, QStringLiteral("% ") + phrase,
+                           QStringLiteral("% ") + phrase};
+    QStringList conditions = {serverHoldsEvery(terms, &values)};
     addListFilters(styleId, prefix, &conditions, &values);
     // NULL is no limit.
     values << (limit < 0 ? QVariant() : QVariant(limit)) << offset;
-    const QString and_ = QStringLiteral(" AND ");
+    // The spaced words begin with a space: " phrase%" is a title that begins with it.
     const QString sql =
-        songRowSelect(QStringLiteral("CASE WHEN %1 THEN 0 WHEN %2 THEN 1 ELSE 2 END AS SearchRank")
-                          .arg(inTitle.join(and_), inWords.join(and_))) +
+        songRowSelect(
+            QStringLiteral("CASE WHEN SongSearch.TitleWords%1 THEN 0"
+                           " WHEN SongSearch.TitleWords%1 THEN 1"
+                           " WHEN SongSearch.WordsWords%1 THEN 2 ELSE 3 END AS SearchRank")
+                .arg(ServerLike)) +
         QStringLiteral(" JOIN SongSearch ON SongSearch.rowid = Songs.SongID WHERE ") +
-        conditions.join(and_) +
+        conditions.join(QStringLiteral(" AND ")) +
         // The file's NOCASE order: ASCII letters folded, then by character.
         QStringLiteral(" ORDER BY SearchRank, translate(Songs.SongTitle,"
                        " 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') COLLATE \"C\","
@@ -341,8 +394,8 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
     if (!runQuery(query, sql, values))
         return std::nullopt;
     const QString noStyle = QStringLiteral("< None >");
+    const QStringList phrase = typedPhrase(terms);
     QList<SongRow> rows;
-    QList<QString> plainWords;
     while (query.next()) {
         const QString title = query.value(1).toString();
         const QString notes = query.value(4).toString();
@@ -358,9 +411,10 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
                     style.isNull() ? noStyle : style.toString(),
                     notes,
                     0};
-        row.rank = containsAll(titleTokens, terms)  ? TitleRank
-                   : containsAll(wordTokens, terms) ? WordsRank
-                                                    : NotesRank;
+        row.rank = startsWithTerm(titleTokens, phrase) ? TitleStartRank
+                   : containsTerm(titleTokens, phrase) ? TitleRank
+                   : containsTerm(wordTokens, phrase)  ? WordsRank
+                                                       : AnywhereRank;
         row.found = plain; // replaced by the snippet once the page is known
         rows.append(row);
     }
@@ -571,16 +625,75 @@ std::optional<QList<SongRow>> searchSongRows(int styleId, const QString &prefix,
                                           : searchByIndex(styleId, prefix, terms, offset, limit);
 }
 
+int searchSongCount(int styleId, const QString &prefix, const QString &text)
+{
+    const SearchTerms terms = parseSearchText(text);
+    QStringList conditions;
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Songs");
+    const QList<int> numbered = songsNumbered(text);
+    if (!terms.isEmpty() && !hasSearchIndex()) {
+        const std::optional<QList<SongRow>> rows = searchByScan(styleId, prefix, terms, 0, -1);
+        const std::optional<QList<SongRow>> byNumber = numberedSongRows(styleId, prefix, text);
+        if (!rows || !byNumber)
+            return -1;
+        QSet<int> songs;
+        for (const SongRow &row : *rows + *byNumber)
+            songs.insert(row.tag);
+        return int(songs.size());
+    }
+    if (!terms.isEmpty()) {
+        QStringList ids;
+        for (const int id : numbered)
+            ids.append(QString::number(id));
+        const QString byNumber =
+            ids.isEmpty() ? QString()
+                          : QStringLiteral(" OR Songs.SongID IN (%1)").arg(ids.join(u','));
+        if (mainEngine() == Engine::Server) {
+            sql += QStringLiteral(" JOIN SongSearch ON SongSearch.rowid = Songs.SongID");
+            conditions.append(u'(' + serverHoldsEvery(terms, &values) + byNumber + u')');
+        } else if (styleId == 0 && prefix == QLatin1String("-") && numbered.isEmpty()) {
+            // The index holds a row for every song: counted there, no song is read.
+            sql = QStringLiteral("SELECT count(*) FROM SongSearch WHERE SongSearch MATCH ?");
+            values.append(ftsExpression(terms));
+        } else {
+            conditions.append(QStringLiteral("(Songs.SongID IN (SELECT rowid FROM SongSearch"
+                                             " WHERE SongSearch MATCH ?)") +
+                              byNumber + u')');
+            values.append(ftsExpression(terms));
+        }
+    }
+    addListFilters(styleId, prefix, &conditions, &values);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QSqlQuery query(mainDatabase());
+    if (!runQuery(query, sql, values) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+std::optional<QString> songFirstLine(int songId)
+{
+    QSqlQuery query(mainDatabase());
+    const bool indexed = hasSearchIndex();
+    if (!runQuery(query,
+                  indexed ? QStringLiteral("SELECT Words FROM SongSearch WHERE rowid = ?")
+                          : QStringLiteral("SELECT Words FROM Songs WHERE SongID = ?"),
+                  {songId}))
+        return std::nullopt;
+    if (!query.next())
+        return QString();
+    return firstLineOf(indexed ? query.value(0).toString()
+                               : songPlainWords(query.value(0).toString()));
+}
+
 std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,
                                                const QString &text)
 {
     const QList<int> numbered = songsNumbered(text);
     if (numbered.isEmpty())
         return QList<SongRow>();
-    QStringList ids;
-    for (const int id : numbered)
-        ids.append(QString::number(id));
-    QStringList conditions = {QStringLiteral("Songs.SongID IN (%1)").arg(ids.join(u','))};
+    QStringList conditions = {QStringLiteral("Songs.SongID IN (%1)").arg(idList(numbered))};
     QVariantList values;
     addListFilters(styleId, prefix, &conditions, &values);
     QSqlQuery query(mainDatabase());
@@ -606,6 +719,7 @@ std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefi
                 where.append(songbookText(book));
         }
         row.found = where.join(QStringLiteral("; "));
+        row.rank = NumberRank;
     }
     std::sort(rows->begin(), rows->end(), noCaseLess);
     return rows;

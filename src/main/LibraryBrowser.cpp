@@ -8,13 +8,50 @@
 #include "SongDatabase.h"
 #include "SongListView.h"
 
+#include <QLabel>
 #include <QTabBar>
 #include <algorithm>
 
 LibraryBrowser::LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs,
-                               SearchField *search, SongListView *setList)
-    : m_library(library), m_styles(styles), m_tabs(tabs), m_search(search), m_setList(setList)
-{}
+                               SearchField *search, QLabel *count, SongListView *setList)
+    : m_library(library), m_styles(styles), m_tabs(tabs), m_search(search), m_count(count),
+      m_setList(setList)
+{
+    // After the list's first paint: counting every match must not hold the list.
+    m_countLater.setSingleShot(true);
+    m_countLater.setInterval(0);
+    QObject::connect(&m_countLater, &QTimer::timeout, m_count, [this] { showCount(); });
+}
+
+QString searchCountCaption(int count, const QString &style, const QString &letter)
+{
+    QString caption = count < 0    ? QStringLiteral("Matches not counted")
+                      : count == 1 ? QStringLiteral("1 song matches")
+                                   : QStringLiteral("%1 songs match").arg(count);
+    QStringList narrowed;
+    if (!style.isEmpty())
+        narrowed.append(QStringLiteral("style ") + style);
+    if (!letter.isEmpty())
+        narrowed.append(QStringLiteral("titles from ") + letter);
+    if (!narrowed.isEmpty())
+        caption += QStringLiteral(" (") + narrowed.join(QStringLiteral(", ")) + u')';
+    return caption;
+}
+
+void LibraryBrowser::showCount()
+{
+    if (m_search->text().isEmpty()) {
+        m_count->clear();
+        return;
+    }
+    const int style = m_styles->currentIndex();
+    const int styleId = style >= 0 ? m_styles->entryData(style) : 0;
+    const QString letter = m_tabs->tabText(m_tabs->currentIndex());
+    const int count = searchSongCount(styleId, letter, m_search->text());
+    m_count->setToolTip(count < 0 ? LastErrorText() : QString());
+    m_count->setText(searchCountCaption(count, styleId != 0 ? m_styles->currentText() : QString(),
+                                        letter != QLatin1String("-") ? letter : QString()));
+}
 
 void LibraryBrowser::tellLibraryNotRead()
 {
@@ -31,6 +68,7 @@ void LibraryBrowser::refill()
                         m_search->text()))
         tellLibraryNotRead();
     ShowMarks(m_library);
+    m_countLater.start();
 }
 
 void LibraryBrowser::searchEdited()
@@ -60,6 +98,7 @@ void LibraryBrowser::fillAtStart()
     if (!FillSongSearch(m_library, 0, m_tabs->tabText(m_tabs->currentIndex()), m_search->text()))
         tellLibraryNotRead();
     ShowMarks(m_library);
+    m_countLater.start();
 }
 
 void LibraryBrowser::showAll()
@@ -73,6 +112,7 @@ void LibraryBrowser::showAll()
     if (!FillSongSearch(m_library, 0, QStringLiteral("-"), {}))
         tellLibraryNotRead();
     ShowMarks(m_library);
+    m_count->clear();
 }
 
 void LibraryBrowser::refillStyles(int selectId, const QString &selectText)

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
 class ComboBox;
+class QLabel;
 class QTabBar;
 class SearchField;
 class SongListView;
 
 // The song library browser: the library list filled by the chosen style, first letter and the
 // words in the search field, coloured by the used and selected marks, and the commands that act on
-// its rows. A read or write that fails is reported with the engine's reason.
+// its rows. A read or write that fails is reported with the engine's reason. While words are
+// searched, count says how many songs match and by which filters beyond the words; the songs are
+// counted once the list's first rows are shown.
 class LibraryBrowser
 {
 public:
     LibraryBrowser(SongListView *library, ComboBox *styles, QTabBar *tabs, SearchField *search,
-                   SongListView *setList);
+                   QLabel *count, SongListView *setList);
 
     // The songs of the chosen style and tab that hold the searched words.
     void refill();
@@ -41,6 +45,8 @@ public:
 
 private:
     static void tellLibraryNotRead();
+    // The songs matching the search, counted.
+    void showCount();
     // "< ALL >" and "-", without refilling.
     void clearFilters();
 
@@ -48,6 +54,13 @@ private:
     ComboBox *m_styles;
     QTabBar *m_tabs;
     SearchField *m_search;
+    QLabel *m_count;
     SongListView *m_setList;
+    QTimer m_countLater;
     bool m_searching = false;
 };
+
+// What the count beside the search field says: "1 song matches", "12 songs match", then the
+// filters that narrow the search, "(style HYMN, titles from B)"; style "" and letter "" for none.
+// A count of -1 (not read) says so.
+QString searchCountCaption(int count, const QString &style, const QString &letter);

@@ -108,7 +108,7 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(inner);
     buildControls(inner);
     m_library = std::make_unique<LibraryBrowser>(m_lvwSongs, m_cboSongStyles, m_tabAlpha,
-                                                 m_txtSearch, m_lvwSongList);
+                                                 m_txtSearch, m_lblSearchCount, m_lvwSongList);
     m_setListBuilder = std::make_unique<SetListBuilder>(m_lvwSongs, m_lvwSongList);
     // The key column takes a key in place; the song itself is not touched.
     m_lvwSongList->songModel()->setKeysEditable(true);
@@ -181,6 +181,8 @@ void frmPerform::buildControls(QWidget *inner)
 
     // Placed at the toolbar's right end, so the lists keep their places.
     m_txtSearch = new SearchField(this, inner);
+    m_lblSearchCount = label(inner, "lblSearchCount", {});
+    m_lblSearchCount->setContentsMargins(0, 0, 8, 0);
     connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->searchEdited(); });
 
     const QStringList headings = {QStringLiteral("Title"), QStringLiteral("Key"),
@@ -270,6 +272,7 @@ void frmPerform::buildToolbar(QWidget *inner)
     auto *spacer = new QWidget(m_tbButtons);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_tbButtons->addWidget(spacer);
+    m_tbButtons->addWidget(m_lblSearchCount);
     m_tbButtons->addWidget(m_txtSearch);
 }
 

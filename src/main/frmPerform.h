@@ -175,6 +175,7 @@ private:
     ComboBox *m_cboSongList;
     AlphaTabBar *m_tabAlpha;
     SearchField *m_txtSearch;
+    QLabel *m_lblSearchCount; // how many songs the search finds
     SongListView *m_lvwSongs;
     SongListView *m_lvwSongList;
     QPushButton *m_cmdAdd;

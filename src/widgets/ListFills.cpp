@@ -13,9 +13,11 @@
 
 namespace {
 
-// The rows a search reads at a time: more than a list shows at once, few enough that a word
-// found in every song costs no more than a few songs.
+// The rows a search reads at a time once the list is scrolled to its end: more than a list shows
+// at once, few enough that a word found in every song costs no more than a few songs.
 constexpr int SearchPageSize = 100;
+// Rows read beyond a screenful at first, so that the list can be scrolled before it reads more.
+constexpr int SpareRows = 5;
 constexpr int FoundWidthTwips = 4000;
 
 // The whole text of an entry shown cut, for its tooltip.
@@ -42,6 +44,25 @@ bool fillCombo(ComboBox *combo, const QString &placeholder,
     else
         combo->setCurrentIndex(-1);
     return true;
+}
+
+// rows in the colours of their marks.
+QList<SongRow> coloured(QList<SongRow> rows)
+{
+    QList<int> songIds;
+    songIds.reserve(rows.size());
+    for (const SongRow &row : rows)
+        songIds.append(row.tag);
+    const QList<int> colours = markColours(songIds);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].colour = colours.at(i);
+    return rows;
+}
+
+// The rows a search reads before the list is shown: as many as the list shows at once.
+int firstScreenRows(const SongListView *view)
+{
+    return view->viewport()->height() / std::max(1, view->fontMetrics().height()) + SpareRows;
 }
 
 bool fillView(SongListView *view, std::optional<QList<SongRow>> rows)
@@ -71,7 +92,8 @@ bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, cons
     // A number typed is first a hymn's number in a songbook or a CCLI number: those songs come
     // first, and are not listed again among the songs that hold the number in their text.
     std::optional<QList<SongRow>> numbered = numberedSongRows(styleId, prefix, text);
-    std::optional<QList<SongRow>> found = searchSongRows(styleId, prefix, text, 0, SearchPageSize);
+    const int firstRows = firstScreenRows(view);
+    std::optional<QList<SongRow>> found = searchSongRows(styleId, prefix, text, 0, firstRows);
     if (!numbered || !found) {
         view->clearRows();
         return false;
@@ -87,23 +109,18 @@ bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, cons
         return page;
     };
     SongListModel::MoreRows more;
-    if (found->size() == SearchPageSize) {
+    if (found->size() == firstRows) {
         const int first = int(numbered->size());
         more = [styleId, prefix, text, first, leftOut, withoutNumbered](int offset) {
-            QList<SongRow> page = withoutNumbered(
+            return coloured(withoutNumbered(
                 searchSongRows(styleId, prefix, text, offset - first + *leftOut, SearchPageSize)
-                    .value_or(QList<SongRow>()));
-            QList<int> songIds;
-            for (const SongRow &row : page)
-                songIds.append(row.tag);
-            const QList<int> colours = markColours(songIds);
-            for (qsizetype i = 0; i < page.size(); ++i)
-                page[i].colour = colours.value(i);
-            return page;
+                    .value_or(QList<SongRow>())));
         };
     }
-    QList<SongRow> rows = *numbered + withoutNumbered(*found);
-    view->setRows(std::move(rows), std::move(more));
+    // Coloured already: a row that stays as it was is not repainted for its colour.
+    QList<SongRow> rows = coloured(*numbered + withoutNumbered(*found));
+    // Typing a letter more mostly keeps the best matches where they stand.
+    view->replaceRows(std::move(rows), std::move(more));
     return true;
 }
 

@@ -15,9 +15,10 @@ class SongListView;
 
 // The library: styleId 0 is every style; prefix "-" is every title.
 bool FillSongView(SongListView *view, int styleId, const QString &prefix);
-// The library's songs that hold every word of text (see searchSongRows), in pages: the first
-// page at once, the next ones as the list is scrolled to its end; the "Found" column shows where
-// the words are, and is hidden when text is empty (the fill is then FillSongView).
+// The library's songs that hold every word of text (see searchSongRows), best match first, in
+// pages: the list's first screen at once, the next pages as the list is scrolled to its end; the
+// "Found" column shows where the words are, and is hidden when text is empty (the fill is then
+// FillSongView).
 bool FillSongSearch(SongListView *view, int styleId, const QString &prefix, const QString &text);
 // The row (from 1) holding the song, or 0; with presenceOnly, 1 when it is there at all.
 int FindSongRow(const SongListView *view, int songId, bool presenceOnly);

@@ -60,7 +60,7 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
                                                : data(index.siblingAtColumn(0), role);
     switch (role) {
     case Qt::DisplayRole:
-        return shownText(r, index.column());
+        return index.column() == 0 ? shownTitle(index.row()) : shownText(r, index.column());
     case Qt::ToolTipRole:
         // A field shown cut is read whole only when its tooltip is asked for.
         if (index.column() < FoundColumn && (r.elided & (1 << index.column())))
@@ -73,6 +73,25 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString SongListModel::shownTitle(int row) const
+{
+    const SongRow &r = m_rows.at(row);
+    const auto sameTitle = [&](int other) {
+        return other >= 0 && other < m_rows.size() &&
+               m_rows.at(other).text.compare(r.text, Qt::CaseInsensitive) == 0;
+    };
+    if (!sameTitle(row - 1) && !sameTitle(row + 1))
+        return r.text;
+    QString line = r.firstLine;
+    if (line.isNull()) {
+        auto read = m_firstLines.find(r.tag);
+        if (read == m_firstLines.end())
+            read = m_firstLines.insert(r.tag, songFirstLine(r.tag).value_or(QString()));
+        line = *read;
+    }
+    return line.isEmpty() ? r.text : r.text + QStringLiteral(" \u2014 ") + line;
 }
 
 QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -122,19 +141,59 @@ bool SongListModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int
     return true;
 }
 
+QList<SongRow> SongListModel::inSortOrder(QList<SongRow> rows) const
+{
+    if (m_sortColumn < 0)
+        return rows;
+    const QList<int> order = sortedOrder(rows);
+    QList<SongRow> sorted;
+    sorted.reserve(rows.size());
+    for (int i : order)
+        sorted.append(std::move(rows[i]));
+    return sorted;
+}
+
+void SongListModel::replaceRows(QList<SongRow> rows, MoreRows more)
+{
+    m_more = std::move(more);
+    rows = inSortOrder(std::move(rows));
+    const int held = int(m_rows.size());
+    const int given = int(rows.size());
+    if (given < held) {
+        beginRemoveRows({}, given, held - 1);
+        m_rows.resize(given);
+        endRemoveRows();
+    }
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < std::min(held, given); ++i) {
+        if (m_rows.at(i) == rows.at(i))
+            continue;
+        first = first < 0 ? i : first;
+        last = i;
+        m_firstLines.remove(m_rows.at(i).tag);
+        m_rows[i] = std::move(rows[i]);
+    }
+    if (given > held) {
+        beginInsertRows({}, held, given - 1);
+        for (int i = held; i < given; ++i)
+            m_rows.append(std::move(rows[i]));
+        endInsertRows();
+    }
+    // A title shows its first line when its neighbour has the same title: they change too.
+    if (first >= 0)
+        emit dataChanged(index(std::max(first - 1, 0), 0),
+                         index(std::min(last + 1, int(m_rows.size()) - 1), ColumnCount - 1));
+}
+
 void SongListModel::setRows(QList<SongRow> rows, MoreRows more)
 {
     m_more = std::move(more);
-    if (m_sortColumn >= 0) {
-        const QList<int> order = sortedOrder(rows);
-        QList<SongRow> sorted;
-        sorted.reserve(rows.size());
-        for (int i : order)
-            sorted.append(std::move(rows[i]));
-        rows = std::move(sorted);
-    }
+    rows = inSortOrder(std::move(rows));
     beginResetModel();
     m_rows = std::move(rows);
+    // A song's words may have changed since.
+    m_firstLines.clear();
     endResetModel();
 }
 
@@ -171,6 +230,7 @@ void SongListModel::setSongRow(int row, SongRow songRow)
 {
     if (row < 0 || row >= m_rows.size())
         return;
+    m_firstLines.remove(songRow.tag);
     m_rows[row] = std::move(songRow);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
@@ -186,11 +246,17 @@ void SongListModel::setColour(int row, int colour)
 void SongListModel::setColours(const QList<int> &colours)
 {
     const int n = int(qMin(colours.size(), m_rows.size()));
-    if (n == 0)
-        return;
-    for (int i = 0; i < n; ++i)
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < n; ++i) {
+        if (m_rows.at(i).colour == colours.at(i))
+            continue;
+        first = first < 0 ? i : first;
+        last = i;
         m_rows[i].colour = colours.at(i);
-    emit dataChanged(index(0, 0), index(n - 1, ColumnCount - 1), {Qt::ForegroundRole});
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1), {Qt::ForegroundRole});
 }
 
 void SongListModel::setHeadings(const QStringList &headings)

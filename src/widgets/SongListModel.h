@@ -10,7 +10,9 @@
 
 // The rows behind a SongListView: four columns and a search's "Found" snippet, the tag under
 // Qt::UserRole, the row colour as the foreground of every column. A field the fill cut (see
-// ListTextLimit) has its whole text, read then from the database, as its tooltip. Rows here count
+// ListTextLimit) has its whole text, read then from the database, as its tooltip. A title the
+// row above or below has too (case ignored) shows the song's first line after it, read from the
+// database when first shown, so that the songs can be told apart. Rows here count
 // from 0; the view numbers them from 1. A search's rows stand by rank first, whatever the sort
 // column.
 class SongListModel : public QAbstractTableModel
@@ -45,13 +47,16 @@ public:
     const QList<SongRow> &songRows() const { return m_rows; }
     // Replaces the rows; with more, the view reads further pages as it is scrolled to the end.
     void setRows(QList<SongRow> rows, MoreRows more = {});
+    // The same, telling the view only what changed: rows that stand where they stood, with what
+    // they showed, are not repainted. No reset: the caller clears the selection.
+    void replaceRows(QList<SongRow> rows, MoreRows more = {});
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
     void appendRow(SongRow row);
     // Puts row in place of the row there, keeping its selection.
     void setSongRow(int row, SongRow songRow);
     void setColour(int row, int colour);
-    // One colour per row, in row order; a single change notification for the whole list.
+    // One colour per row, in row order; a single change notification for the rows that changed.
     void setColours(const QList<int> &colours);
     void setHeadings(const QStringList &headings);
     // The songbook column's numbers by tag; they sort as numbers.
@@ -60,12 +65,18 @@ public:
     void setKeysEditable(bool editable) { m_keysEditable = editable; }
 
 private:
+    // The title as the list shows it.
+    QString shownTitle(int row) const;
+    // rows in the current sort column's order.
+    QList<SongRow> inSortOrder(QList<SongRow> rows) const;
     // The permutation that sorts rows by the current sort column.
     QList<int> sortedOrder(const QList<SongRow> &rows) const;
     // The songbook column's text for sorting: numbers in the order of their value.
     QString songbookSortText(const SongRow &row) const;
 
     QList<SongRow> m_rows;
+    // The first lines read so far, by song.
+    mutable QHash<int, QString> m_firstLines;
     MoreRows m_more;
     int m_sortColumn = -1; // -1: the order rows were given in
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -58,6 +58,13 @@ void SongListView::setRows(QList<Row> rows, SongListModel::MoreRows more)
     m_model->setRows(std::move(rows), std::move(more));
 }
 
+void SongListView::replaceRows(QList<Row> rows, SongListModel::MoreRows more)
+{
+    selectionModel()->clear();
+    m_model->replaceRows(std::move(rows), std::move(more));
+    scrollToTop();
+}
+
 void SongListView::removeRow(int row)
 {
     m_model->removeRows(row - 1, 1);

@@ -22,6 +22,9 @@ public:
     // Replaces all rows at once (one model reset); the fast path of the fills.
     using Row = SongRow;
     void setRows(QList<Row> rows, SongListModel::MoreRows more = {});
+    // The same for a list refilled as the user types: only the rows that changed are repainted.
+    // Nothing stays selected and the list shows its first row, as after setRows().
+    void replaceRows(QList<Row> rows, SongListModel::MoreRows more = {});
     void removeRow(int row);
     // Moves a row so that it stands at number to afterwards.
     void moveRow(int from, int to);

@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -39,6 +40,7 @@ private slots:
     void moveRow_data();
     void moveRow();
     void selection();
+    void replacingRowsTellsOnlyWhatChanged();
     void headingsAndHiddenColumns();
     void songbookNumbersOnRequest();
 };
@@ -144,6 +146,42 @@ void TestSongListView::selection()
     view.setRows(numberedRows(3));
     QCOMPARE(view.currentRow(), 0);
     QVERIFY(view.selectedRows().isEmpty());
+}
+
+// A search refilled at each keystroke repaints the rows that changed, not the whole list.
+void TestSongListView::replacingRowsTellsOnlyWhatChanged()
+{
+    SongListView view;
+    const QAbstractItemModel *model = view.songModel();
+    QAbstractItemModelTester tester(view.songModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view.setRows(numberedRows(5));
+    view.setCurrentRow(2);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+
+    QList<SongRow> rows = numberedRows(5);
+    rows[3].text = QStringLiteral("OTHER");
+    view.replaceRows(rows);
+    QCOMPARE(view.rows(), rows);
+    QCOMPARE(changed.size(), 1);
+    // The neighbours too: a title shows its first line beside a song of the same title.
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 2);
+    QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 4);
+    QCOMPARE(view.currentRow(), 0);
+    QVERIFY(view.selectedRows().isEmpty());
+
+    view.replaceRows(numberedRows(3));
+    QCOMPARE(view.rows(), numberedRows(3));
+    QCOMPARE(removed.size(), 1);
+    view.replaceRows(numberedRows(6));
+    QCOMPARE(view.rows(), numberedRows(6));
+    QCOMPARE(inserted.size(), 1);
+    view.replaceRows(numberedRows(6));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(reset.size(), 0);
 }
 
 void TestSongListView::headingsAndHiddenColumns()

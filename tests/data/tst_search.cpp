@@ -4,6 +4,7 @@
 #include "SongDatabase.h"
 #include "TempDatabase.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -95,6 +96,10 @@ private slots:
     void queries_data();
     void queries();
     void ranksAndSnippets();
+    void bestMatchFirst_data();
+    void bestMatchFirst();
+    void countsWhatIsListed();
+    void firstLineTellsSongsApart();
     void filtersAndPages();
     void manyHitsAgreeWithScan();
     void indexFollowsEveryWrite();
@@ -165,7 +170,11 @@ void TestSearch::queries_data()
         {"doubled quotes", QStringLiteral("\"\"grace\"\""), grace},
         {"NUL splits", QStringLiteral("gr") + QChar(0) + QStringLiteral("ace"), {}},
         {"long word", QString(10000, QLatin1Char('a')), {}},
-        {"many words", QStringLiteral("grace ").repeated(2000), grace},
+        // Read as one phrase, the words are nowhere: title order.
+        {"many words",
+         QStringLiteral("grace ").repeated(2000),
+         {QStringLiteral("Amazing Grace"), QStringLiteral("Don't Give Up"),
+          QStringLiteral("Morning Song"), eglise}},
     };
     for (const bool scan : {false, true}) {
         for (const auto &row : rows)
@@ -203,13 +212,154 @@ void TestSearch::ranksAndSnippets()
             ranks.append(row.rank);
             found.append(row.found);
         }
-        QCOMPARE(ranks, (QList<int>{0, 1, 1, 2}));
+        QCOMPARE(ranks, (QList<int>{1, 2, 2, 3}));
         QCOMPARE(found, (QStringList{QStringLiteral("Amazing grace, how sweet the sound that saved "
                                                     "a\u2026"),
                                      QStringLiteral("\u2026give up on grace"),
                                      QStringLiteral("\u2026l\u2019\u00c9glise Refrain: gr\u00e2ce "
                                                     "infinie"),
                                      QString()}));
+    }
+}
+
+void TestSearch::bestMatchFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ranked");
+    QTest::addColumn<bool>("scan");
+    // Each row: the title and its rank, in the order listed.
+    const struct
+    {
+        const char *name;
+        QString text;
+        QStringList ranked;
+    } rows[] = {
+        {"title start, title, words, anywhere",
+         QStringLiteral("glory fir"),
+         {"Glory Fire Heaven 0", "Glory Fires 0", "The Glory Fire 1", "Anthem 2", "Hallelujah 2",
+          "Hallelujah 2", "Burning 3", "Fire of Glory 3", "Quiet 3"}},
+        {"words in the other order are no phrase",
+         QStringLiteral("fire glory"),
+         {"Anthem 3", "Burning 3", "Fire of Glory 3", "Glory Fire Heaven 3", "Glory Fires 3",
+          "Hallelujah 3", "Quiet 3", "The Glory Fire 3"}},
+        {"one word",
+         QStringLiteral("glory"),
+         {"Glory Fire Heaven 0", "Glory Fires 0", "Fire of Glory 1", "The Glory Fire 1", "Anthem 2",
+          "Burning 2", "Hallelujah 2", "Hallelujah 2", "Quiet 3"}},
+        {"quoted phrase and a word read as one phrase",
+         QStringLiteral("\"glory fire\" heav"),
+         {"Glory Fire Heaven 0"}},
+    };
+    for (const bool scan : {false, true}) {
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", scan ? "scan" : "index", row.name)
+                << row.text << row.ranked << scan;
+    }
+}
+
+void TestSearch::bestMatchFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, ranked);
+    QFETCH(bool, scan);
+    const struct
+    {
+        const char *title;
+        const char *words;
+        const char *notes;
+    } songs[] = {
+        {"Glory Fires", "embers", ""},
+        {"The Glory Fire", "in the title", ""},
+        {"Hallelujah", "glory firm foundation", ""},
+        {"Glory Fire Heaven", "we sing", ""},
+        {"Burning", "fire and glory", ""},
+        {"Anthem", "see the glory fire burn", ""},
+        {"Fire of Glory", "all of it", ""},
+        {"Hallelujah", "sing glory fire", ""},
+        {"Quiet", "hush", "glory fire"},
+    };
+    for (const auto &song : songs)
+        QVERIFY(SaveSong(QString::fromLatin1(song.title), {}, rtf(song.words),
+                         QString::fromLatin1(song.notes), 0, 0));
+    if (scan)
+        dropIndex(mainConnectionName());
+    const auto rows = searchSongRows(0, QStringLiteral("-"), text, 0, -1);
+    QVERIFY(rows);
+    QStringList listed;
+    for (const SongRow &row : *rows)
+        listed.append(row.text + u' ' + QString::number(row.rank));
+    QCOMPARE(listed, ranked);
+    // Read a row at a time, the pages give the same order.
+    QStringList paged;
+    for (int offset = 0; offset < ranked.size(); ++offset) {
+        const auto page = searchSongRows(0, QStringLiteral("-"), text, offset, 1);
+        QVERIFY(page);
+        paged += titlesOf(*page);
+    }
+    QCOMPARE(paged, titlesOf(*rows));
+    // Same-titled songs keep their order: the first saved first.
+    if (ranked.contains(QStringLiteral("Hallelujah 2")))
+        QVERIFY(rows->at(ranked.indexOf(QStringLiteral("Hallelujah 2"))).tag <
+                rows->at(ranked.lastIndexOf(QStringLiteral("Hallelujah 2"))).tag);
+}
+
+// The count beside the list is the number of songs the list holds, filters and songs found by
+// their number included.
+void TestSearch::countsWhatIsListed()
+{
+    const int hymn = 1;
+    QVERIFY(SaveSong(QStringLiteral("Grace Alone"), {}, rtf("only 245"), {}, hymn, 0));
+    SongDetailValues details;
+    details.ccliNumber = QStringLiteral("245");
+    Song numbered;
+    numbered.SongTitle = QStringLiteral("Numbered");
+    numbered.Words = rtf("no number here");
+    QVERIFY(SaveSongWithDetails(numbered, details, AnyRevision, nullptr, nullptr));
+    const struct
+    {
+        int styleId;
+        QString prefix;
+        QString text;
+    } searches[] = {
+        {0, QStringLiteral("-"), QStringLiteral("grace")},
+        {hymn, QStringLiteral("-"), QStringLiteral("grace")},
+        {0, QStringLiteral("d"), QStringLiteral("grace")},
+        {0, QStringLiteral("-"), QStringLiteral("245")},
+        {0, QStringLiteral("-"), QStringLiteral("nothing")},
+        {0, QStringLiteral("-"), QStringLiteral("\"*\"")},
+    };
+    for (const bool scan : {false, true}) {
+        if (scan)
+            dropIndex(mainConnectionName());
+        for (const auto &search : searches) {
+            const auto rows = searchSongRows(search.styleId, search.prefix, search.text, 0, -1);
+            const auto byNumber = numberedSongRows(search.styleId, search.prefix, search.text);
+            QVERIFY(rows && byNumber);
+            QSet<int> listed;
+            for (const SongRow &row : *rows + *byNumber)
+                listed.insert(row.tag);
+            QCOMPARE(searchSongCount(search.styleId, search.prefix, search.text),
+                     int(listed.size()));
+        }
+    }
+    QCOMPARE(searchSongCount(0, QStringLiteral("-"), QStringLiteral("245")), 2);
+}
+
+void TestSearch::firstLineTellsSongsApart()
+{
+    const QString longLine = QStringLiteral("word ").repeated(20);
+    QVERIFY(SaveSong(QStringLiteral("Blank Start"), {},
+                     rtf("\\par  \\par -- \\par   Lift   high\\par second"), {}, 0, 0));
+    QVERIFY(SaveSong(QStringLiteral("Long"), {}, rtf(longLine.toLatin1().constData()), {}, 0, 0));
+    QVERIFY(SaveSong(QStringLiteral("Empty"), {}, {}, {}, 0, 0));
+    const int blank = library().size() + 1;
+    for (const bool scan : {false, true}) {
+        if (scan)
+            dropIndex(mainConnectionName());
+        QCOMPARE(songFirstLine(blank), QStringLiteral("Lift high"));
+        QCOMPARE(songFirstLine(blank + 1), longLine.left(FirstLineLimit) + QChar(0x2026));
+        QCOMPARE(songFirstLine(blank + 2), QString());
+        QCOMPARE(songFirstLine(9999), QString());
     }
 }
 
@@ -239,12 +389,13 @@ void TestSearch::filtersAndPages()
     }
 }
 
-// Past a thousand hits the index search walks the titles instead of reading the hits by id: both
-// ways give the scan's order, page by page.
+// With many hits the index search walks the titles instead of reading the hits by id, and past a
+// few thousand it no longer holds their ids: every way gives the scan's order, page by page.
 void TestSearch::manyHitsAgreeWithScan()
 {
+    constexpr int songs = 3100;
     QList<QList<Song>> groups;
-    for (int i = 0; i < 1200; ++i) {
+    for (int i = 0; i < songs; ++i) {
         Song song;
         song.SongTitle = QStringLiteral("%1 Verse %2").arg(QChar(u'A' + i % 26)).arg(i);
         song.Words = rtf(i % 3 ? "plenty of grace" : "plenty");
@@ -267,9 +418,9 @@ void TestSearch::manyHitsAgreeWithScan()
     const QStringList verses = pages(QStringLiteral("verse"));
     const QStringList many = pages(QStringLiteral("plenty"));
     const QStringList graces = pages(QStringLiteral("grace"));
-    QCOMPARE(verses.size(), 1200);
-    QCOMPARE(many.size(), 1200);
-    QCOMPARE(graces.size(), 800 + 4);
+    QCOMPARE(verses.size(), songs);
+    QCOMPARE(many.size(), songs);
+    QCOMPARE(graces.size(), songs - (songs + 2) / 3 + 4);
     dropIndex(mainConnectionName());
     QCOMPARE(verses, pages(QStringLiteral("verse")));
     QCOMPARE(many, pages(QStringLiteral("plenty")));

@@ -4,6 +4,7 @@
 #include "SearchField.h"
 #include "SongListView.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,6 +26,8 @@ private slots:
     void shortcutsFocusAndClear();
     void pagesFollowWhenScrolled();
     void selectAllAndAddAllTakeEveryMatch();
+    void countSaysHowManyAndHowNarrowed();
+    void sameTitlesShowTheirFirstLine();
 
 private:
     QStringList titles() const;
@@ -162,6 +165,51 @@ void TestMainSearch::selectAllAndAddAllTakeEveryMatch()
     // Each song once, also when added again.
     window()->findChild<QPushButton *>(u"cmdAddAll"_s)->click();
     QCOMPARE(setList->rowCount(), 250);
+}
+
+void TestMainSearch::countSaysHowManyAndHowNarrowed()
+{
+    auto *count = window()->findChild<QLabel *>(u"lblSearchCount"_s);
+    QVERIFY(count);
+    QCOMPARE(count->text(), QString());
+    QTest::keyClicks(field(), u"grace"_s);
+    QTRY_COMPARE(count->text(), u"3 songs match"_s);
+    auto *styles = window()->findChild<ComboBox *>(u"cboSongStyles"_s);
+    styles->selectEntry(styles->findEntryData(1));
+    QTRY_COMPARE(count->text(), u"2 songs match (style HYMN)"_s);
+    window()->findChild<AlphaTabBar *>(u"tabAlpha"_s)->setCurrentIndex(3); // "C"
+    QTRY_COMPARE(count->text(), u"1 song matches (style HYMN, titles from C)"_s);
+    QTest::keyClicks(field(), u" nowhere"_s);
+    QTRY_COMPARE(count->text(), u"0 songs match (style HYMN, titles from C)"_s);
+    field()->clear();
+    QTRY_COMPARE(count->text(), QString());
+}
+
+// Listed next to each other, songs of one title show their first lines; a title of its own
+// shows alone.
+void TestMainSearch::sameTitlesShowTheirFirstLine()
+{
+    QVERIFY(
+        SaveSong(u"Hallelujah"_s, {}, u"{\\rtf1 Your love is steady\\par and sure}"_s, {}, 0, 0));
+    QVERIFY(SaveSong(u"HALLELUJAH"_s, {}, u"{\\rtf1 \\par Praise the Lord}"_s, {}, 0, 0));
+    QVERIFY(SaveSong(u"Hallelujah Chorus"_s, {}, u"{\\rtf1 King of kings}"_s, {}, 0, 0));
+    const auto shown = [this] {
+        QStringList result;
+        const QAbstractItemModel *model = library()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            result.append(model->index(row, 0).data().toString());
+        result.sort();
+        return result;
+    };
+    QStringList expected = {u"HALLELUJAH \u2014 Praise the Lord"_s,
+                            u"Hallelujah \u2014 Your love is steady"_s, u"Hallelujah Chorus"_s};
+    expected.sort();
+    QTest::keyClicks(field(), u"hallelujah"_s);
+    QCOMPARE(shown(), expected);
+    field()->clear();
+    expected += {u"Amazing Grace"_s, u"Blessed Assurance"_s, u"Come Thou Fount"_s};
+    expected.sort();
+    QCOMPARE(shown(), expected);
 }
 
 QTEST_MAIN(TestMainSearch)
