@@ -15,6 +15,7 @@
 #include "SongViewing.h"
 #include "SongWords.h"
 #include "StoredSong.h"
+#include "StyleQuestions.h"
 #include "Transpose.h"
 #include "Twips.h"
 
@@ -43,13 +44,6 @@ constexpr double DefaultSize = 10;
 void tell(const QString &text, const QString &title)
 {
     Prompter::current().message(text, QMessageBox::Ok, Prompter::Icon::Exclamation, title);
-}
-
-// A style change that failed; the message has the program's own title.
-void styleError()
-{
-    Prompter::current().message(QStringLiteral("Error: ") + LastErrorText(), QMessageBox::Ok,
-                                Prompter::Icon::None);
 }
 
 void place(QWidget *w, int left, int top, int width, int height)
@@ -886,10 +880,8 @@ bool frmEditSong::saveAsNewSong(const QString &words, const QString &notes)
 
 void frmEditSong::reject()
 {
-    if (hasChanges() &&
-        Prompter::current().message(QStringLiteral("Discard the changes to this song?"),
-                                    QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
-                                    windowTitle(), QMessageBox::No) != QMessageBox::Yes)
+    if (hasChanges() && !Prompter::ask(QStringLiteral("Discard the changes to this song?"),
+                                       windowTitle(), QMessageBox::No))
         return;
     QDialog::reject();
 }
@@ -905,14 +897,11 @@ void frmEditSong::rebuildStyleLists(int selectId, const QString &selectText)
 
 void frmEditSong::cmdStyleAdd_Click()
 {
-    const QString description =
-        Prompter::current()
-            .input(QStringLiteral("Style Description"), QStringLiteral(" Add Song Style"))
-            .toUpper();
+    const QString description = askStyleDescription(QStringLiteral(" Add Song Style"));
     if (description.isEmpty())
         return;
     if (!AddStyle(description))
-        styleError();
+        tellStyleError();
     rebuildStyleLists(-1, description);
 }
 
@@ -925,19 +914,16 @@ void frmEditSong::cmdStyleEdit_Click()
     // The list shows a long name cut; the whole of it is offered.
     const std::optional<QString> stored = styleDescription(styleId);
     if (!stored) {
-        styleError();
+        tellStyleError();
         return;
     }
     // A style deleted elsewhere has only the list's name left.
     const QString offered = stored->isEmpty() ? m_cboSongStyles->itemText(index) : *stored;
-    const QString description =
-        Prompter::current()
-            .input(QStringLiteral("Style Description"), QStringLiteral(" Edit Song Style"), offered)
-            .toUpper();
+    const QString description = askStyleDescription(QStringLiteral(" Edit Song Style"), offered);
     if (description.isEmpty())
         return;
     if (!UpdateStyle(styleId, description))
-        styleError();
+        tellStyleError();
     rebuildStyleLists(styleId, {});
 }
 
@@ -946,14 +932,12 @@ void frmEditSong::cmdStyleDelete_Click()
     const int index = m_cboSongStyles->currentIndex();
     if (index < 1)
         return;
-    const QString description = m_cboSongStyles->itemText(index);
-    if (Prompter::current().message(QStringLiteral("Delete Song Style: ") + description +
-                                        QStringLiteral(" - Are you sure?"),
-                                    QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
-                                    QStringLiteral("Delete Song Style"),
-                                    QMessageBox::No) != QMessageBox::Yes)
+    const std::optional<QString> stored = styleDescription(m_cboSongStyles->entryData(index));
+    const QString description =
+        stored && !stored->isEmpty() ? *stored : m_cboSongStyles->itemText(index);
+    if (!confirmStyleDelete(description))
         return;
     if (!DeleteStyle(m_cboSongStyles->entryData(index)))
-        styleError();
+        tellStyleError();
     rebuildStyleLists(0, {});
 }

@@ -3,6 +3,7 @@
 #include "ListFills.h"
 #include "Prompter.h"
 #include "SongDatabase.h"
+#include "StyleQuestions.h"
 #include "Twips.h"
 
 #include <QListWidget>
@@ -16,16 +17,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     b->setObjectName(QLatin1String(name));
     b->setGeometry(twipsToPixels(twips));
     return b;
-}
-
-void showStyleError()
-{
-    Prompter::tell(QStringLiteral("Error: ") + LastErrorText(), Prompter::Icon::None);
-}
-
-QString askDescription(const QString &title, const QString &offered = {})
-{
-    return Prompter::current().input(QStringLiteral("Style Description"), title, offered).toUpper();
 }
 
 } // namespace
@@ -66,20 +57,20 @@ int frmSongStyles::selectedRow() const
 void frmSongStyles::fillList()
 {
     if (!FillStyleList(m_lstSongStyles))
-        showStyleError();
+        tellStyleError();
 }
 
 void frmSongStyles::afterChange(bool changed)
 {
     if (!changed)
-        showStyleError();
+        tellStyleError();
     fillList();
     emit stylesChanged();
 }
 
 void frmSongStyles::cmdAdd_Click()
 {
-    const QString description = askDescription(QStringLiteral(" Add Song Style"));
+    const QString description = askStyleDescription(QStringLiteral(" Add Song Style"));
     if (description.isEmpty())
         return;
     afterChange(AddStyle(description));
@@ -93,8 +84,8 @@ void frmSongStyles::cmdEdit_Click()
     const QListWidgetItem *item = m_lstSongStyles->item(row);
     // The list may show the name cut: accepting the default must keep all of it.
     const QString description =
-        askDescription(QStringLiteral(" Edit Song Style"),
-                       item->toolTip().isEmpty() ? item->text() : item->toolTip());
+        askStyleDescription(QStringLiteral(" Edit Song Style"),
+                            item->toolTip().isEmpty() ? item->text() : item->toolTip());
     if (description.isEmpty())
         return;
     afterChange(UpdateStyle(item->data(Qt::UserRole).toInt(), description));
@@ -106,12 +97,7 @@ void frmSongStyles::cmdDelete_Click()
     if (row < 0)
         return;
     const QListWidgetItem *item = m_lstSongStyles->item(row);
-    // Songs of a deleted style keep its id and show no style from then on.
-    if (Prompter::current().message(QStringLiteral("Delete Song Style: ") + item->text() +
-                                        QStringLiteral(" - Are you sure?"),
-                                    QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
-                                    QStringLiteral("Delete Song Style"),
-                                    QMessageBox::No) != QMessageBox::Yes)
+    if (!confirmStyleDelete(item->toolTip().isEmpty() ? item->text() : item->toolTip()))
         return;
     afterChange(DeleteStyle(item->data(Qt::UserRole).toInt()));
 }

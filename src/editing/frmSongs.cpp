@@ -260,11 +260,10 @@ void frmSongs::deleteSong()
     const int row = selectedRow();
     if (row == 0)
         return;
-    if (Prompter::current().message(
+    if (!Prompter::ask(
             QStringLiteral("Delete Song: ") + m_lvwSongs->text(row) +
                 QStringLiteral(" - Are you sure you want to permanently delete this song?"),
-            QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
-            QStringLiteral("Delete Song"), QMessageBox::No) != QMessageBox::Yes)
+            QStringLiteral("Delete Song"), QMessageBox::No))
         return;
     if (!DeleteSong(m_lvwSongs->tag(row))) {
         Prompter::current().message(

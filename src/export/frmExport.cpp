@@ -228,11 +228,9 @@ bool frmExport::exportDatabase(const QString &folder, const QList<int> &rows, in
                                    QStringLiteral("' is the song database in use"));
             return false;
         }
-        if (Prompter::current().message(
-                QStringLiteral("Song Database name '") + name +
-                    QStringLiteral("' already exists! Do you want to overwrite?"),
-                QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
-                QStringLiteral("Database Exists")) != QMessageBox::Yes)
+        if (!Prompter::ask(QStringLiteral("Song Database name '") + name +
+                               QStringLiteral("' already exists! Do you want to overwrite?"),
+                           QStringLiteral("Database Exists"), QMessageBox::No))
             return false;
     }
     QList<int> songIds;

@@ -95,11 +95,9 @@ void SongListCommands::save()
         return;
     }
     // Nothing stored is at risk here: Yes stays the default.
-    if (Prompter::current().message(
-            QStringLiteral("There is no song list selected! Do you wish to create a new song "
-                           "list name to save the songs to?"),
-            QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Question,
-            QStringLiteral("Save Song List")) != QMessageBox::Yes)
+    if (!Prompter::ask(QStringLiteral("There is no song list selected! Do you wish to create a new "
+                                      "song list name to save the songs to?"),
+                       QStringLiteral("Save Song List")))
         return;
     const QString name = normaliseSongListName(Prompter::current().input(
         QStringLiteral("Song List Description"), QStringLiteral("Add Song List")));

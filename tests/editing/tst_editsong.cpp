@@ -152,7 +152,7 @@ private slots:
     void styleButtonsInertWithoutAStyle();
     void styleAddedSelectedEverywhere();
     void styleEditAndDelete();
-    void styleEditOffersTheWholeName();
+    void styleQuestionsNameTheWholeStyle();
     void styleFailureStillRebuilds();
     void roundTripWithTransposition();
     void colourSettingsShowButStoreTheSongColours();
@@ -872,7 +872,7 @@ void TestEditSong::styleEditAndDelete()
     QCOMPARE(combo("cboSongStyles")->findText(u"WORSHIP"_s), -1);
 }
 
-void TestEditSong::styleEditOffersTheWholeName()
+void TestEditSong::styleQuestionsNameTheWholeStyle()
 {
     const QString name = u"CONTEMPORARY "_s.repeated(40);
     QVERIFY(AddStyle(name));
@@ -885,6 +885,10 @@ void TestEditSong::styleEditOffersTheWholeName()
     click("cmdStyleEdit");
     QCOMPARE(lastQuestion().defaultText, name);
     QCOMPARE(styleDescription(3), name + u"AGAIN"_s);
+    // Deleting it names it whole too.
+    m_prompter->answerMessage(QMessageBox::No);
+    click("cmdStyleDelete");
+    QCOMPARE(lastQuestion().text, u"Delete Song Style: "_s + name + u"AGAIN - Are you sure?"_s);
 }
 
 void TestEditSong::styleFailureStillRebuilds()

@@ -579,6 +579,8 @@ void TestExport::newDatabase()
                                      "overwrite?",
                                      Prompter::Icon::Question, QString("Database Exists"),
                                      QMessageBox::Yes | QMessageBox::No));
+    // Replacing a file is not what Enter does.
+    QCOMPARE(m_prompter->asked().last().defaultButton, QMessageBox::No);
     QCOMPARE(m_prompter->asked().size(), 1);
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(readFile(target), before);
