@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band view: how long the leader's Next takes to reach 20 devices on loopback, beside a bare
 // WebSocket server sending the same message to 20 devices in the same run (the floor); and the
 // leader's frame (a song view built, filled and painted) with 20 devices served, beside the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-database export of 10,000 selected songs with about 3 KB of words each, against two
 // floors: the template copied by hand and the same rows read by one bare query and written by one
 // prepared insert in one transaction; and the same again with the new file's search index filled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FillSongView over 10,000 songs with about 3 KB of words each, against its floor: the same rows
 // read by one bare query and set into the same kind of view directly. Each figure is the median of
 // several runs and includes the first paint of the shown view.

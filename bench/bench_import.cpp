@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of 10,000 songs with about 3 KB of words each from another song database, through the
 // File menu's command with its progress dialog, against two floors: the same rows read by one bare
 // query and written by one prepared insert in one transaction; and the same again with the search

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 100,000-song import (1,000 ChordPro files of 100 songs each, as the command line runs it:
 // read, converted and stored a batch of files at a time) against its floor in the same run: the
 // same files read whole, each song's text inserted by one prepared statement with its search

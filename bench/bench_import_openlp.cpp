@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of an OpenLP songs database of 10,000 songs into a new library, as the File menu and
 // the command line run it (read every song with its authors, songbooks and topics, convert it,
 // check it against the library, store it, write the report), against its floor: the same rows

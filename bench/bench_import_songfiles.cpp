@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of 1,000 ChordPro files of about 1.5 KB each, as the File menu's preview and the
 // command line run it (read every file, then store each file's songs in a transaction of its own),
 // against its floor: the same files read whole and the same rows inserted by one prepared

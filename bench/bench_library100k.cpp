@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on a library of 100,000 songs with about 3 KB of words each: start-up, the library
 // list's fills (all, by style, by tab, by search), saving and loading a 200-song set list, the
 // damage check and stopping it, and the memory the filled list holds. Each figure but the check's

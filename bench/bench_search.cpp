@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library search over 10,000 songs with about 3 KB of words each: the refill after every
 // keystroke of a six-letter word, and of a word found in every song, against the floor of the
 // bare FTS5 query plus the bare fill of the same rows. Also the time to build the index when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library list filled from a library of 10,000 songs (about 3 KB of words each) on a
 // PostgreSQL server over loopback, beside the same songs in a file library. Each fill stands
 // beside its floor: the bare query and the bare fill of the same rows. The search's first page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the main window on a 10,000-song library, about box answered at once, against a
 // bare Qt main window showing the same rows (styles by name), filled by one bare query into the
 // least model.

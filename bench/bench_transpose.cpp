@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TransposeWords on a 10 KB and a 1 MB song, against loading the same text as plain text.
 #include "Colours.h"
 #include "ComboBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The usage report over 100,000 history rows of 2,000 songs sung through a year, as its window
 // reads and shows it, against its floor: the bare grouped query with every value read. Each
 // figure is the median of several runs.

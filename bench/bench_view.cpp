@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from ViewSong being called to the song view shown (its words pane painted), against the
 // floor: the same rich text loaded into a bare QTextEdit and shown; and a song at Fit to Screen
 // against the same song at a fixed zoom; and a song shown in another key than it is stored in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in release mode and runs each; every line prints a figure, its floor and the ratio.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # melvane_add_test(NAME SOURCES file... LIBS target...)
 # Builds the Qt Test executable tst_NAME and registers it with CTest under the offscreen platform,
 # with its own settings, data folder and home (also when run by hand: tests/support/TestEnvironment),

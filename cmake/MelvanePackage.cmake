@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in a build folder, after the build. Its dependencies come
 # from the binaries (dpkg-shlibdeps), plus the Qt plug-ins the program loads at run time.
 set(CPACK_GENERATOR DEB)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh [SECONDS]: builds the RTF reader's fuzz target into build-fuzz (clang, libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and runs it for SECONDS (default 600), seeded from
 # the test fixtures and, where present, the shared RTF corpus. Any crash, leak or input slower than

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build.sh DIR [extra cmake args...]: configures (once) and builds the whole tree into DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throw-away CUPS print server for the tests, in a folder of its own:
 #   cups-server.sh start DIR   start it on the Unix socket DIR/cups.sock with two raw queues:
 #                              "MelvaneFile" writes each job as it came to DIR/out/printed, and

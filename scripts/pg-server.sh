@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throw-away PostgreSQL server for the tests and benchmarks, in a folder of its own:
 #   pg-server.sh start DIR [PORT]   initdb and start it on a Unix socket in DIR and on
 #                                   127.0.0.1:PORT (default: a port free at the moment); prints

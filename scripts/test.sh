@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, checks the formatting, then builds and runs every test twice:
 # in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer, against a
 # PostgreSQL server of their own; then fuzzes the RTF reader for two minutes.

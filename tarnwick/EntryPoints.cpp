@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The component entry points: registration in the per-user component registry and the class
 // factory of the one creatable class.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #pragma once
 
 // Tarnwick's component contract: everything a host needs to create the library's control by its

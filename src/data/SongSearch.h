@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The full-text index of a song database, shared by the data layer's own sources: the FTS5 table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Stores the three colours of song words under "ChordCol", "BackCol" and "TextCol", in that

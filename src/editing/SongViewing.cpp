@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SongViewing.h"
 
 #include "PerformanceValues.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListNames.h"
 
 QString normaliseSongListName(const QString &typed)

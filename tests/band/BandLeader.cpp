@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leader's side of the browser test: a library of three songs, the band view on a free port
 // of the loopback and the song view driven by commands read from standard input, one a line,
 // each answered "ok" once done:

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Two headless browsers follow the leader's song view through the band view.
 
 Usage: band_browser.py LEADER [SHOTS_DIR]. LEADER is the band_leader program; with SHOTS_DIR the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadOnlyPlace.h"
 #include "Rtf.h"
 #include "SearchText.h"

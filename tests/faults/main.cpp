@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataFaults.h"
 #include "FillFaults.h"
 #include "FirstStartFaults.h"

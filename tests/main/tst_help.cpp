@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainCommands.h"
 #include "frmHelp.h"
 #include "frmKeyboardShortcuts.h"

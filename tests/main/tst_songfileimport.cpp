@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
 #include "ModalDriver.h"

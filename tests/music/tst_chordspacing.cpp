@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChordColour.h"
 #include "ChordMeasure.h"
 #include "Colours.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-package.sh BUILD_DIR VERSION CONSUMER_DIR: builds the .deb from BUILD_DIR, validates it,
 # unpacks it into a temporary root and runs the installed program from there, offscreen, with a
 # fresh home; then builds CONSUMER_DIR against the installed control library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingPrinter.h"
 #include "ScriptedPrompter.h"
 #include "SettingsStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestEnvironment.h"
 
 // Linked into every test program: made before main, so before the application object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A Tarnwick library of the next factory version: it serves the class identifier, but only to
 // hosts that ask for that version.
 

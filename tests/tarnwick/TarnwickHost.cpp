@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A host written by someone else: it has only the public header, loads the library from the
 // path it is given, and drives the control by names. It prints what happened, one line each,
 // and exits non-zero at the first step that fails.

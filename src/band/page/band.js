@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 // The band view: shows the song the leader shows and follows the leader's place in it. Chords
 // arrive spelled for every offset from the program; this page only picks one.
