@@ -43,6 +43,11 @@ QString dataFolder()
     return folder;
 }
 
+QString defaultLibraryPath()
+{
+    return dataFolder() + QStringLiteral("/melvane.mdb");
+}
+
 QString dataFolderFault()
 {
     const QByteArray folder = QFile::encodeName(dataFolder());

@@ -8,6 +8,10 @@ class QLockFile;
 // The Melvane data folder, where the libraries, the template and default exports live:
 // $MELVANE_HOME, else the per-user application data folder. Created when missing.
 QString dataFolder();
+// The library a new installation makes and uses: melvane.mdb in the data folder.
+QString defaultLibraryPath();
+// The file dialogs' filter for library files.
+inline constexpr char LibraryFileFilter[] = "Melvane DB (*.mdb)|*.mdb";
 
 // Why the data folder cannot take new files, in the system's words ("Not a directory",
 // "Read-only file system"); "" when it is a folder this program may write in.

@@ -6,6 +6,7 @@
 #include "MainStartUp.h"
 #include "ProgramSettings.h"
 #include "ServerAddress.h"
+#include "Settings.h"
 #include "SongDatabase.h"
 #include "SongFileImport.h"
 #include "SongFolders.h"
@@ -14,7 +15,6 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTextStream>
-#include <climits>
 
 namespace {
 
@@ -96,10 +96,8 @@ int importFromCommandLine(const QStringList &files, const QString &database, QTe
         printLine(err, QStringLiteral("melvane: ") + LastErrorDescription());
         return 1;
     }
-    // The zoom is not used here; any stored entry is accepted.
-    const ProgramSettings settings =
-        readProgramSettings(dataFolder() + QStringLiteral("/melvane.mdb"), INT_MAX).values;
-    const QString path = database.isEmpty() ? settings.Database : database;
+    const QString path =
+        database.isEmpty() ? readSetting(SettingKey::Database, defaultLibraryPath()) : database;
     // Nobody is there to answer: an empty server database gets its library, and a password
     // comes only from where libpq looks for one.
     // Checked before it is opened: opening a file for writing may already write into it.

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString DatabaseFilter = QStringLiteral("Melvane DB (*.mdb)|*.mdb");
+const QString DatabaseFilter = QString::fromLatin1(LibraryFileFilter);
 
 // The longest file name the file systems take, in bytes; the name gets ".mdb" and, while it is
 // written, ".part".

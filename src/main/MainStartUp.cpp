@@ -16,14 +16,6 @@ namespace {
 
 QString s_commandLineDatabase;
 
-// Why the first start could not make its library: said in place of the library's absence.
-struct FirstStartFault
-{
-    QString path;
-    QString reason;
-};
-FirstStartFault s_firstStartFault;
-
 bool reportInstallationFault()
 {
     Prompter::tell(QStringLiteral("Application not installed correctly!"), Prompter::Icon::Critical,
@@ -55,18 +47,17 @@ void setCommandLineDatabase(const QString &path)
 
 bool makeFirstLibrary()
 {
-    const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
+    const QString defaultPath = defaultLibraryPath();
     return hasSetting(SettingKey::Database) || QFile::exists(defaultPath) ||
            createSampleLibrary(defaultPath);
 }
 
-ProgramSettings readStartSettings(int zoomEntries)
+StartSettings readStartSettings(int zoomEntries)
 {
-    const QString defaultPath = dataFolder() + QStringLiteral("/melvane.mdb");
-    s_firstStartFault = {};
+    StartSettings start;
     if (!makeFirstLibrary())
-        s_firstStartFault = {defaultPath, LastErrorText()};
-    const ProgramSettingsRead read = readProgramSettings(defaultPath, zoomEntries);
+        start.firstStartFault = {defaultLibraryPath(), LastErrorText()};
+    const ProgramSettingsRead read = readProgramSettings(defaultLibraryPath(), zoomEntries);
     if (!read.resets.isEmpty())
         resetSettings(read.resets);
     ProgramValues &values = programValues();
@@ -76,10 +67,11 @@ ProgramSettings readStartSettings(int zoomEntries)
     values.TextCol = read.values.TextCol;
     values.UsedMarks = read.values.Used;
     values.SelectedMarks = read.values.Selected;
-    return read.values;
+    start.values = read.values;
+    return start;
 }
 
-bool openStartLibrary(const QString &stored,
+bool openStartLibrary(const QString &stored, FirstStartFault firstStartFault,
                       const std::function<LibraryOpen(const QString &)> &open)
 {
     QString path = s_commandLineDatabase.isEmpty() ? stored : s_commandLineDatabase;
@@ -88,8 +80,8 @@ bool openStartLibrary(const QString &stored,
         if (isDatabaseOpen())
             return reportInstallationFault();
         const QString reason =
-            path == s_firstStartFault.path ? s_firstStartFault.reason : LastErrorText();
-        s_firstStartFault = {};
+            path == firstStartFault.path ? firstStartFault.reason : LastErrorText();
+        firstStartFault = {};
         if (opened == LibraryOpen::Failed && LastErrorNumber() == DamagedHeader) {
             if (const QString repaired = offerRepairOfFile(path); !repaired.isEmpty()) {
                 path = repaired;
@@ -98,9 +90,8 @@ bool openStartLibrary(const QString &stored,
         } else if (opened == LibraryOpen::Failed)
             Prompter::tell(QStringLiteral("Database could not be opened! Error Number: ") + reason,
                            Prompter::Icon::Critical, QStringLiteral("Database Connection Error"));
-        path =
-            Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
-                                         QStringLiteral("Melvane DB (*.mdb)|*.mdb"), dataFolder());
+        path = Prompter::current().openFile(QStringLiteral("Open Melvane Database"),
+                                            QString::fromLatin1(LibraryFileFilter), dataFolder());
         if (path.isEmpty())
             return false;
     }

@@ -26,18 +26,31 @@ void setCommandLineDatabase(const QString &path);
 // record set when it could not be made.
 bool makeFirstLibrary();
 
+// Why the first start could not make its library: said in place of the library's absence.
+struct FirstStartFault
+{
+    QString path;
+    QString reason;
+};
+
+struct StartSettings
+{
+    ProgramSettings values;
+    FirstStartFault firstStartFault;
+};
+
 // Reads the settings for a start, after making the sample library on the very first start, and
 // sets the program-wide colours and marks from them. A stored value that cannot be used is
 // reported with its key, its value and the settings file, and set back to its default.
-ProgramSettings readStartSettings(int zoomEntries);
+StartSettings readStartSettings(int zoomEntries);
 
 // Opens this start's library through open (the command line's, else stored): when a file or a
 // server does not open it says so and asks for a file, until one opens or the user cancels; a
 // server the user stopped asking for a password asks for a file without a message. A file that
 // opens but cannot be read is reported as an installation fault. When the first start could not
-// make its library, the message says why in place of the library's absence. A chosen file is stored
-// unless the command line named one. False when the program is to end.
-bool openStartLibrary(const QString &stored,
+// make its library (firstStartFault), the message says why in place of the library's absence. A
+// chosen file is stored unless the command line named one. False when the program is to end.
+bool openStartLibrary(const QString &stored, FirstStartFault firstStartFault,
                       const std::function<LibraryOpen(const QString &)> &open);
 
 // Stores the zoom, the marks and the automatic-marking switch; a store that cannot be written is

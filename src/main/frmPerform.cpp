@@ -609,7 +609,8 @@ bool frmPerform::load(AboutBox about, const std::optional<SetListDraft> &carried
 
 bool frmPerform::startUp(AboutBox about, const std::optional<SetListDraft> &carried)
 {
-    const ProgramSettings stored = readStartSettings(m_cboFontZoom->count());
+    const StartSettings start = readStartSettings(m_cboFontZoom->count());
+    const ProgramSettings &stored = start.values;
     // -1 chooses no entry, which falls back to the first.
     m_cboFontZoom->setCurrentIndex(std::max(stored.Zoom, 0));
     m_chkAutoUsed->setChecked(stored.AutoUsed);
@@ -617,7 +618,7 @@ bool frmPerform::startUp(AboutBox about, const std::optional<SetListDraft> &carr
         const QSignalBlocker blocker(m_tabAlpha);
         m_tabAlpha->setCurrentIndex(0);
     }
-    if (!openStartLibrary(stored.Database,
+    if (!openStartLibrary(stored.Database, start.firstStartFault,
                           [this](const QString &path) { return openLibrary(path); }))
         return false;
     m_lvwSongs->setFocus();

@@ -70,12 +70,6 @@ int lastSongId()
     return queryInt(u"SELECT MAX(SongID) FROM Songs"_s);
 }
 
-bool execute(const QString &statement)
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    return query.exec(statement);
-}
-
 // The songs' titles in SongID order.
 QStringList storedTitles()
 {

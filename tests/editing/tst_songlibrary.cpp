@@ -30,12 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool execute(const QString &statement)
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    return query.exec(statement);
-}
-
 template <typename T> QList<T *> visibleWindows()
 {
     QList<T *> found;

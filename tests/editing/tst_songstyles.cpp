@@ -46,7 +46,6 @@ private:
     QListWidget *list() const;
     void click(const char *button) const;
     void select(int row) const;
-    bool execute(const QString &statement);
 
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<ScriptedPrompter> m_prompter;
@@ -116,12 +115,6 @@ void TestSongStyles::select(int row) const
 {
     list()->setCurrentRow(row);
     QVERIFY(list()->item(row)->isSelected());
-}
-
-bool TestSongStyles::execute(const QString &statement)
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    return query.exec(statement);
 }
 
 void TestSongStyles::showsTheStoredStyles()

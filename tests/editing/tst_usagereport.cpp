@@ -7,6 +7,7 @@
 #include "UsageReportModel.h"
 #include "frmUsageReport.h"
 
+#include <QAbstractItemModelTester>
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
@@ -202,7 +203,11 @@ void TestUsageReport::sortsByEachColumn()
     for (int i = 0; i < 4; ++i)
         sing(4, "2024-03-01 10:00:00");
     const auto window = report(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    window->findChild<QTableView *>(QStringLiteral("lvwUsage"))->sortByColumn(column, order);
+    auto *table = window->findChild<QTableView *>(QStringLiteral("lvwUsage"));
+    // Sorting and refilling keep the model consistent for every view of it.
+    QAbstractItemModelTester tester(table->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    table->sortByColumn(column, order);
     const auto shownTitles = [&window] {
         QStringList result;
         for (const UsageCount &count : window->model()->counts())

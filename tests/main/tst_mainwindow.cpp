@@ -98,7 +98,6 @@ private:
     void chooseTab(const QString &caption);
     QList<int> storedItems(int songListId);
     QStringList storedLists();
-    bool execute(const QString &statement);
     frmPerform *window() const { return m_fixture->window(); }
 
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -163,12 +162,6 @@ QStringList TestMainWindow::storedLists()
     while (query.next())
         names << query.value(0).toString();
     return names;
-}
-
-bool TestMainWindow::execute(const QString &statement)
-{
-    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
-    return query.exec(statement);
 }
 
 void TestMainWindow::filterByTabAndStyle_data()

@@ -98,3 +98,9 @@ QString TempDatabase::makeAnother(const QString &fileName) const
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }
+
+bool execute(const QString &statement)
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    return query.exec(statement);
+}

@@ -8,6 +8,9 @@
 
 class TestServerDatabase;
 
+// Runs statement on the program's own connection to the open library, as a test's fixture.
+bool execute(const QString &statement);
+
 // A song library of the program's own schema, removed with this object: a file in a temporary
 // folder, or, when the test runs against a server (MELVANE_TEST_ENGINE=server), a database of its
 // own on the server whose address MELVANE_TEST_SERVER holds.
