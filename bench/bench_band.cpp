@@ -142,7 +142,7 @@ double frameMs(int n)
     timer.start();
     PerformanceValues values;
     frmShowSong view(values);
-    view.fill(sampleSong(n), 0xFFFFFF);
+    view.fill(sampleSong(n));
     view.resize(1280, 800);
     view.grab();
     return double(timer.nsecsElapsed()) / 1e6;

@@ -91,7 +91,7 @@ double timeView(const QString &words, int zoom, bool fitToScreen = false,
     song.FitToScreen = fitToScreen;
     song.EnableJump = true;
     PerformanceValues values;
-    ViewSong(song, 0xFFFFFF, values);
+    ViewSong(song, {}, values);
     qApp->removeEventFilter(&watch);
     return watch.shownAt / 1e6;
 }

@@ -2,7 +2,9 @@
 #include "SongViewing.h"
 
 #include "PerformanceValues.h"
+#include "ProgramSettings.h"
 #include "ProgramValues.h"
+#include "Settings.h"
 #include "ShownSong.h"
 #include "frmShowSong.h"
 
@@ -20,5 +22,13 @@ void viewSongAlone(const QString &title, const QString &key, const QString &styl
     shown.EnableJump = true;
     // A song shown alone has no set list to jump into, and no run to keep values for.
     PerformanceValues values;
-    ViewSong(shown, programValues().BackCol, values, parent);
+    ViewSong(shown, songViewLook(), values, parent);
+}
+
+SongViewLook songViewLook()
+{
+    const ProgramValues &colours = programValues();
+    return {colours.ChordCol, colours.TextCol, colours.BackCol,
+            readSetting(SettingKey::SongViewScreen),
+            readSetting(SettingKey::CapoShowsSounding) == u"1"};
 }

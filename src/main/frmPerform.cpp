@@ -28,6 +28,7 @@
 #include "SongListView.h"
 #include "SongPreview.h"
 #include "SongViewScreenMenu.h"
+#include "SongViewing.h"
 #include "SongbookColumn.h"
 #include "SungKeyDelegate.h"
 #include "Twips.h"
@@ -373,6 +374,13 @@ void frmPerform::mnOptionsSettings_Click()
 bool frmPerform::optionSwitch(const char *entry) const
 {
     return findChild<QAction *>(QLatin1String(entry))->isChecked();
+}
+
+SongViewLook frmPerform::shownLook() const
+{
+    SongViewLook look = songViewLook();
+    look.ShowSoundingChords = optionSwitch("mnOptionsCapoShowsSounding");
+    return look;
 }
 
 void frmPerform::storeOptionSwitches()
@@ -894,7 +902,7 @@ void frmPerform::deleteCurrentSong()
 
 void frmPerform::previewCurrentSong()
 {
-    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), programValues().BackCol, this);
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), shownLook(), this);
 }
 
 // Set list.
@@ -947,9 +955,8 @@ void frmPerform::cmdPerform_Click()
     options.autoUsed = m_chkAutoUsed->isChecked();
     options.fontZoom = fontZoomFromText(m_cboFontZoom->currentText());
     options.fitToScreen = isFitToScreen(m_cboFontZoom->currentText());
-    options.backColour = programValues().BackCol;
+    options.look = shownLook();
     options.pedalToNext = optionSwitch("mnOptionsPedalToNext");
-    options.showSoundingChords = optionSwitch("mnOptionsCapoShowsSounding");
     const bool reachedEnd = PerformSetList(m_lvwSongList->rows(), options, this);
     if (!options.autoUsed)
         return;

@@ -6,6 +6,7 @@
 #include "MainCommands.h"
 #include "MainLayout.h"
 #include "SetListDraft.h"
+#include "ShownSong.h"
 #include "frmPrint.h"
 
 #include <QKeySequence>
@@ -165,6 +166,8 @@ private:
     // library still open becomes read-only, and the user is told and offered a repaired copy.
     void libraryChecked(const QString &path, const QStringList &problems);
     bool optionSwitch(const char *entry) const;
+    // How a performance and a preview show songs: the settings, and the capo option as ticked.
+    SongViewLook shownLook() const;
     // Stores every Options switch's state.
     void storeOptionSwitches();
 

@@ -72,7 +72,6 @@ bool shownSongAt(const QList<SongRow> &list, int row, const PerformanceOptions &
     shown.Capo = item.sung.capo >= 0 ? item.sung.capo : stage.Capo;
     shown.SongID = item.tag;
     shown.DurationSeconds = stage.DurationSeconds;
-    shown.ShowSoundingChords = options.showSoundingChords;
     shown.EnableJump = true;
     return true;
 }
@@ -100,7 +99,7 @@ bool PerformSetList(QList<SongRow> setList, const PerformanceOptions &options, Q
         const SongRow &row = list.at(i - 1);
         ShownSong shown;
         if (shownSongAt(list, i, options, shown)) {
-            ViewSong(shown, options.backColour, values, parent);
+            ViewSong(shown, options.look, values, parent);
             if (values.ViewResult == 0)
                 break;
             if (options.autoUsed && values.ViewResult == 1)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ShownSong.h"
 #include "SongListModel.h"
 
 #include <QList>
@@ -22,10 +23,8 @@ struct PerformanceOptions
     bool fitToScreen = false;
     // A pedal press at the bottom of a song moves on to the next.
     bool pedalToNext = true;
-    // With a capo, each chord shows as played followed by the sounding chord.
-    bool showSoundingChords = false;
-    // Background of the song view, 0x00BBGGRR.
-    int backColour = 0xFFFFFF;
+    // The song view's colours, screen and capo display.
+    SongViewLook look;
 };
 
 // The display zoom drop-down's entries, in their stored positions: "+ 0 pt" to "+ 5 pt" first,

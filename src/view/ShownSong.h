@@ -5,6 +5,19 @@
 
 #include <QString>
 
+// How the song view looks on this machine, as the windows read it from the settings: the display
+// colours (0x00BBGGRR) the words are shown in against the background, the screen chosen for the
+// view ("" for the main window's), and, with a capo, each chord followed by the sounding chord,
+// "G (A)".
+struct SongViewLook
+{
+    int ChordCol = 0x0000FF; // red
+    int TextCol = 0x000000;  // black
+    int BackCol = 0xFFFFFF;  // white
+    QString Screen;
+    bool ShowSoundingChords = false;
+};
+
 // One song as the song view shows it.
 struct ShownSong
 {
@@ -34,8 +47,6 @@ struct ShownSong
     bool PedalToNext = true;
     // Frets the capo sits on, 0 to 11: the chords show as played; the title line names it.
     int Capo = 0;
-    // With a capo, each chord shows as played followed by the sounding chord, "G (A)".
-    bool ShowSoundingChords = false;
     // The song whose autoscroll duration "+" and "-" change; 0 changes it for this view only.
     int SongID = 0;
     // Autoscroll takes this long from the top of the words to the bottom.

@@ -2,9 +2,7 @@
 #include "SongPreview.h"
 
 #include "PerformanceValues.h"
-#include "ProgramSettings.h"
 #include "Prompter.h"
-#include "Settings.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
 #include "SongListView.h"
@@ -27,7 +25,7 @@ std::optional<Song> findSongToShow(int songId)
     return song;
 }
 
-void PreviewSong(const SongListView *library, QList<SongRow> setList, int backColour,
+void PreviewSong(const SongListView *library, QList<SongRow> setList, const SongViewLook &look,
                  QWidget *parent)
 {
     const int row = library->currentRow();
@@ -49,6 +47,5 @@ void PreviewSong(const SongListView *library, QList<SongRow> setList, int backCo
     shown.Capo = stage.Capo;
     shown.SongID = song->SongID;
     shown.DurationSeconds = stage.DurationSeconds;
-    shown.ShowSoundingChords = readSetting(SettingKey::CapoShowsSounding) == u"1";
-    ViewSong(shown, backColour, values, parent);
+    ViewSong(shown, look, values, parent);
 }

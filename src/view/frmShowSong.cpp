@@ -5,8 +5,6 @@
 #include "Colours.h"
 #include "FitZoom.h"
 #include "PerformanceValues.h"
-#include "ProgramSettings.h"
-#include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "ShownKey.h"
@@ -216,8 +214,10 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
         child->installEventFilter(this);
 }
 
-void frmShowSong::fill(const ShownSong &song, int backColour)
+void frmShowSong::fill(const ShownSong &song, const SongViewLook &look)
 {
+    m_look = look;
+    const int backColour = look.BackCol;
     const SongPanes panes = splitSongWords(song.SongWords);
     const bool twoPanes = !panes.right.isEmpty();
 
@@ -255,7 +255,6 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
     loadPane(m_rtfWords, panes.left, m_zoom);
     if (twoPanes)
         loadPane(m_rtfWords2, panes.right, m_zoom);
-    const ProgramValues &colours = programValues();
     // A set-list row's own key first: the capo shapes are those of the key sung in. A long song
     // moves the rest of its chords once shown; with a capo or at Fit to Screen, which read the
     // whole song now, all at once.
@@ -264,9 +263,9 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
                           : QList<QTextDocument *>{m_rtfWords->document(), m_rtfWords2->document()},
                       song.StoredKey, song.SongKey, song.Capo > 0 || m_fitToScreen);
     for (RichTextBox *pane : {m_rtfWords, m_rtfWords2}) {
-        showCapoChords(pane->document(), song.SongKey, song.Capo, song.ShowSoundingChords);
+        showCapoChords(pane->document(), song.SongKey, song.Capo, look.ShowSoundingChords);
         // Last: the capo finds chords by their stored colour.
-        showInDisplayColours(pane->document(), colours.ChordCol, colours.TextCol, backColour);
+        showInDisplayColours(pane->document(), look.ChordCol, look.TextCol, backColour);
     }
     m_fittedLeft = m_fittedRight = QSize();
     m_layoutScale = labelScale(m_zoom);
@@ -294,8 +293,7 @@ void frmShowSong::fill(const ShownSong &song, int backColour)
 
     // On the screen chosen for it, full screen without a frame; else maximised on the main
     // window's, where restored it fits inside the screen's free area with its frame.
-    if (QScreen *chosen =
-            chosenScreen(readSetting(SettingKey::SongViewScreen), QGuiApplication::screens())) {
+    if (QScreen *chosen = chosenScreen(look.Screen, QGuiApplication::screens())) {
         setScreen(chosen);
         setGeometry(chosen->geometry());
         applyLayout();
@@ -743,7 +741,7 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && m_shownKey->isPending() &&
         (watched == m_rtfWords->viewport() || watched == m_rtfWords2->viewport()))
-        m_shownKey->continueAfterShown(ChordMarking{programValues().ChordCol});
+        m_shownKey->continueAfterShown(ChordMarking{m_look.ChordCol});
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     // The first key shows the keys are found.
@@ -790,9 +788,10 @@ bool frmShowSong::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ViewSong(const ShownSong &song, int backColour, PerformanceValues &values, QWidget *parent)
+void ViewSong(const ShownSong &song, const SongViewLook &look, PerformanceValues &values,
+              QWidget *parent)
 {
     frmShowSong view(values, parent);
-    view.fill(song, backColour);
+    view.fill(song, look);
     view.exec();
 }

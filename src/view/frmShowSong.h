@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ShownSong.h"
+
 #include <QDialog>
 #include <QSizeF>
 #include <functional>
@@ -12,8 +14,6 @@ class QTimer;
 class RichTextBox;
 class ShownKey;
 struct PerformanceValues;
-struct SongDetailValues;
-struct ShownSong;
 
 // The song view: one song's words in one or two panes, with title, clock, notes and next-song
 // lines, and the buttons that move a performance on. Modal; every song gets a fresh window.
@@ -26,9 +26,9 @@ public:
     explicit frmShowSong(PerformanceValues &values, QWidget *parent = nullptr);
 
     // Fills and lays out the window for one song; everything ViewSong does short of showing it.
-    // backColour (0x00BBGGRR) is the background of the window and both panes; the words are shown
-    // in the program's colours against it (showInDisplayColours), the song itself unchanged.
-    void fill(const ShownSong &song, int backColour);
+    // look's background is that of the window and both panes; the words are shown in its colours
+    // against it (showInDisplayColours), the song itself unchanged.
+    void fill(const ShownSong &song, const SongViewLook &look = {});
 
     const PerformanceValues &values() const { return m_values; }
     RichTextBox *rtfWords() const { return m_rtfWords; }
@@ -92,6 +92,7 @@ private:
     void zoomWords(int points);
 
     PerformanceValues &m_values;
+    SongViewLook m_look;
     QLabel *m_lblTitle;
     // Tempo, time and copyright, small at the right end of the title line.
     QLabel *m_lblDetails;
@@ -169,5 +170,5 @@ QString detailsLine(const SongDetailValues &details);
 
 // Shows one song in a fresh song view, modally; returns when the view is closed. How it was
 // left is in values.ViewResult, a jump chosen in values.JumpTarget.
-void ViewSong(const ShownSong &song, int backColour, PerformanceValues &values,
+void ViewSong(const ShownSong &song, const SongViewLook &look, PerformanceValues &values,
               QWidget *parent = nullptr);

@@ -144,7 +144,7 @@ private:
             shown.NextSong = m_values.SongList.at(row).text;
             shown.NextSongID = row + 1;
         }
-        m_view->fill(shown, 0xFFFFFF);
+        m_view->fill(shown);
         m_view->resize(800, 500);
         m_view->show();
     }

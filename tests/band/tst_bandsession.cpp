@@ -118,7 +118,7 @@ void TestBandSession::followsTheSongViewThroughASet()
     {
         frmShowSong view(values);
         QVERIFY(!view.findChild<QPushButton *>(QStringLiteral("cmdBand"))->isHidden());
-        view.fill(shownFromLibrary(2), 0xFFFFFF);
+        view.fill(shownFromLibrary(2));
         QTRY_COMPARE(device.messages.size(), 2);
         const QJsonObject state = device.messages.last();
         QCOMPARE(state[QStringLiteral("type")].toString(), QStringLiteral("state"));
@@ -149,7 +149,7 @@ void TestBandSession::followsTheSongViewThroughASet()
     values.CurrentSongIndex = 3;
     device.messages.clear();
     frmShowSong next(values);
-    next.fill(shownFromLibrary(3), 0xFFFFFF);
+    next.fill(shownFromLibrary(3));
     QTRY_COMPARE(device.messages.size(), 1);
     QCOMPARE(device.lastType(), QStringLiteral("song"));
     QCOMPARE(device.lastCurrent(), 2);
@@ -160,7 +160,7 @@ void TestBandSession::aSingleSongIsASetOfItsOwn()
     PerformanceValues values;
     frmShowSong view(values);
     // Shown while the band view is off: sent when it comes on.
-    view.fill(shownFromLibrary(3), 0xFFFFFF);
+    view.fill(shownFromLibrary(3));
     QString error;
     QVERIFY2(m_session->start(error), qPrintable(error));
     BandClient device;

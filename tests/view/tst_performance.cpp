@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -251,7 +250,7 @@ void TestPerformance::jumpInAPreviewStaysThere()
             button(w, "cmdClose")->click();
         },
     });
-    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), White, m_main);
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), {}, m_main);
     perform();
     QVERIFY(driver.done());
     QCOMPARE(m_shown, QStringList{"SONG 1 (in G Major - Style 1 style)"});
@@ -572,9 +571,6 @@ void TestPerformance::capoShowsTheChordsAsPlayed()
     QFETCH(int, chordCol);
     QFETCH(int, textCol);
     QFETCH(int, backCol);
-    const auto restore = qScopeGuard([before = programValues()] { programValues() = before; });
-    programValues().ChordCol = chordCol;
-    programValues().TextCol = textCol;
     QVERIFY(SaveSongCapo(8, 2));
     m_lvwSongList->addRow(8, QStringLiteral("CHORDS"), {}, QStringLiteral("Hymn"), {});
     QString title, shown;
@@ -588,8 +584,7 @@ void TestPerformance::capoShowsTheChordsAsPlayed()
         button(w, "cmdNext")->click();
     }});
     PerformanceOptions options;
-    options.showSoundingChords = true;
-    options.backColour = backCol;
+    options.look = {chordCol, textCol, backCol, {}, true};
     PerformSetList(m_lvwSongList->rows(), options, m_main);
     QVERIFY(driver.done());
     QCOMPARE(title, QStringLiteral("CHORDS (in G Major - Hymn style)  Capo 2"));
@@ -636,7 +631,7 @@ void TestPerformance::previewShowsTheCurrentLibrarySong()
         size = c.charFormat().fontPointSize();
         next(10)(w);
     }});
-    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), White, m_main);
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), {}, m_main);
     QVERIFY(driver.done());
     QCOMPARE(title, QStringLiteral("SONG 2 (in G Major - Hymn style)"));
     QCOMPARE(nextLine, QStringLiteral("Next Song: None"));
@@ -652,14 +647,14 @@ void TestPerformance::previewOfAMissingSong()
     m_lvwSongs->addRow(999, "GONE", {}, "Hymn", {});
     m_lvwSongs->setCurrentRow(7);
     ModalDriver driver({});
-    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), White, m_main);
+    PreviewSong(m_lvwSongs, m_lvwSongList->rows(), {}, m_main);
     QVERIFY(prompter.askedMessage("Could not find selected song!", Prompter::Icon::Exclamation,
                                   QStringLiteral("Song Not Found")));
     QCOMPARE(driver.unexpected(), 0);
 
     // No current row: nothing at all.
     SongListView empty;
-    PreviewSong(&empty, m_lvwSongList->rows(), White, m_main);
+    PreviewSong(&empty, m_lvwSongList->rows(), {}, m_main);
     QCOMPARE(prompter.asked().size(), 1);
 }
 

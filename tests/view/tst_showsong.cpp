@@ -3,10 +3,7 @@
 #include "FitZoom.h"
 #include "ModalDriver.h"
 #include "PerformanceValues.h"
-#include "ProgramSettings.h"
-#include "ProgramValues.h"
 #include "RichTextBox.h"
-#include "Settings.h"
 #include "SettingsStore.h"
 #include "ShownSong.h"
 #include "SongDatabase.h"
@@ -20,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -37,7 +33,6 @@ const QString LeftDoc =
 const QString RightDoc =
     QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs28 Verse two\\par}");
 const QChar Sep(0x00AC);
-const int White = 0xFFFFFF;
 
 // A song of the given words in G Major, style Hymn, the jump button shown.
 ShownSong hymn(const QString &words)
@@ -163,7 +158,7 @@ void TestShowSong::panes()
     QFETCH(QString, words);
     QFETCH(bool, twoPanes);
     QFETCH(QString, rightText);
-    m_view->fill(hymn(words), White);
+    m_view->fill(hymn(words));
     QTextEdit *left = m_view->rtfWords();
     QTextEdit *right = m_view->rtfWords2();
     QCOMPARE(left->toPlainText().trimmed(), QStringLiteral("G    D\nAmazing grace"));
@@ -185,7 +180,9 @@ void TestShowSong::lines()
     ShownSong song = hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17);
     song.SongTitle = QStringLiteral("Amazing Grace");
     song.SongNotes = QStringLiteral("Slowly");
-    m_view->fill(song, 0x00FFFF); // yellow
+    SongViewLook yellow;
+    yellow.BackCol = 0x00FFFF;
+    m_view->fill(song, yellow);
     QCOMPARE(child<QLabel>(m_view, "lblTitle")->text(),
              QStringLiteral("Amazing Grace (in G Major - Hymn style)"));
     QCOMPARE(child<QLabel>(m_view, "lblNotes")->text(), QStringLiteral("Notes: Slowly"));
@@ -204,7 +201,7 @@ void TestShowSong::lines()
     ShownSong untitled;
     untitled.SongTitle = QStringLiteral("Untitled");
     untitled.SongWords = LeftDoc;
-    empty.fill(untitled, White);
+    empty.fill(untitled);
     QCOMPARE(child<QLabel>(&empty, "lblTitle")->text(), QStringLiteral("Untitled"));
     QVERIFY(!child<QPushButton>(&empty, "cmdJump")->isVisibleTo(&empty));
 }
@@ -224,10 +221,10 @@ void TestShowSong::zoomBothPanes()
     QFETCH(int, added);
     const QString words = LeftDoc + Sep + RightDoc;
     frmShowSong stored(m_values);
-    stored.fill(hymn(words), White);
+    stored.fill(hymn(words));
     ShownSong zoomed = hymn(words);
     zoomed.FontZoom = zoom;
-    m_view->fill(zoomed, White);
+    m_view->fill(zoomed);
     QCOMPARE(sizeAt(stored.rtfWords(), 0), 12.0); // chord as stored
     QCOMPARE(sizeAt(stored.rtfWords(), 7), 10.0); // words as stored
     // Every character of both panes, by exactly the zoom.
@@ -249,7 +246,7 @@ void TestShowSong::zoomBothPanes()
 void TestShowSong::lastSongShowsCloseAndCountsSilently()
 {
     m_values.UsedCountdown = 1; // left by an earlier song: must not carry over
-    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Ignored"), 0), White);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Ignored"), 0));
     auto *next = child<QPushButton>(m_view, "cmdNext");
     QCOMPARE(child<QLabel>(m_view, "lblNextSong")->text(), QStringLiteral("Next Song: None"));
     QCOMPARE(next->text(), QStringLiteral("Close"));
@@ -268,7 +265,7 @@ void TestShowSong::lastSongShowsCloseAndCountsSilently()
 
 void TestShowSong::nextSongCountsDown()
 {
-    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17), White);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17));
     auto *next = child<QPushButton>(m_view, "cmdNext");
     QCOMPARE(next->text(), QStringLiteral("10 >>"));
     QStringList captions;
@@ -287,7 +284,7 @@ void TestShowSong::nextSongCountsDown()
 
 void TestShowSong::enterAndEscapeFromAPane()
 {
-    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17), White);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17));
     m_view->show();
     for (int tick = 0; tick < 4; ++tick)
         m_view->tmrUsed_Timer();
@@ -297,7 +294,7 @@ void TestShowSong::enterAndEscapeFromAPane()
     QVERIFY(!m_view->isVisible());
 
     frmShowSong second(m_values);
-    second.fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17), White);
+    second.fill(hymnBefore(LeftDoc, QStringLiteral("Be Still"), 17));
     second.show();
     QTest::keyClick(second.rtfWords(), Qt::Key_Escape);
     QCOMPARE(m_values.ViewResult, 0);
@@ -310,7 +307,7 @@ void TestShowSong::jumpKeyWithJumpButtonHidden()
     m_values.CurrentSongIndex = 2;
     ShownSong song = hymnBefore(LeftDoc, QStringLiteral("Song 3"), 3);
     song.EnableJump = false;
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->show();
     int initialRow = 0;
     ModalDriver driver({
@@ -387,7 +384,7 @@ void TestShowSong::jumpDialogUsesTheSelection()
 void TestShowSong::layoutFollowsTheWindow()
 {
     // A desktop's panel and the window frame leave less than the screen.
-    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2));
     m_view->setWindowState(Qt::WindowNoState);
     m_view->show();
     for (const QSize size : {QSize(800, 500), QSize(1200, 700)}) {
@@ -404,7 +401,7 @@ void TestShowSong::keysScrollBothPanes()
     for (int i = 0; i < 200; ++i)
         lines += QStringLiteral("Line %1\\par ").arg(i);
     const QString longDoc = QStringLiteral("{\\rtf1\\ansi ") + lines + QLatin1Char('}');
-    m_view->fill(hymn(longDoc + Sep + longDoc), White);
+    m_view->fill(hymn(longDoc + Sep + longDoc));
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(800, 500);
     m_view->show();
@@ -436,7 +433,7 @@ void TestShowSong::keysScrollBothPanes()
 void TestShowSong::keysHintTheFirstTimeOnly()
 {
     SettingsStore().clear();
-    m_view->fill(hymn(LeftDoc), White);
+    m_view->fill(hymn(LeftDoc));
     m_view->show();
     QLabel *hint = child<QLabel>(m_view, "lblKeysHint");
     QVERIFY(hint->isVisible());
@@ -445,7 +442,7 @@ void TestShowSong::keysHintTheFirstTimeOnly()
     QVERIFY(!hint->isVisible());
 
     frmShowSong again(m_values);
-    again.fill(hymn(LeftDoc), White);
+    again.fill(hymn(LeftDoc));
     again.show();
     QVERIFY(!child<QLabel>(&again, "lblKeysHint")->isVisible());
 }
@@ -455,7 +452,7 @@ void TestShowSong::longTitleKeepsItsDetails()
     const QString title = QStringLiteral("A VERY LONG TITLE ").repeated(20) + QStringLiteral("END");
     ShownSong song = hymn(LeftDoc);
     song.SongTitle = title;
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(800, 500);
     m_view->show();
@@ -470,7 +467,7 @@ void TestShowSong::longTitleKeepsItsDetails()
     // designed, on a laptop's screen.
     song.SongTitle = QStringLiteral("O GOD, OUR HELP IN AGES PAST");
     song.FontZoom = 24;
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->resize(1280, 800);
     QTRY_COMPARE(line->text(), song.SongTitle + QStringLiteral(" (in G Major - Hymn style)"));
     QVERIFY(line->font().pointSizeF() > 13.5);
@@ -488,7 +485,7 @@ void TestShowSong::tempoTimeAndCopyrightOnTheTitleLine()
     song.Details.tempo = 92;
     song.Details.timeSignature = QStringLiteral("3/4");
     song.Details.copyright = QStringLiteral("Public domain");
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(1280, 800);
     m_view->show();
@@ -506,12 +503,12 @@ void TestShowSong::tempoTimeAndCopyrightOnTheTitleLine()
 
     // A long title is shortened before the two meet.
     song.SongTitle = QStringLiteral("A VERY LONG TITLE ").repeated(20);
-    m_view->fill(song, White);
+    m_view->fill(song);
     QVERIFY(title->text().contains(QChar(0x2026)));
     QVERIFY(title->x() + title->fontMetrics().horizontalAdvance(title->text()) < details->x());
 
     // A song without them shows no line.
-    m_view->fill(hymn(LeftDoc), White);
+    m_view->fill(hymn(LeftDoc));
     QVERIFY(!details->isVisible());
 }
 
@@ -520,7 +517,7 @@ void TestShowSong::fitToScreenFillsThePanesAndFollowsTheWindow()
     ShownSong song = hymn(LeftDoc + Sep + RightDoc);
     song.FitToScreen = true;
     song.FontZoom = 3; // not used at Fit to Screen
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(800, 500);
     m_view->show();
@@ -560,7 +557,7 @@ void TestShowSong::longSongPagesAtAReadableSize()
     ShownSong song =
         hymnBefore(QStringLiteral("{\\rtf1\\ansi\\fs20 ") + lines + QLatin1Char('}'), "Next", 2);
     song.FitToScreen = true;
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(800, 500);
     m_view->show();
@@ -609,7 +606,7 @@ void TestShowSong::pedalKeysMoveBetweenSongs()
     QFETCH(int, jumpTarget);
     m_values.CurrentSongIndex = current;
     // A short song: at its top and at its bottom at once.
-    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2));
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(1280, 800);
     m_view->show();
@@ -639,7 +636,7 @@ void TestShowSong::pedalKeysMoveBetweenSongs()
 void TestShowSong::previousSongKey()
 {
     m_values.CurrentSongIndex = 1;
-    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2));
     m_view->show();
     QWidget *pane = m_view->rtfWords();
     QTest::keyClick(pane, Qt::Key_P);
@@ -682,10 +679,10 @@ void TestShowSong::titleDetailsLeaveOutWhatIsNotThere()
 void TestShowSong::everyLineGrowsWithTheZoom()
 {
     frmShowSong plain(m_values);
-    plain.fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), White);
+    plain.fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2));
     ShownSong song = hymnBefore(LeftDoc, QStringLiteral("Next"), 2);
     song.FontZoom = 24;
-    m_view->fill(song, White);
+    m_view->fill(song);
     for (frmShowSong *view : {&plain, m_view}) {
         view->setWindowState(Qt::WindowNoState);
         view->resize(1280, 800);
@@ -734,7 +731,7 @@ void TestShowSong::autoscrollGlidesToTheBottomAndStops()
     song.DurationSeconds = 100;
     qint64 now = 1000;
     m_view->setTimeSource([&now] { return now; });
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->setWindowState(Qt::WindowNoState);
     m_view->resize(800, 500);
     m_view->show();
@@ -792,7 +789,7 @@ void TestShowSong::durationNotStoredIsTold()
     ShownSong song = hymn(LeftDoc);
     song.SongID = 5;
     song.DurationSeconds = 100;
-    m_view->fill(song, White);
+    m_view->fill(song);
     m_view->show();
     QTest::keyClick(m_view->rtfWords(), Qt::Key_Minus);
     auto *state = child<QLabel>(m_view, "lblScroll");
@@ -805,7 +802,9 @@ void TestShowSong::durationNotStoredIsTold()
 void TestShowSong::labelsReadableOnADarkBackground()
 {
     for (const int back : {0x000000, 0x402020, 0xFFFFFF}) {
-        m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), back);
+        SongViewLook look;
+        look.BackCol = back;
+        m_view->fill(hymnBefore(LeftDoc, QStringLiteral("Next"), 2), look);
         const QColor background = fromWinColour(back);
         for (const char *name : {"lblTitle", "lblClock", "lblNotes", "lblNextSong"}) {
             const QColor text = child<QLabel>(m_view, name)->palette().color(QPalette::WindowText);
@@ -816,18 +815,15 @@ void TestShowSong::labelsReadableOnADarkBackground()
 
 void TestShowSong::darkColoursShowALightSong()
 {
-    const auto restore = qScopeGuard([before = programValues()] { programValues() = before; });
     // Yellow chords and light grey words on black.
-    programValues().ChordCol = 0x00FFFF;
-    programValues().TextCol = 0xD3D3D3;
-    programValues().BackCol = 0x000000;
+    const SongViewLook dark = {0x00FFFF, 0xD3D3D3, 0x000000, {}, false};
     // Red chords, black words, a grey word that stands out on black, and a right pane without
     // colours of its own.
     const QString left =
         QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;"
                        "\\red0\\green0\\blue0;\\red128\\green128\\blue128;}\\f0\\cf1\\b G    "
                        "D\\cf2\\b0\\par Amazing \\cf3 grace\\par}");
-    m_view->fill(hymn(left + Sep + RightDoc), 0x000000);
+    m_view->fill(hymn(left + Sep + RightDoc), dark);
 
     QTextEdit *pane = m_view->rtfWords();
     QCOMPARE(pane->toPlainText(), QStringLiteral("G    D\nAmazing grace\n"));
@@ -857,9 +853,9 @@ void TestShowSong::opensOnTheChosenScreen()
     QFETCH(bool, fullScreen);
     if (fullScreen && stored.isEmpty())
         QSKIP("This platform's screen has no name to be chosen by (the offscreen platform).");
-    QVERIFY(writeSetting(SettingKey::SongViewScreen, stored));
-    m_view->fill(hymn(LeftDoc), White);
-    writeSetting(SettingKey::SongViewScreen, {});
+    SongViewLook look;
+    look.Screen = stored;
+    m_view->fill(hymn(LeftDoc), look);
     QCOMPARE(bool(m_view->windowState() & Qt::WindowFullScreen), fullScreen);
     QCOMPARE(bool(m_view->windowState() & Qt::WindowMaximized), !fullScreen);
     QCOMPARE(m_view->screen(), QGuiApplication::primaryScreen());

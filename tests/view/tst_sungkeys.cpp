@@ -97,7 +97,7 @@ void TestSungKeys::everyStoredKeyInEveryKey()
             song.StoredKey = stored;
             song.SongWords = Words;
             const QString before = song.SongWords;
-            view.fill(song, 0xFFFFFF);
+            view.fill(song);
             const QStringList shown = {view.rtfWords()->document()->toPlainText(),
                                        view.rtfWords2()->document()->toPlainText()};
             // Its own key is no change: the words show as stored.
@@ -124,7 +124,7 @@ void TestSungKeys::capoShapesFollowTheSungKey()
     song.StoredKey = u"G Major"_s;
     song.Capo = 2;
     song.SongWords = Words;
-    view.fill(song, 0xFFFFFF);
+    view.fill(song);
     QTextDocument expected;
     readRtf(splitSongWords(wordsInKey(Words, u"G Major"_s, u"A Major"_s)).right, &expected);
     showCapoChords(&expected, u"A Major"_s, 2, false);
@@ -153,7 +153,7 @@ void TestSungKeys::longSongMovesTheRestOnceShown()
     song.SongKey = u"Bb Major"_s;
     song.StoredKey = u"G Major"_s;
     song.SongWords = words;
-    view.fill(song, 0xFFFFFF);
+    view.fill(song);
     QTextDocument *shown = view.rtfWords()->document();
     QVERIFY(shown->blockCount() > ShownKey::FirstBlocks + ShownKey::PieceBlocks);
     const auto line = [](const QTextDocument *doc, int block) {
