@@ -44,7 +44,10 @@ bool shownSongAt(const QList<SongRow> &list, int row, const PerformanceOptions &
     if (row < 1 || row > n)
         return false;
     const SongRow &item = list.at(row - 1);
-    shown = ShownSong();
+    Song song;
+    if (FindSong(item.tag, song) <= 0)
+        return false;
+    shown = shownSong(song, item.sub2);
     if (row < n) {
         const SongRow &next = list.at(row);
         const QString nextKey = sungKeyName(next);
@@ -53,25 +56,16 @@ bool shownSongAt(const QList<SongRow> &list, int row, const PerformanceOptions &
                              : next.text + QStringLiteral(" (in ") + nextKey + QLatin1Char(')');
         shown.NextSongID = next.tag;
     }
-    Song song;
-    if (FindSong(item.tag, song) <= 0)
-        return false;
-    shown.SongTitle = song.SongTitle;
     // In the row's key: the stored words stay as they are.
-    shown.SongKey = item.sung.key.isEmpty() ? song.SongKey : item.sung.key;
-    shown.StoredKey = item.sung.key.isEmpty() ? QString() : song.SongKey;
-    shown.SongStyle = item.sub2;
-    shown.SongWords = song.Words;
-    shown.SongNotes = song.Notes;
-    // Details that cannot be read leave the line out; the song still shows.
-    shown.Details = songDetails(item.tag).value_or(SongDetailValues());
+    if (!item.sung.key.isEmpty()) {
+        shown.SongKey = item.sung.key;
+        shown.StoredKey = song.SongKey;
+    }
+    if (item.sung.capo >= 0)
+        shown.Capo = item.sung.capo;
     shown.FontZoom = options.fontZoom;
     shown.FitToScreen = options.fitToScreen;
     shown.PedalToNext = options.pedalToNext;
-    const SongStageValues stage = songStage(item.tag);
-    shown.Capo = item.sung.capo >= 0 ? item.sung.capo : stage.Capo;
-    shown.SongID = item.tag;
-    shown.DurationSeconds = stage.DurationSeconds;
     shown.EnableJump = true;
     return true;
 }

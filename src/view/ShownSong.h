@@ -52,3 +52,8 @@ struct ShownSong
     // Autoscroll takes this long from the top of the words to the bottom.
     int DurationSeconds = DefaultSongDuration;
 };
+
+// A stored song as the song view shows it, with its details and its stage values (capo, autoscroll
+// duration); style is its style's name as the lists show it. The performance and the preview
+// build on it with what is theirs (a set-list row's key and capo, the next song, the zoom).
+ShownSong shownSong(const Song &song, const QString &style);

@@ -36,16 +36,6 @@ void PreviewSong(const SongListView *library, QList<SongRow> setList, const Song
         return;
     PerformanceValues values;
     values.SongList = std::move(setList);
-    ShownSong shown;
-    shown.SongTitle = song->SongTitle;
-    shown.SongKey = song->SongKey;
-    shown.SongStyle = library->subItem(row, SongListView::StyleSubItem);
-    shown.SongWords = song->Words;
-    shown.SongNotes = song->Notes;
-    shown.Details = songDetails(song->SongID).value_or(SongDetailValues());
-    const SongStageValues stage = songStage(song->SongID);
-    shown.Capo = stage.Capo;
-    shown.SongID = song->SongID;
-    shown.DurationSeconds = stage.DurationSeconds;
-    ViewSong(shown, look, values, parent);
+    ViewSong(shownSong(*song, library->subItem(row, SongListView::StyleSubItem)), look, values,
+             parent);
 }
