@@ -7,6 +7,7 @@
 #include "SongUsage.h"
 #include "StepHook.h"
 #include "TempDatabase.h"
+#include "TestServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -337,10 +338,8 @@ void TestServerLibrary::stalledServerIsCutOff()
 {
     QVERIFY(m_db->open());
     QVERIFY(SaveSong(u"KEPT"_s, u"G"_s, {}, {}, 0, 0));
-    QSqlQuery backend(mainDatabase());
-    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
-    const pid_t pid = backend.value(0).toInt();
-    backend.finish();
+    const auto pid = pid_t(libraryServerProcess());
+    QVERIFY(pid > 0);
     setServerWatchdogLimit(200);
     QCOMPARE(::kill(pid, SIGSTOP), 0);
     const auto resume = qScopeGuard([pid] {
@@ -372,10 +371,8 @@ void TestServerLibrary::stalledServerStopsAnImportToldOnce()
     }
     // The whole server stops: this connection's process and the one that takes new connections,
     // so that connecting again does not help either.
-    QSqlQuery backend(mainDatabase());
-    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
-    const pid_t pid = backend.value(0).toInt();
-    backend.finish();
+    const auto pid = pid_t(libraryServerProcess());
+    QVERIFY(pid > 0);
     QFile status(u"/proc/%1/status"_s.arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         QSKIP("The server runs on another machine: it cannot be stopped from here.");
@@ -414,10 +411,8 @@ void TestServerLibrary::waitForAStalledServerCanBeStopped()
 {
     QVERIFY(m_db->open());
     QVERIFY(SaveSong(u"KEPT"_s, u"G"_s, {}, {}, 0, 0));
-    QSqlQuery backend(mainDatabase());
-    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
-    const pid_t pid = backend.value(0).toInt();
-    backend.finish();
+    const auto pid = pid_t(libraryServerProcess());
+    QVERIFY(pid > 0);
     QList<bool> told;
     setServerWaitGlance(0);
     setServerWaitHook([&told](bool waiting) {

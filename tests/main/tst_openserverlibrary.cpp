@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AlphaTabBar.h"
-#include "DatabaseAccess.h"
 #include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
 #include "Marks.h"
@@ -339,10 +338,8 @@ void TestOpenServerLibrary::stalledServerWaitIsStoppedFromTheWindow()
         shown = true;
         QTest::mouseClick(wait->dialog()->findChild<QPushButton *>(), Qt::LeftButton);
     });
-    QSqlQuery backend(mainDatabase());
-    QVERIFY(backend.exec(u"SELECT pg_backend_pid()"_s) && backend.next());
-    const pid_t pid = backend.value(0).toInt();
-    backend.finish();
+    const auto pid = pid_t(libraryServerProcess());
+    QVERIFY(pid > 0);
     QCOMPARE(::kill(pid, SIGSTOP), 0);
     const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ServerAddress.h"
+#include "SongDatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -19,6 +20,16 @@ inline QSqlDatabase serverConnection(const QString &name, const ServerAddress &a
     db.setUserName(address.user);
     db.setDatabaseName(address.database);
     return db;
+}
+
+// The server process serving the program's own connection to the open library, 0 when it cannot
+// be read: tests stop it to make a stalled server.
+inline qint64 libraryServerProcess()
+{
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    if (!query.exec(QStringLiteral("SELECT pg_backend_pid()")) || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
 }
 
 // A database of its own on the test server: MELVANE_TEST_SERVER holds the address of a server
