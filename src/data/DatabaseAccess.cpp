@@ -109,14 +109,17 @@ QString identityKey(Engine engine)
 bool hasTable(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);
-    // Unquoted names are folded to lower case by the server.
-    query.prepare(engineOf(db) == Engine::Server
-                      ? QStringLiteral("SELECT 1 FROM information_schema.tables"
-                                       " WHERE table_schema = current_schema() AND table_name = ?")
-                      : QStringLiteral("SELECT 1 FROM sqlite_master"
-                                       " WHERE type = 'table' AND name = ?"));
-    query.addBindValue(engineOf(db) == Engine::Server ? table.toLower() : table);
-    return query.exec() && query.next();
+    const Engine engine = engineOf(db);
+    return runServerStep(db, [&] {
+        // Unquoted names are folded to lower case by the server.
+        query.prepare(engine == Engine::Server
+                          ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE"
+                                           " table_schema = current_schema() AND table_name = ?")
+                          : QStringLiteral("SELECT 1 FROM sqlite_master"
+                                           " WHERE type = 'table' AND name = ?"));
+        query.addBindValue(engine == Engine::Server ? table.toLower() : table);
+        return query.exec() && query.next();
+    });
 }
 
 QString titlePrefixCondition()

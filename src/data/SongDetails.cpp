@@ -2,6 +2,7 @@
 #include "SongDetails.h"
 
 #include "DatabaseAccess.h"
+#include "ServerWatchdog.h"
 
 #include <QSqlError>
 
@@ -268,7 +269,7 @@ QList<int> songsNumbered(const QString &text)
 }
 
 NewSongDetails::NewSongDetails(const QSqlDatabase &db)
-    : m_details(db), m_authors(db), m_songbooks(db)
+    : m_db(db), m_details(db), m_authors(db), m_songbooks(db)
 {}
 
 bool NewSongDetails::prepare()
@@ -286,7 +287,7 @@ bool NewSongDetails::prepare()
         {&m_songbooks, QStringLiteral("INSERT INTO SongbookEntries (SongID, Position, Songbook,"
                                       " Entry) VALUES (?, ?, ?, ?)")}};
     for (const auto &[query, sql] : statements) {
-        if (!query->prepare(sql)) {
+        if (!runServerStep(m_db, [query, &sql] { return query->prepare(sql); })) {
             setErrorRecord(query->lastError());
             return false;
         }
@@ -301,10 +302,10 @@ bool NewSongDetails::add(int songId, const SongDetailValues &values)
         return true;
     if (!m_prepared && !prepare())
         return false;
-    const auto run = [](QSqlQuery &query, const QVariantList &row) {
+    const auto run = [this](QSqlQuery &query, const QVariantList &row) {
         for (const QVariant &value : row)
             query.addBindValue(value);
-        if (query.exec())
+        if (runServerStep(m_db, [&query] { return query.exec(); }))
             return true;
         setErrorRecord(query.lastError());
         return false;

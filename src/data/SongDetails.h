@@ -89,6 +89,7 @@ public:
 private:
     bool prepare();
 
+    QSqlDatabase m_db;
     QSqlQuery m_details;
     QSqlQuery m_authors;
     QSqlQuery m_songbooks;

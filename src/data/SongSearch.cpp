@@ -3,6 +3,7 @@
 
 #include "DatabaseAccess.h"
 #include "SearchText.h"
+#include "ServerWatchdog.h"
 #include "SongDetails.h"
 
 #include <QSet>
@@ -575,9 +576,10 @@ QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
                                          : insert.lastError();
 }
 
-NewSongIndexer::NewSongIndexer(const QSqlDatabase &db) : m_insert(db), m_engine(engineOf(db))
+NewSongIndexer::NewSongIndexer(const QSqlDatabase &db)
+    : m_db(db), m_insert(db), m_engine(engineOf(db))
 {
-    if (!prepareInsert(m_insert, m_engine))
+    if (!runServerStep(m_db, [this] { return prepareInsert(m_insert, m_engine); }))
         m_prepareError = m_insert.lastError();
 }
 
@@ -586,7 +588,12 @@ QSqlError NewSongIndexer::add(qint64 songId, const QString &title, const QString
 {
     if (m_prepareError.isValid())
         return m_prepareError;
-    return runInsert(m_insert, m_engine, songId, title, words, notes);
+    QSqlError error;
+    runServerStep(m_db, [&] {
+        error = runInsert(m_insert, m_engine, songId, title, words, notes);
+        return !error.isValid();
+    });
+    return error;
 }
 
 QSqlError unindexSong(const QSqlDatabase &db, qint64 songId)

@@ -39,6 +39,7 @@ public:
     QSqlError add(qint64 songId, const QString &title, const QString &words, const QString &notes);
 
 private:
+    QSqlDatabase m_db;
     QSqlQuery m_insert;
     Engine m_engine;
     QSqlError m_prepareError;

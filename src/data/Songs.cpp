@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatabaseAccess.h"
+#include "ServerWatchdog.h"
 #include "SongDatabase.h"
 #include "SongDetails.h"
 #include "SongSearch.h"
+#include "StepHook.h"
 
 #include <QHash>
 #include <algorithm>
@@ -162,9 +164,13 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
     QStringList reasons(groups.size());
     bool refused = false;
     const bool added = runInTransaction([&] {
+        reachedStep("songs begun");
         QSqlQuery insert(mainDatabase());
-        if (!insert.prepare(QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words, Notes,"
-                                           " SongStyleID) VALUES (?, ?, ?, ?, ?)"))) {
+        if (!runServerStep(mainDatabase(), [&insert] {
+                return insert.prepare(
+                    QStringLiteral("INSERT INTO Songs (SongTitle, SongKey, Words,"
+                                   " Notes, SongStyleID) VALUES (?, ?, ?, ?, ?)"));
+            })) {
             setErrorRecord(insert.lastError());
             return false;
         }
@@ -177,12 +183,18 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                 for (const QString &value : {song.SongTitle, song.SongKey, song.Words, song.Notes})
                     insert.addBindValue(textValue(value));
                 insert.addBindValue(song.SongStyleID);
-                if (!insert.exec()) {
+                // A server names the new id by a statement of its own.
+                qint64 id = 0;
+                if (!runServerStep(mainDatabase(), [&] {
+                        if (!insert.exec())
+                            return false;
+                        id = insert.lastInsertId().toLongLong();
+                        return true;
+                    })) {
                     refused = true;
                     setErrorRecord(insert.lastError());
                     return false;
                 }
-                const qint64 id = insert.lastInsertId().toLongLong();
                 if (hasIndex && !indexed(indexer.add(id, song.SongTitle, song.Words, song.Notes))) {
                     refused = true;
                     return false;

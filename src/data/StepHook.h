@@ -13,6 +13,7 @@
 //     "list item saved"    one more item of a song list is written, the transaction still open
 //     "library check"      the damage check of the open library starts
 //     "song file read"     the bytes of a song file to import are read, not yet taken apart
+//     "songs begun"        the transaction that adds a batch of songs is open, nothing written
 //     "songs told"         an import's batch of songs is told (printed), not yet committed
 //     "songs stored"       the batch is committed
 //     "import waits for the library"  another program's lock stopped an import, which waits

@@ -106,6 +106,7 @@ private slots:
     void stalledServerIsCutOff();
     void stalledServerStopsAnImportToldOnce();
     void waitForAStalledServerCanBeStopped();
+    void serverStalledInsideAnImportCanBeStopped();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -436,6 +437,48 @@ void TestServerLibrary::waitForAStalledServerCanBeStopped()
     Song song;
     QCOMPARE(FindSong(1, song), 1);
     QCOMPARE(song.SongKey, u"G"_s);
+}
+
+// The server stalls while a batch of songs is being written: the import's own statements wait
+// away from the application's thread too, and stopping the wait stops the import with one line.
+void TestServerLibrary::serverStalledInsideAnImportCanBeStopped()
+{
+    QVERIFY(m_db->open());
+    const QString path = m_db->folder() + u"/song.cho"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{title: Stalled}\n[C]Words\n");
+    file.close();
+    const auto pid = pid_t(libraryServerProcess());
+    QVERIFY(pid > 0);
+    bool stopped = false;
+    setStepHook([pid, &stopped](const char *step) {
+        if (qstrcmp(step, "songs begun") == 0 && !stopped)
+            stopped = ::kill(pid, SIGSTOP) == 0;
+    });
+    setServerWaitGlance(0);
+    // Only the wait for the stopped server is given up.
+    setServerWaitHook([&stopped](bool waiting) {
+        if (waiting && stopped)
+            QTimer::singleShot(0, [] { cancelServerWait(); });
+    });
+    const auto resume = qScopeGuard([pid] {
+        ::kill(pid, SIGCONT);
+        setStepHook({});
+        setServerWaitGlance(ServerWaitGlanceMs);
+        setServerWaitHook({});
+    });
+
+    QStringList lines;
+    SongFileImport::Hooks hooks;
+    hooks.stored = [&lines](const QStringList &batch) { lines += batch; };
+    SongFileImport import;
+    const SongFileImport::Outcome outcome = import.importFiles({path}, hooks);
+    QVERIFY(stopped);
+    QCOMPARE(outcome.imported, 0);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(u"You stopped waiting for the server"_s),
+             qPrintable(lines.first()));
 }
 
 int main(int argc, char *argv[])
