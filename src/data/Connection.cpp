@@ -196,16 +196,18 @@ std::optional<QStringList> columnsOf(const QSqlDatabase &db, const QString &tabl
 {
     QSqlQuery query(db);
     const bool server = engineOf(db) == Engine::Server;
-    if (!query.prepare(server ? QStringLiteral("SELECT column_name FROM information_schema.columns"
-                                               " WHERE table_schema = current_schema()"
-                                               " AND table_name = ?")
-                              : QStringLiteral("SELECT name FROM pragma_table_info(?)"))) {
-        setErrorRecord(query.lastError());
-        return std::nullopt;
-    }
-    // The server folds unquoted names to lower case.
-    query.addBindValue(server ? table.toLower() : table);
-    if (!query.exec()) {
+    const bool ran = runServerStep(db, [&] {
+        if (!query.prepare(server ? QStringLiteral("SELECT column_name FROM"
+                                                   " information_schema.columns"
+                                                   " WHERE table_schema = current_schema()"
+                                                   " AND table_name = ?")
+                                  : QStringLiteral("SELECT name FROM pragma_table_info(?)")))
+            return false;
+        // The server folds unquoted names to lower case.
+        query.addBindValue(server ? table.toLower() : table);
+        return query.exec();
+    });
+    if (!ran) {
         setErrorRecord(query.lastError());
         return std::nullopt;
     }
@@ -241,9 +243,11 @@ void ensureRevisions(const QSqlDatabase &db)
     const std::optional<QStringList> columns = columnsOf(db, QStringLiteral("Songs"));
     songsHaveRevisions =
         columns && columns->contains(QStringLiteral("Revision"), Qt::CaseInsensitive);
+    QSqlQuery query(db);
     if (!songsHaveRevisions &&
-        QSqlQuery(db).exec(
-            QStringLiteral("ALTER TABLE Songs ADD COLUMN Revision INTEGER NOT NULL DEFAULT 0")))
+        execWatched(
+            query,
+            QStringLiteral("ALTER TABLE Songs ADD COLUMN Revision INTEGER NOT NULL DEFAULT 0"), db))
         songsHaveRevisions = true;
 }
 
@@ -420,14 +424,15 @@ bool connectToServer(QSqlDatabase &db, const ServerAddress &address, const QStri
 bool createLibrary(QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN"))) {
+    if (!execWatched(query, QStringLiteral("BEGIN"), db)) {
         setErrorRecord(query.lastError());
         return false;
     }
     for (const QString &statement : schemaStatements(Engine::Server)) {
-        if (!query.exec(statement)) {
+        if (!execWatched(query, statement, db)) {
             setErrorRecord(query.lastError());
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            QSqlQuery rollback(db);
+            execWatched(rollback, QStringLiteral("ROLLBACK"), db);
             return false;
         }
     }
@@ -467,6 +472,30 @@ bool checkServerLibrary(QSqlDatabase &db, const ServerAddress &address, bool cre
     return ensureUsageTable(db);
 }
 
+// The tables a library just opened gets beside the designed ones.
+void prepareTables()
+{
+    prepareSongStage();
+    prepareSongDetails();
+    prepareSungKeys();
+}
+
+// True, with the error record telling why, when a statement on the server was cut off since
+// cutOffs was counted.
+bool serverGivenUp(int cutOffs)
+{
+    if (serverCutOffCount() == cutOffs)
+        return false;
+    setErrorRecordWithCause(
+        SqliteIoError, QStringLiteral("The song library on the server could not be opened"),
+        serverLastCutOffByUser()
+            ? QStringLiteral("you stopped waiting for its server, so the connection to it was "
+                             "closed.")
+            : QStringLiteral("its server stopped answering, so the connection to it was "
+                             "closed."));
+    return true;
+}
+
 bool openServer(const QString &location, const QString &password, bool create)
 {
     closeConnection(MainConnection);
@@ -478,22 +507,38 @@ bool openServer(const QString &location, const QString &password, bool create)
         return false;
     }
     bool opened = false;
+    const int cutOffs = serverCutOffCount();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), MainConnection);
         if (!db.isValid())
             setErrorRecord(SqliteCantOpen,
                            QStringLiteral("The PostgreSQL driver of Qt (QPSQL) is not installed."));
-        else
-            opened =
-                connectToServer(db, *address, password) && checkServerLibrary(db, *address, create);
+        else if (connectToServer(db, *address, password)) {
+            reachedStep("server connected");
+            opened = checkServerLibrary(db, *address, create);
+        }
         if (!opened)
             db.close();
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(MainConnection);
+        mainConnectionLost = false;
+        // A cut-off is told rather than what failed after it.
+        serverGivenUp(cutOffs);
         return false;
     }
-    completeSchema(QSqlDatabase::database(MainConnection, false), false);
+    reachedStep("server library found");
+    // One step given up leaves the library closed: the steps after it would each wait again.
+    const std::function<void()> steps[] = {[] { completeSchema(mainDatabase(), false); },
+                                           prepareTables};
+    for (const std::function<void()> &step : steps) {
+        step();
+        if (serverGivenUp(cutOffs)) {
+            closeConnection(MainConnection);
+            mainConnectionLost = false;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -623,26 +668,18 @@ void MarkDatabaseDamaged()
 bool OpenDatabase(const QString &location, const QString &password)
 {
     mainConnectionLost = false;
-    const bool opened = isServerAddress(location) ? openServer(location, password, false)
-                                                  : openConnection(MainConnection, location);
-    if (opened) {
-        prepareSongStage();
-        prepareSongDetails();
-        prepareSungKeys();
-    }
-    return opened;
+    if (isServerAddress(location))
+        return openServer(location, password, false);
+    if (!openConnection(MainConnection, location))
+        return false;
+    prepareTables();
+    return true;
 }
 
 bool CreateServerLibrary(const QString &address, const QString &password)
 {
     mainConnectionLost = false;
-    const bool opened = openServer(address, password, true);
-    if (opened) {
-        prepareSongStage();
-        prepareSongDetails();
-        prepareSungKeys();
-    }
-    return opened;
+    return openServer(address, password, true);
 }
 
 bool LastErrorIsLockHeldElsewhere()

@@ -27,6 +27,8 @@ Engine engineOf(const QSqlDatabase &db);
 Engine mainEngine();
 // An integer key numbered by the engine, as the schema's tables declare it.
 QString identityKey(Engine engine);
+// A statement without values on db, run as runServerStep() runs it when db is a server's.
+bool execWatched(QSqlQuery &query, const QString &sql, const QSqlDatabase &db);
 // True when db holds a table of that name.
 bool hasTable(const QSqlDatabase &db, const QString &table);
 // The condition on Songs.SongTitle for a likePrefix() value bound to it: ASCII case ignored on

@@ -25,6 +25,8 @@ int limitMs = ServerWatchdogLimitMs;
 std::atomic<int> watchedSocket = -1;
 std::atomic<bool> fired = false;
 std::atomic<bool> cancelled = false;
+std::atomic<int> cutOffs = 0;
+std::atomic<bool> lastCutOffByUser = false;
 std::function<void(bool)> waitHook;
 int glanceMs = ServerWaitGlanceMs;
 // The step of runServerStep() under way on its own thread; only the application's thread uses it.
@@ -37,6 +39,8 @@ void cutOffWatched()
     if (socket < 0)
         return;
     fired = true;
+    lastCutOffByUser = cancelled.load();
+    ++cutOffs;
     ::shutdown(socket, SHUT_RDWR);
 }
 
@@ -134,6 +138,16 @@ bool serverWatchdogFired()
 bool serverWaitCancelled()
 {
     return cancelled;
+}
+
+int serverCutOffCount()
+{
+    return cutOffs;
+}
+
+bool serverLastCutOffByUser()
+{
+    return lastCutOffByUser;
 }
 
 void setServerWatchdogLimit(int ms)

@@ -30,6 +30,11 @@ private:
 // waiting for it (then serverWaitCancelled() is true as well).
 bool serverWatchdogFired();
 bool serverWaitCancelled();
+// How many statements were cut off so far, by the watchdog or the user: work of several steps
+// that must not go on after one was cut off compares it before and after each.
+int serverCutOffCount();
+// True when the last cut-off was the user's, who stopped waiting.
+bool serverLastCutOffByUser();
 // The limit, made shorter by tests of a stalled server.
 void setServerWatchdogLimit(int ms);
 

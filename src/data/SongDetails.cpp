@@ -137,9 +137,10 @@ void prepareSongDetails()
         QStringLiteral("CREATE INDEX SongbookEntriesByEntry ON SongbookEntries (Entry)"),
         QStringLiteral("CREATE INDEX SongDetailsByCcli ON SongDetails (CcliNumber)")};
     runInTransaction([&statements] {
-        QSqlQuery query(mainDatabase());
+        const QSqlDatabase db = mainDatabase();
+        QSqlQuery query(db);
         for (const QString &statement : statements) {
-            if (!query.exec(statement)) {
+            if (!execWatched(query, statement, db)) {
                 setErrorRecord(query.lastError());
                 return false;
             }

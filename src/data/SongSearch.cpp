@@ -449,17 +449,18 @@ void ensureSearchOrder(const QSqlDatabase &db)
         query.exec(titleOrderSchema());
         return;
     }
+    const auto run = [&query, &db](const QString &sql) { return execWatched(query, sql, db); };
     // A server sorts the rows of a page itself (its B-tree indexes refuse long titles). Its
     // trigram indexes find the songs that hold a word without reading every song's words.
     if (!hasSearchIndex(db) ||
-        (query.exec(QStringLiteral("SELECT 1 FROM pg_indexes WHERE tablename = 'songsearch'"
-                                   " AND indexname = 'songsearchwords'")) &&
+        (run(QStringLiteral("SELECT 1 FROM pg_indexes WHERE tablename = 'songsearch'"
+                            " AND indexname = 'songsearchwords'")) &&
          query.next()))
         return;
     const bool hasTrigrams =
-        (query.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'")) &&
+        (run(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'")) &&
          query.next()) ||
-        query.exec(QStringLiteral("CREATE EXTENSION pg_trgm"));
+        run(QStringLiteral("CREATE EXTENSION pg_trgm"));
     if (!hasTrigrams)
         return;
     // The words' index is made last: it tells that all three are there.
@@ -467,11 +468,11 @@ void ensureSearchOrder(const QSqlDatabase &db)
                                                              {"SongSearchNotes", "NotesWords"},
                                                              {"SongSearchWords", "WordsWords"}};
     for (const auto &[name, column] : indexes)
-        query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON SongSearch"
-                                  " USING gin (%2 gin_trgm_ops)")
-                       .arg(QLatin1String(name), QLatin1String(column)));
+        run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON SongSearch"
+                           " USING gin (%2 gin_trgm_ops)")
+                .arg(QLatin1String(name), QLatin1String(column)));
     // Without figures of what the words hold, the server would rather read them all.
-    query.exec(QStringLiteral("ANALYZE SongSearch"));
+    run(QStringLiteral("ANALYZE SongSearch"));
 }
 
 bool hasSearchIndex(const QSqlDatabase &db)

@@ -32,9 +32,11 @@ void prepareSongStage()
     if (hasTable(db, QStringLiteral("SongStage")))
         return;
     QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE TABLE SongStage (SongID INTEGER PRIMARY KEY,"
-                              " Duration INTEGER NOT NULL DEFAULT 180,"
-                              " Capo INTEGER NOT NULL DEFAULT 0)"));
+    execWatched(query,
+                QStringLiteral("CREATE TABLE SongStage (SongID INTEGER PRIMARY KEY,"
+                               " Duration INTEGER NOT NULL DEFAULT 180,"
+                               " Capo INTEGER NOT NULL DEFAULT 0)"),
+                db);
 }
 
 SongStageValues songStage(int songId)

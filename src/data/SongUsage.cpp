@@ -51,16 +51,17 @@ bool ensureUsageTable(QSqlDatabase &db)
 {
     if (hasUsageTable(db))
         return true;
-    if (!db.transaction()) {
-        setErrorRecord(db.lastError());
+    QSqlQuery query(db);
+    if (!execWatched(query, QStringLiteral("BEGIN"), db)) {
+        setErrorRecord(query.lastError());
         return false;
     }
-    QSqlQuery query(db);
     for (const QString &statement : usageSchemaStatements(engineOf(db))) {
-        if (!query.exec(statement)) {
+        if (!execWatched(query, statement, db)) {
             setErrorRecord(query.lastError());
             query.finish();
-            db.rollback();
+            QSqlQuery rollback(db);
+            execWatched(rollback, QStringLiteral("ROLLBACK"), db);
             return false;
         }
     }

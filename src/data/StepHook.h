@@ -17,6 +17,8 @@
 //     "songs told"         an import's batch of songs is told (printed), not yet committed
 //     "songs stored"       the batch is committed
 //     "import waits for the library"  another program's lock stopped an import, which waits
+//     "server connected"   a server library's connection is made, nothing asked of it yet
+//     "server library found"  the server holds a library, its added tables not yet made
 using StepHook = std::function<void(const char *step)>;
 void setStepHook(const StepHook &hook);
 // Tells the hook, if any, that work has come to step.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatabaseAccess.h"
+#include "ServerWatchdog.h"
 
 #include <QSqlRecord>
 
@@ -12,10 +13,13 @@ bool usageKeyKept = false;
 
 bool usageHasKeyColumn(const QSqlDatabase &db)
 {
-    return db
-        .record(engineOf(db) == Engine::Server ? QStringLiteral("songusage")
-                                               : QStringLiteral("SongUsage"))
-        .contains(QStringLiteral("songkey"));
+    QSqlRecord columns;
+    runServerStep(db, [&db, &columns] {
+        columns = db.record(engineOf(db) == Engine::Server ? QStringLiteral("songusage")
+                                                           : QStringLiteral("SongUsage"));
+        return true;
+    });
+    return columns.contains(QStringLiteral("songkey"));
 }
 
 } // namespace
@@ -27,14 +31,18 @@ void prepareSungKeys()
     const QSqlDatabase db = mainDatabase();
     QSqlQuery query(db);
     if (!hasTable(db, QStringLiteral("SongListKeys")))
-        query.exec(QStringLiteral("CREATE TABLE SongListKeys (SongListItemID INTEGER PRIMARY KEY,"
-                                  " SongListID INTEGER NOT NULL,"
-                                  " SongKey TEXT NOT NULL DEFAULT '',"
-                                  " Capo INTEGER NOT NULL DEFAULT -1)"));
+        execWatched(query,
+                    QStringLiteral("CREATE TABLE SongListKeys (SongListItemID INTEGER PRIMARY KEY,"
+                                   " SongListID INTEGER NOT NULL,"
+                                   " SongKey TEXT NOT NULL DEFAULT '',"
+                                   " Capo INTEGER NOT NULL DEFAULT -1)"),
+                    db);
     listKeysKept = hasTable(db, QStringLiteral("SongListKeys"));
     if (hasTable(db, QStringLiteral("SongUsage")) && !usageHasKeyColumn(db))
-        query.exec(
-            QStringLiteral("ALTER TABLE SongUsage ADD COLUMN SongKey TEXT NOT NULL DEFAULT ''"));
+        execWatched(
+            query,
+            QStringLiteral("ALTER TABLE SongUsage ADD COLUMN SongKey TEXT NOT NULL DEFAULT ''"),
+            db);
     usageKeyKept = hasTable(db, QStringLiteral("SongUsage")) && usageHasKeyColumn(db);
 }
 

@@ -107,6 +107,8 @@ private slots:
     void stalledServerStopsAnImportToldOnce();
     void waitForAStalledServerCanBeStopped();
     void serverStalledInsideAnImportCanBeStopped();
+    void serverStalledWhileOpeningCanBeStopped_data();
+    void serverStalledWhileOpeningCanBeStopped();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -479,6 +481,56 @@ void TestServerLibrary::serverStalledInsideAnImportCanBeStopped()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(u"You stopped waiting for the server"_s),
              qPrintable(lines.first()));
+}
+
+void TestServerLibrary::serverStalledWhileOpeningCanBeStopped_data()
+{
+    QTest::addColumn<QByteArray>("step");
+    QTest::newRow("before the library is checked") << QByteArray("server connected");
+    QTest::newRow("before its added tables are made") << QByteArray("server library found");
+}
+
+// The server stalls while a library is being opened: the wait can be stopped from the window,
+// the library is then not open, and nothing after the stall waits for the server again.
+void TestServerLibrary::serverStalledWhileOpeningCanBeStopped()
+{
+    QFETCH(QByteArray, step);
+    QVERIFY(m_db->open());
+    QVERIFY(SaveSong(u"KEPT"_s, u"G"_s, {}, {}, 0, 0));
+    pid_t pid = 0;
+    setStepHook([&pid, step](const char *reached) {
+        if (step == reached && pid == 0) {
+            pid = pid_t(libraryServerProcess());
+            ::kill(pid, SIGSTOP);
+        }
+    });
+    setServerWaitGlance(0);
+    // Only the wait for the stopped server is given up.
+    int waits = 0;
+    setServerWaitHook([&waits, &pid](bool waiting) {
+        if (waiting && pid > 0 && ++waits == 1)
+            QTimer::singleShot(0, [] { cancelServerWait(); });
+    });
+    const auto resume = qScopeGuard([&pid] {
+        if (pid > 0)
+            ::kill(pid, SIGCONT);
+        setStepHook({});
+        setServerWaitGlance(ServerWaitGlanceMs);
+        setServerWaitHook({});
+    });
+
+    QVERIFY(!OpenDatabase(m_db->path()));
+    QVERIFY2(pid > 0, qPrintable(LastErrorText()));
+    QVERIFY(waits > 0);
+    QCOMPARE(LastErrorDescription(), u"The song library on the server could not be opened: you "
+                                     "stopped waiting for its server, so the connection to it "
+                                     "was closed."_s);
+    QVERIFY(!isDatabaseOpen());
+
+    ::kill(pid, SIGCONT);
+    pid = -1;
+    QVERIFY2(OpenDatabase(m_db->path()), qPrintable(LastErrorText()));
+    QCOMPARE(songRows(0, u"-"_s)->size(), 1);
 }
 
 int main(int argc, char *argv[])
