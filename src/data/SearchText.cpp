@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SearchText.h"
 
+#include "ChordColour.h"
+#include "ChordGrammar.h"
 #include "SongPanes.h"
 
 #include <algorithm>
@@ -10,106 +12,6 @@
 
 namespace {
 
-// Destinations whose content is not document text, skipped with or without \*; sorted.
-constexpr std::array<std::string_view, 63> SkippedDestinations = {"aftnsep",
-                                                                  "aftnsepc",
-                                                                  "annotation",
-                                                                  "atnauthor",
-                                                                  "atnid",
-                                                                  "background",
-                                                                  "bkmkend",
-                                                                  "bkmkstart",
-                                                                  "colorschememapping",
-                                                                  "colortbl",
-                                                                  "datastore",
-                                                                  "docvar",
-                                                                  "falt",
-                                                                  "fchars",
-                                                                  "filetbl",
-                                                                  "fldinst",
-                                                                  "fonttbl",
-                                                                  "footer",
-                                                                  "footerf",
-                                                                  "footerl",
-                                                                  "footerr",
-                                                                  "footnote",
-                                                                  "ftnsep",
-                                                                  "ftnsepc",
-                                                                  "generator",
-                                                                  "header",
-                                                                  "headerf",
-                                                                  "headerl",
-                                                                  "headerr",
-                                                                  "info",
-                                                                  "latentstyles",
-                                                                  "lchars",
-                                                                  "levelnumbers",
-                                                                  "leveltext",
-                                                                  "list",
-                                                                  "listlevel",
-                                                                  "listname",
-                                                                  "listoverridetable",
-                                                                  "listpicture",
-                                                                  "listtable",
-                                                                  "nonesttables",
-                                                                  "nonshppict",
-                                                                  "objclass",
-                                                                  "objdata",
-                                                                  "panose",
-                                                                  "pgdsctbl",
-                                                                  "pict",
-                                                                  "pn",
-                                                                  "pntxta",
-                                                                  "pntxtb",
-                                                                  "protusertbl",
-                                                                  "revtbl",
-                                                                  "rsidtbl",
-                                                                  "shpinst",
-                                                                  "stylesheet",
-                                                                  "tc",
-                                                                  "template",
-                                                                  "themedata",
-                                                                  "txe",
-                                                                  "userprops",
-                                                                  "xe",
-                                                                  "xmlnstbl",
-                                                                  "xmlopen"};
-
-struct Named
-{
-    std::string_view name;
-    char16_t character;
-};
-
-// Control words that stand for one character; sorted.
-constexpr std::array<Named, 18> NamedCharacters = {{{"bullet", 0x2022},
-                                                    {"cell", u' '},
-                                                    {"emdash", 0x2014},
-                                                    {"emspace", 0x2003},
-                                                    {"endash", 0x2013},
-                                                    {"enspace", 0x2002},
-                                                    {"ldblquote", 0x201C},
-                                                    {"line", u'\n'},
-                                                    {"lquote", 0x2018},
-                                                    {"nestcell", u' '},
-                                                    {"nestrow", u'\n'},
-                                                    {"page", u'\n'},
-                                                    {"par", u'\n'},
-                                                    {"qmspace", 0x2005},
-                                                    {"rdblquote", 0x201D},
-                                                    {"row", u'\n'},
-                                                    {"rquote", 0x2019},
-                                                    {"sect", u'\n'}}};
-
-// Windows-1252 from 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr int MaxFallbackCount = 16;
-constexpr int MaxDepth = 256;
-
 // The longest query text read, and the most terms taken from it.
 constexpr qsizetype MaxQueryLength = 256;
 constexpr qsizetype MaxTerms = 16;
@@ -117,245 +19,6 @@ constexpr qsizetype MaxTerms = 16;
 // Tokens shown before and after the first match in a snippet.
 constexpr int SnippetBefore = 3;
 constexpr int SnippetAfter = 7;
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isSkipped(std::string_view word)
-{
-    return std::binary_search(SkippedDestinations.begin(), SkippedDestinations.end(), word);
-}
-
-struct Group
-{
-    bool skip = false;
-    bool hidden = false;
-    int uc = 1;
-};
-
-class PlainTextReader
-{
-public:
-    explicit PlainTextReader(const QString &rtf) : m_in(rtf) {}
-
-    QString read()
-    {
-        m_out.reserve(m_in.size() / 2);
-        const qsizetype n = m_in.size();
-        qsizetype i = 0;
-        while (i < n) {
-            const QChar c = m_in.at(i);
-            if (c == u'{') {
-                ++i;
-                openGroup();
-            } else if (c == u'}') {
-                ++i;
-                closeGroup();
-            } else if (c == u'\\') {
-                i = controlAt(i + 1);
-            } else if (c == u'\n' || c == u'\r') {
-                ++i;
-            } else if (m_fallbackLeft > 0) {
-                ++i;
-                put(c);
-            } else {
-                // Text up to the next markup or line end goes out in one piece.
-                qsizetype end = i + 1;
-                while (end < n && !isMarkupOrLineEnd(m_in.at(end)))
-                    ++end;
-                if (shown())
-                    m_out.append(QStringView(m_in).sliced(i, end - i));
-                i = end;
-            }
-        }
-        return m_out;
-    }
-
-private:
-    void openGroup()
-    {
-        m_fallbackLeft = 0;
-        m_ignorable = false;
-        if (m_stack.size() >= MaxDepth)
-            ++m_overflow;
-        else
-            m_stack.append(m_stack.back());
-    }
-
-    void closeGroup()
-    {
-        m_fallbackLeft = 0;
-        m_ignorable = false;
-        if (m_overflow > 0)
-            --m_overflow;
-        else if (m_stack.size() > 1)
-            m_stack.removeLast();
-    }
-
-    // Reads the control word or symbol that starts at i; returns where the input goes on.
-    qsizetype controlAt(qsizetype i)
-    {
-        const qsizetype n = m_in.size();
-        if (i >= n)
-            return i;
-        const QChar d = m_in.at(i);
-        if (d == u'\'') {
-            const int hi = i + 1 < n ? hexValue(m_in.at(i + 1)) : -1;
-            const int lo = i + 2 < n ? hexValue(m_in.at(i + 2)) : -1;
-            if (hi >= 0 && lo >= 0) {
-                const int byte = hi * 16 + lo;
-                put(byte >= 0x80 && byte < 0xA0 ? QChar(Cp1252High[byte - 0x80])
-                                                : QChar(char16_t(byte)));
-                return i + 3;
-            }
-            return hi >= 0 ? i + 2 : i + 1;
-        }
-        if (!isAsciiLetter(d)) {
-            symbol(d);
-            return i + 1;
-        }
-        const qsizetype start = i;
-        while (i < n && isAsciiLetter(m_in.at(i)))
-            ++i;
-        // Control words are ASCII letters, at most 32 of them count; no allocation per word.
-        char word[32];
-        const qsizetype length = std::min<qsizetype>(i - start, 32);
-        for (qsizetype k = 0; k < length; ++k)
-            word[k] = char(m_in.at(start + k).unicode());
-        bool negative = false;
-        if (i + 1 < n && m_in.at(i) == u'-' && isAsciiDigit(m_in.at(i + 1))) {
-            negative = true;
-            ++i;
-        }
-        bool hasParam = false;
-        qint64 value = 0;
-        int digits = 0;
-        while (i < n && isAsciiDigit(m_in.at(i))) {
-            if (digits++ < 10)
-                value = value * 10 + (m_in.at(i).unicode() - u'0');
-            hasParam = true;
-            ++i;
-        }
-        if (i < n && m_in.at(i) == u' ')
-            ++i;
-        value = std::min<qint64>(value, std::numeric_limits<int>::max());
-        const int param = int(negative ? -value : value);
-        const std::string_view name(word, size_t(length));
-        if (name == "bin") {
-            m_fallbackLeft = 0;
-            return i + std::min<qsizetype>(hasParam && param > 0 ? param : 0, n - i);
-        }
-        controlWord(name, hasParam, param);
-        return i;
-    }
-
-    static int hexValue(QChar c)
-    {
-        if (isAsciiDigit(c))
-            return c.unicode() - u'0';
-        if (c >= u'a' && c <= u'f')
-            return c.unicode() - u'a' + 10;
-        if (c >= u'A' && c <= u'F')
-            return c.unicode() - u'A' + 10;
-        return -1;
-    }
-
-    void symbol(QChar c)
-    {
-        if (c == u'*') {
-            m_ignorable = true;
-            return;
-        }
-        if (m_fallbackLeft > 0) {
-            --m_fallbackLeft;
-            return;
-        }
-        if (c == u'\\' || c == u'{' || c == u'}')
-            put(c);
-        else if (c == u'~')
-            put(QChar(0x00A0));
-        else if (c == u'_')
-            put(QChar(0x2011));
-        else if (c == u'\n' || c == u'\r')
-            put(u'\n');
-        else if (c == u'\t')
-            put(u'\t');
-    }
-
-    void controlWord(std::string_view name, bool hasParam, int param)
-    {
-        const bool ignorable = m_ignorable;
-        m_ignorable = false;
-        Group &g = m_stack.back();
-        if (isSkipped(name) || name == "upr") {
-            g.skip = true;
-            return;
-        }
-        if (name == "ud") {
-            g.skip = false;
-            return;
-        }
-        if (m_fallbackLeft > 0 && name != "u" && name != "uc") {
-            --m_fallbackLeft;
-            return;
-        }
-        const auto named = std::lower_bound(
-            NamedCharacters.begin(), NamedCharacters.end(), name,
-            [](const Named &entry, std::string_view key) { return entry.name < key; });
-        if (named != NamedCharacters.end() && named->name == name) {
-            put(QChar(named->character));
-        } else if (name == "tab") {
-            put(u'\t');
-        } else if (name == "u") {
-            put(QChar(char16_t(param < 0 ? param + 65536 : param)));
-            m_fallbackLeft = m_stack.back().uc;
-        } else if (name == "uc") {
-            g.uc = std::clamp(param, 0, MaxFallbackCount);
-        } else if (name == "v") {
-            g.hidden = !hasParam || param != 0;
-        } else if (name == "plain") {
-            g.hidden = false;
-        } else if (ignorable) {
-            // An unknown destination marked ignorable holds no document text.
-            g.skip = true;
-        }
-    }
-
-    static bool isMarkupOrLineEnd(QChar c)
-    {
-        return c == u'{' || c == u'}' || c == u'\\' || c == u'\n' || c == u'\r';
-    }
-
-    bool shown() const
-    {
-        const Group &g = m_stack.back();
-        return m_overflow == 0 && !g.skip && !g.hidden;
-    }
-
-    void put(QChar c)
-    {
-        if (m_fallbackLeft > 0) {
-            --m_fallbackLeft;
-            return;
-        }
-        if (shown())
-            m_out.append(c);
-    }
-
-    const QString &m_in;
-    QString m_out;
-    QList<Group> m_stack{Group()};
-    int m_overflow = 0;
-    int m_fallbackLeft = 0;
-    bool m_ignorable = false;
-};
 
 // The character as the tokenizer folds it: "" for a diacritic, lower case without accents.
 void appendFolded(char32_t c, QString *out)
@@ -415,6 +78,85 @@ bool nextToken(const QString &text, qsizetype *at, SearchToken *token)
     return inToken && !token->text.isEmpty();
 }
 
+// Moves *run on to the colour run in force at position at (-1: before the first run).
+void runAt(const ColouredText &text, qsizetype at, qsizetype *run)
+{
+    while (*run + 1 < text.runs.size() && text.runs.at(*run + 1).start <= at)
+        ++*run;
+}
+
+int colourOf(const ColouredText &text, qsizetype run)
+{
+    return run < 0 ? -1 : text.runs.at(run).colour;
+}
+
+// Whether any of the text from start to end is in the chord colour; run is in force at start.
+bool hasChordColour(const ColouredText &text, qsizetype end, qsizetype run)
+{
+    if (isChordColour(colourOf(text, run)))
+        return true;
+    for (++run; run < text.runs.size() && text.runs.at(run).start < end; ++run) {
+        if (isChordColour(text.runs.at(run).colour))
+            return true;
+    }
+    return false;
+}
+
+// The tokens of the line from start to end, split at spaces and where the chord colour begins or
+// ends; run is in force at start.
+QList<LineToken> colouredTokens(const ColouredText &text, qsizetype start, qsizetype end,
+                                qsizetype run)
+{
+    const auto chordColouredAt = [&text, &run](qsizetype at) {
+        runAt(text, at, &run);
+        return isChordColour(colourOf(text, run));
+    };
+    QList<LineToken> tokens;
+    for (qsizetype i = start; i < end;) {
+        if (text.text.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        const bool chordColoured = chordColouredAt(i);
+        qsizetype stop = i + 1;
+        while (stop < end && !text.text.at(stop).isSpace() &&
+               chordColouredAt(stop) == chordColoured)
+            ++stop;
+        tokens.append({int(i - start), text.text.sliced(i, stop - i), chordColoured});
+        i = stop;
+    }
+    return tokens;
+}
+
+bool readsAsChords(const QList<LineToken> &tokens)
+{
+    return !tokens.isEmpty() &&
+           (isChordLine(tokens) || std::all_of(tokens.cbegin(), tokens.cend(),
+                                               [](const LineToken &t) { return t.chordColoured; }));
+}
+
+// Sorts the lines of one pane into words and chords, numbering them on from *lineNumber.
+void addSearchLines(const ColouredText &text, int *lineNumber, QStringList *words, QString *chords)
+{
+    qsizetype run = -1;
+    qsizetype start = 0;
+    const qsizetype size = text.text.size();
+    while (start <= size) {
+        qsizetype end = text.text.indexOf(u'\n', start);
+        if (end < 0)
+            end = size;
+        runAt(text, start, &run);
+        const QStringView line = QStringView(text.text).sliced(start, end - start);
+        // Most lines have nothing in the chord colour: they are words without a closer look.
+        if (hasChordColour(text, end, run) && readsAsChords(colouredTokens(text, start, end, run)))
+            *chords += QString::number(*lineNumber) + u'\t' + line.toString() + u'\n';
+        else
+            words->append(line.toString());
+        ++*lineNumber;
+        start = end + 1;
+    }
+}
+
 bool termAt(const QList<SearchToken> &tokens, qsizetype at, const QStringList &term)
 {
     if (at + term.size() > tokens.size())
@@ -429,18 +171,37 @@ bool termAt(const QList<SearchToken> &tokens, qsizetype at, const QStringList &t
 
 } // namespace
 
-QString rtfPlainText(const QString &rtf)
-{
-    if (!rtf.startsWith(QLatin1String("{\\rtf")))
-        return rtf;
-    return PlainTextReader(rtf).read();
-}
-
 QString songPlainWords(const QString &words)
 {
     const SongPanes panes = splitSongWords(words);
     const QString left = rtfPlainText(panes.left);
     return panes.right.isEmpty() ? left : left + u'\n' + rtfPlainText(panes.right);
+}
+
+SearchWords songSearchWords(const QString &words)
+{
+    const SongPanes panes = splitSongWords(words);
+    QStringList lines;
+    QString chords;
+    int lineNumber = 0;
+    addSearchLines(rtfColouredText(panes.left), &lineNumber, &lines, &chords);
+    if (!panes.right.isEmpty())
+        addSearchLines(rtfColouredText(panes.right), &lineNumber, &lines, &chords);
+    return {lines.join(u'\n'), chords};
+}
+
+QString withChordLines(const QString &words, const QString &chords)
+{
+    // Words of none but chord lines are no line at all.
+    QStringList lines = words.isEmpty() && !chords.isEmpty() ? QStringList() : words.split(u'\n');
+    for (const QStringView entry : QStringView(chords).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = entry.indexOf(u'\t');
+        bool number = false;
+        const qsizetype at = tab < 0 ? -1 : entry.first(tab).toInt(&number);
+        if (number && at >= 0)
+            lines.insert(std::min(at, lines.size()), entry.sliced(tab + 1).toString());
+    }
+    return lines.join(u'\n');
 }
 
 QList<SearchToken> searchTokens(const QString &text)

@@ -5,15 +5,25 @@
 #include <QString>
 #include <QStringList>
 
+#include "RtfPlainText.h"
+
 // The text rules of the song search, shared by the full-text index and the plain scan of a
 // database without it, so that both find the same songs.
 
-// The plain text of stored RTF as the program's reader gives it: paragraphs and line breaks as
-// "\n", tabs as "\t", escaped characters decoded, hidden text and destinations that are not
-// document text left out. Text that is not RTF is returned as it is.
-QString rtfPlainText(const QString &rtf);
 // The plain text of a song's stored words: the left pane, a line break, the right pane.
 QString songPlainWords(const QString &words);
+
+// A song's plain text as the search reads it: its words, and apart from them its chord lines and
+// the lines written wholly in the chord colour (section labels, repeat marks), each as its line
+// number in the whole text, a tab and the line, so that the whole can be put together again.
+struct SearchWords
+{
+    QString words;
+    QString chords;
+};
+SearchWords songSearchWords(const QString &words);
+// The whole plain text again: words with the chord lines back in their places.
+QString withChordLines(const QString &words, const QString &chords);
 
 struct SearchToken
 {

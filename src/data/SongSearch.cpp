@@ -50,10 +50,10 @@ bool prepareInsert(QSqlQuery &insert, Engine engine)
 {
     return insert.prepare(
         engine == Engine::Server
-            ? QStringLiteral("INSERT INTO SongSearch (rowid, SongTitle, Words, Notes, TitleWords,"
-                             " WordsWords, NotesWords) VALUES (?, ?, ?, ?, ?, ?, ?)")
-            : QStringLiteral(
-                  "INSERT INTO SongSearch (rowid, SongTitle, Words, Notes) VALUES (?, ?, ?, ?)"));
+            ? QStringLiteral("INSERT INTO SongSearch (rowid, SongTitle, Words, Notes, Chords,"
+                             " TitleWords, WordsWords, NotesWords) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+            : QStringLiteral("INSERT INTO SongSearch (rowid, SongTitle, Words, Notes, Chords)"
+                             " VALUES (?, ?, ?, ?, ?)"));
 }
 
 QString spacedWords(const QString &text)
@@ -67,14 +67,15 @@ QString spacedWords(const QString &text)
 QSqlError runInsert(QSqlQuery &insert, Engine engine, qint64 songId, const QString &title,
                     const QString &words, const QString &notes)
 {
-    const QString plain = songPlainWords(words);
+    const SearchWords plain = songSearchWords(words);
     insert.addBindValue(songId);
     insert.addBindValue(textValue(title));
-    insert.addBindValue(plain);
+    insert.addBindValue(textValue(plain.words));
     insert.addBindValue(textValue(notes));
+    insert.addBindValue(textValue(plain.chords));
     if (engine == Engine::Server) {
         insert.addBindValue(spacedWords(title));
-        insert.addBindValue(spacedWords(plain));
+        insert.addBindValue(spacedWords(plain.words));
         insert.addBindValue(spacedWords(notes));
     }
     return insert.exec() ? QSqlError() : insert.lastError();
@@ -401,7 +402,7 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
     while (query.next()) {
         const QString title = query.value(1).toString();
         const QString notes = query.value(4).toString();
-        const QString plain = songPlainWords(query.value(5).toString());
+        const QString plain = songSearchWords(query.value(5).toString()).words;
         const QList<SearchToken> titleTokens = searchTokens(title);
         const QList<SearchToken> wordTokens = searchTokens(plain);
         if (!fieldsContainAll({titleTokens, wordTokens, searchTokens(notes)}, terms))
@@ -433,12 +434,14 @@ std::optional<QList<SongRow>> searchByScan(int styleId, const QString &prefix,
 QStringList searchSchema(Engine engine)
 {
     if (engine == Engine::Server)
-        return {QStringLiteral("CREATE TABLE SongSearch (rowid INTEGER PRIMARY KEY,"
-                               " SongTitle TEXT NOT NULL, Words TEXT NOT NULL, Notes TEXT NOT NULL,"
-                               " TitleWords TEXT NOT NULL, WordsWords TEXT NOT NULL,"
-                               " NotesWords TEXT NOT NULL)")};
-    return {QStringLiteral("CREATE VIRTUAL TABLE SongSearch USING fts5(SongTitle, Words, Notes,"
-                           " tokenize = \"unicode61 remove_diacritics 2\", prefix = '2 3')"),
+        return {QStringLiteral(
+            "CREATE TABLE SongSearch (rowid INTEGER PRIMARY KEY,"
+            " SongTitle TEXT NOT NULL, Words TEXT NOT NULL, Notes TEXT NOT NULL,"
+            " Chords TEXT NOT NULL, TitleWords TEXT NOT NULL, WordsWords TEXT NOT NULL,"
+            " NotesWords TEXT NOT NULL)")};
+    return {QStringLiteral(
+                "CREATE VIRTUAL TABLE SongSearch USING fts5(SongTitle, Words, Notes,"
+                " Chords UNINDEXED, tokenize = \"unicode61 remove_diacritics 2\", prefix = '2 3')"),
             titleOrderSchema()};
 }
 
@@ -477,7 +480,19 @@ void ensureSearchOrder(const QSqlDatabase &db)
 
 bool hasSearchIndex(const QSqlDatabase &db)
 {
-    return hasTable(db, QStringLiteral("SongSearch"));
+    // An index made before chord lines were kept apart from the words lacks their column: it
+    // counts as none, and is made again.
+    QSqlQuery query(db);
+    const bool server = engineOf(db) == Engine::Server;
+    return runServerStep(db, [&] {
+        return query.exec(server ? QStringLiteral("SELECT 1 FROM information_schema.columns"
+                                                  " WHERE table_schema = current_schema()"
+                                                  " AND table_name = 'songsearch'"
+                                                  " AND column_name = 'chords'")
+                                 : QStringLiteral("SELECT 1 FROM pragma_table_info('SongSearch')"
+                                                  " WHERE name = 'Chords'")) &&
+               query.next();
+    });
 }
 
 StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progress)
@@ -493,7 +508,8 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
     StepResult result = StepResult::Done;
     QSqlError error;
     const Engine engine = engineOf(db);
-    if (!query.exec(searchSchema(engine).constFirst()) ||
+    if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS SongSearch")) ||
+        !query.exec(searchSchema(engine).constFirst()) ||
         !query.exec(QStringLiteral("SELECT COUNT(*) FROM Songs")) || !query.next()) {
         error = query.lastError();
         result = StepResult::Failed;
@@ -693,7 +709,7 @@ std::optional<QString> songFirstLine(int songId)
     if (!query.next())
         return QString();
     return firstLineOf(indexed ? query.value(0).toString()
-                               : songPlainWords(query.value(0).toString()));
+                               : songSearchWords(query.value(0).toString()).words);
 }
 
 std::optional<QList<SongRow>> numberedSongRows(int styleId, const QString &prefix,

@@ -4,11 +4,13 @@
 
 #include "DataFolder.h"
 #include "LeafScan.h"
+#include "SearchText.h"
 #include "SongSearch.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QUrl>
 
 #include <algorithm>
@@ -117,12 +119,23 @@ SongCopies copiesOf(const QSqlDatabase &source, int id)
                     copies.listed = Song{id, q.value(0).toString(), q.value(1).toString(),
                                          {}, q.value(2).toString(), q.value(3).toInt()};
                 });
-    readWhatCan(source, QStringLiteral("SELECT c0, c1, c2 FROM SongSearch_content WHERE id = ?"),
-                {id}, [&](const QSqlQuery &q) {
-                    copies.searched = Song{
-                        id, q.value(0).toString(), {}, q.value(1).toString(), q.value(2).toString(),
-                        0};
-                });
+    // An index made before chord lines were kept apart has no fourth column.
+    const auto searched = [&](const QSqlQuery &q) {
+        const QString words = q.value(1).toString();
+        copies.searched =
+            Song{id,
+                 q.value(0).toString(),
+                 {},
+                 q.record().count() > 3 ? withChordLines(words, q.value(3).toString()) : words,
+                 q.value(2).toString(),
+                 0};
+    };
+    if (!readWhatCan(source,
+                     QStringLiteral("SELECT c0, c1, c2, c3 FROM SongSearch_content WHERE id = ?"),
+                     {id}, searched))
+        readWhatCan(source,
+                    QStringLiteral("SELECT c0, c1, c2 FROM SongSearch_content WHERE id = ?"), {id},
+                    searched);
     return copies;
 }
 

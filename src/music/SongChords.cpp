@@ -16,11 +16,6 @@ bool ChordMarking::marksChord(int colour) const
     return shownChordColour ? colour == *shownChordColour : isChordColour(colour);
 }
 
-bool LineToken::isChord() const
-{
-    return chordColoured && ::isChord(text);
-}
-
 QList<LineToken> lineTokens(const QTextBlock &block, ChordMarking marking)
 {
     const QString text = block.text();
@@ -49,18 +44,6 @@ QList<LineToken> lineTokens(const QTextBlock &block, ChordMarking marking)
         i = end;
     }
     return tokens;
-}
-
-bool isChordLine(const QList<LineToken> &tokens)
-{
-    bool chord = false;
-    for (const LineToken &token : tokens) {
-        if (token.isChord())
-            chord = true;
-        else if (!token.chordColoured && !isBarMark(token.text))
-            return false;
-    }
-    return chord;
 }
 
 bool isChordLine(const QTextBlock &block, ChordMarking marking)

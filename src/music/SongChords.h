@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ChordGrammar.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,20 +24,10 @@ struct ChordMarking
     bool marksChord(int colour) const;
 };
 
-struct LineToken
-{
-    int start = 0; // position in the block
-    QString text;
-    bool chordColoured = false;
-    bool isChord() const;
-};
-
 // The tokens of block, in order; a token ends at a space and where the chord colour begins or ends.
 QList<LineToken> lineTokens(const QTextBlock &block, ChordMarking marking = {});
 
-// A chord line: at least one chord, every other token in the chord colour or a bar mark ("|",
-// "x2", "N.C."). Printing without chords leaves out exactly these lines.
-bool isChordLine(const QList<LineToken> &tokens);
+// Whether block is a chord line (the rule of ChordGrammar.h).
 bool isChordLine(const QTextBlock &block, ChordMarking marking = {});
 
 // The text of doc for a fixed-pitch font, lines ended by CR LF: each chord line over words

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "SearchText.h"
 #include "SongDatabase.h"
 #include "TempDatabase.h"
 
@@ -19,11 +20,17 @@ const QString RecoveredMark = u"[Recovered in part: "_s;
 
 Song librarySong(int number)
 {
-    return {number, u"SONG %1"_s.arg(number, 3, 10, QLatin1Char('0')),
+    // Every tenth song's words run on over overflow pages; every seventh has a chord line.
+    const QString words =
+        u"Words of song %1, line after line. "_s.arg(number).repeated(number % 10 ? 8 : 400);
+    return {number,
+            u"SONG %1"_s.arg(number, 3, 10, QLatin1Char('0')),
             QStringList{u"C"_s, u"G"_s, u"Bb"_s}.at(number % 3),
-            // Every tenth song's words run on over overflow pages.
-            u"Words of song %1, line after line. "_s.arg(number).repeated(number % 10 ? 8 : 400),
-            u"notes %1"_s.arg(number), 1 + number % 2};
+            number % 7 ? words
+                       : u"{\\rtf1{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"
+                         "\\cf2 G    D\\cf1\\par %1\\par}"_s.arg(words),
+            u"notes %1"_s.arg(number),
+            1 + number % 2};
 }
 
 // Runs sql on path through a connection of its own; the first column of every row, or the error.
@@ -196,7 +203,10 @@ void TestRepair::damagedLibraryGivesBackWhatItsPagesHold()
         const bool recovered = song.Notes.startsWith(RecoveredMark);
         marked += recovered ? 1 : 0;
         QVERIFY2(song.Notes.endsWith(original.Notes), qPrintable(song.Notes));
-        QCOMPARE(song.Words, words || !recovered ? original.Words : QString());
+        // Words read from the search index are plain text, their chord lines in place.
+        QCOMPARE(song.Words, !recovered ? original.Words
+                             : words    ? songPlainWords(original.Words)
+                                        : QString());
         QCOMPARE(song.SongKey, keys || !recovered ? original.SongKey : QString());
         QCOMPARE(song.SongStyleID, keys || !recovered ? original.SongStyleID : 0);
     }

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString rtf(const char *body)
@@ -66,16 +68,28 @@ void verifyIndexMatchesSongs(const QString &connection)
     QVERIFY(songs.exec(
         QStringLiteral("SELECT SongID, SongTitle, Words, Notes FROM Songs ORDER BY SongID")));
     QSqlQuery index(QSqlDatabase::database(connection));
-    QVERIFY(index.exec(
-        QStringLiteral("SELECT rowid, SongTitle, Words, Notes FROM SongSearch ORDER BY rowid")));
+    QVERIFY(
+        index.exec(QStringLiteral("SELECT rowid, SongTitle, Words, Notes, Chords FROM SongSearch"
+                                  " ORDER BY rowid")));
     while (songs.next()) {
         QVERIFY(index.next());
         QCOMPARE(index.value(0).toInt(), songs.value(0).toInt());
         QCOMPARE(index.value(1).toString(), songs.value(1).toString());
-        QCOMPARE(index.value(2).toString(), songPlainWords(songs.value(2).toString()));
+        QCOMPARE(withChordLines(index.value(2).toString(), index.value(4).toString()),
+                 songPlainWords(songs.value(2).toString()));
         QCOMPARE(index.value(3).toString(), songs.value(3).toString());
     }
     QVERIFY(!index.next());
+}
+
+// Red chords and black words, as songs store them; yellow, as songs written under the Dark colour
+// settings of an earlier release store them.
+QString chorded(const char *body)
+{
+    return rtf((QByteArray("{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;"
+                           "\\red255\\green255\\blue0;}") +
+                body)
+                   .constData());
 }
 
 void dropIndex(const QString &connection)
@@ -106,6 +120,10 @@ private slots:
     void indexFollowsEveryWrite();
     void importAndExportAreIndexed();
     void missingIndexIsBuiltOnOpen();
+    void chordLinesAreKeptApart_data();
+    void chordLinesAreKeptApart();
+    void chordsAreNotSearched();
+    void indexWithChordsIsRebuiltOnOpen();
     void readOnlyWithoutIndexIsScanned();
     void plainTextAgreesWithReader_data();
     void plainTextAgreesWithReader();
@@ -492,6 +510,86 @@ void TestSearch::missingIndexIsBuiltOnOpen()
     QCOMPARE(lastDone, lastTotal);
     verifyIndexMatchesSongs(mainConnectionName());
     QCOMPARE(searchTitles(QStringLiteral("brightly")), QStringList{QStringLiteral("Holy Night")});
+}
+
+void TestSearch::chordLinesAreKeptApart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("chords");
+    QTest::addRow("chord line over words") << chorded("\\cf2 G       D\\cf1\\par Sweetest name")
+                                           << u"Sweetest name"_s << u"0\tG       D\n"_s;
+    QTest::addRow("chords of an earlier colour")
+        << chorded("Lift\\par\\cf3 Am7  Dsus4\\cf1\\par high") << u"Lift\nhigh"_s
+        << u"1\tAm7  Dsus4\n"_s;
+    QTest::addRow("label and bar marks in the chord colour")
+        << chorded("\\cf2 Chorus\\par | G | C | x2\\cf0\\par words") << u"words"_s
+        << u"0\tChorus\n1\t| G | C | x2\n"_s;
+    QTest::addRow("black bar marks among chords")
+        << chorded("\\cf2 G\\cf1  | \\cf2 C\\plain\\par words") << u"words"_s << u"0\tG | C\n"_s;
+    QTest::addRow("a chord inline with words stays")
+        << chorded("\\cf2 Am\\cf1  I know\\par Amazing") << u"Am I know\nAmazing"_s << QString();
+    QTest::addRow("chords in the right pane")
+        << chorded("Left") + QChar(0x00AC) + chorded("\\cf2 E\\cf1\\par right") << u"Left\nright"_s
+        << u"1\tE\n"_s;
+    QTest::addRow("red words that are no chords and no whole line")
+        << chorded("Sing \\cf2 Bridge\\cf1  now") << u"Sing Bridge now"_s << QString();
+    QTest::addRow("nothing but chords") << chorded("\\cf2 C  G") << QString() << u"0\tC  G\n"_s;
+}
+
+// Chord lines, and lines wholly in the chord colour, are no words of the song; put back in their
+// places they give the whole text again.
+void TestSearch::chordLinesAreKeptApart()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, words);
+    QFETCH(QString, chords);
+    const SearchWords split = songSearchWords(stored);
+    QCOMPARE(split.words, words);
+    QCOMPARE(split.chords, chords);
+    QCOMPARE(withChordLines(split.words, split.chords), songPlainWords(stored));
+}
+
+void TestSearch::chordsAreNotSearched()
+{
+    QVERIFY(SaveSong(u"Chorded"_s, {},
+                     chorded("\\cf2 Dsus4   Em7\\cf1\\par Sweetest name\\par"
+                             "\\cf2 Chorus\\cf1\\par Holds me"),
+                     {}, 0, 0));
+    const int id = library().size() + 1;
+    verifyIndexMatchesSongs(mainConnectionName());
+    for (const bool scan : {false, true}) {
+        if (scan)
+            dropIndex(mainConnectionName());
+        QCOMPARE(searchTitles(u"dsus4"_s), QStringList());
+        QCOMPARE(searchTitles(u"chorus"_s), QStringList());
+        QCOMPARE(searchTitles(u"sweetest"_s), QStringList{u"Chorded"_s});
+        const std::optional<QList<SongRow>> rows = searchSongRows(0, u"-"_s, u"holds"_s, 0, -1);
+        QVERIFY(rows && rows->size() == 1);
+        QVERIFY2(!rows->first().found.contains(u"Chorus"_s), qPrintable(rows->first().found));
+        QCOMPARE(songFirstLine(id), u"Sweetest name"_s);
+    }
+}
+
+// An index made before chord lines were kept apart holds chords as words: it is made again.
+void TestSearch::indexWithChordsIsRebuiltOnOpen()
+{
+    QVERIFY(SaveSong(u"Chorded"_s, {}, chorded("\\cf2 Dsus4\\cf1\\par Sweetest name"), {}, 0, 0));
+    QSqlQuery old(QSqlDatabase::database(mainConnectionName()));
+    if (TempDatabase::onServer()) {
+        QVERIFY(old.exec(u"ALTER TABLE SongSearch DROP COLUMN Chords"_s));
+    } else {
+        dropIndex(mainConnectionName());
+        QVERIFY(old.exec(u"CREATE VIRTUAL TABLE SongSearch USING fts5(SongTitle, Words, Notes)"_s));
+        QVERIFY(old.exec(u"INSERT INTO SongSearch (rowid, SongTitle, Words, Notes)"
+                         " SELECT SongID, SongTitle, 'Dsus4', Notes FROM Songs"_s));
+    }
+    QVERIFY(!hasSearchIndex());
+    QVERIFY(OpenDatabase(m_db->path()));
+    QVERIFY(hasSearchIndex());
+    verifyIndexMatchesSongs(mainConnectionName());
+    QCOMPARE(searchTitles(u"dsus4"_s), QStringList());
+    QCOMPARE(searchTitles(u"sweetest"_s), QStringList{u"Chorded"_s});
 }
 
 void TestSearch::readOnlyWithoutIndexIsScanned()

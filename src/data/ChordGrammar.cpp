@@ -187,3 +187,20 @@ bool isChordLine(QStringView line)
     }
     return chord;
 }
+
+bool LineToken::isChord() const
+{
+    return chordColoured && ::isChord(text);
+}
+
+bool isChordLine(const QList<LineToken> &tokens)
+{
+    bool chord = false;
+    for (const LineToken &token : tokens) {
+        if (token.isChord())
+            chord = true;
+        else if (!token.chordColoured && !isBarMark(token.text))
+            return false;
+    }
+    return chord;
+}

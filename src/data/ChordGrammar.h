@@ -27,3 +27,18 @@ QList<ChordAt> lineTokens(QStringView line);
 bool isChordLine(QStringView line);
 // Tabs replaced by spaces up to the next multiple of 8 columns.
 QString expandTabs(QStringView line);
+
+// One token of a line of stored words: a run of characters without spaces, all in the chord
+// colour (isChordColour) or all not. A chord is a chord-coloured token of a chord's shape.
+struct LineToken
+{
+    int start = 0; // position in the line
+    QString text;
+    bool chordColoured = false;
+    bool isChord() const;
+};
+
+// A chord line: at least one chord, every other token in the chord colour or a bar mark ("|",
+// "x2", "N.C."). Printing without chords leaves out exactly these lines; the search reads past
+// them.
+bool isChordLine(const QList<LineToken> &tokens);
