@@ -3,6 +3,7 @@
 
 #include "Colours.h"
 #include "ComboBox.h"
+#include "ControlKit.h"
 #include "KeyTable.h"
 #include "LibraryWindow.h"
 #include "ListFills.h"
@@ -47,28 +48,15 @@ void tell(const QString &text, const QString &title)
     Prompter::current().message(text, QMessageBox::Ok, Prompter::Icon::Exclamation, title);
 }
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(QRect(left, top, width, height)));
-}
-
 // The caption's "&" marks its Alt key. A focused button is pressed by Space or Return.
 QPushButton *button(QWidget *parent, const char *name, const QString &caption,
-                    const QString &tooltip = {})
+                    const QRect &twips = {}, const QString &tooltip = {})
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
+    QPushButton *b = addButton(parent, name, caption, twips);
     b->setToolTip(tooltip);
     b->setAutoDefault(true);
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
 }
 
 // The chord toggle's caption as shown, with its Alt key; the rules know it without.
@@ -77,17 +65,9 @@ QString quickCaptionShown(const QString &caption)
     return caption == u"Chords" ? QStringLiteral("C&hords") : QStringLiteral("&Words");
 }
 
-ComboBox *comboBox(QWidget *parent, const char *name, bool sorted = false)
-{
-    auto *c = new ComboBox(parent, sorted);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
 QLineEdit *textBox(QWidget *parent, const char *name)
 {
-    auto *t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
+    QLineEdit *t = placed(new QLineEdit(parent), name);
     // Nothing is cut: neither a long title or notes from the library nor what is typed.
     t->setMaxLength(std::numeric_limits<int>::max());
     return t;
@@ -114,9 +94,7 @@ template <typename Change> void oneUndoStep(RichTextBox *box, Change change)
 frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditSong"));
-    QFont font(DefaultFont);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
     buildControls();
     loadWindow();
 
@@ -165,39 +143,32 @@ frmEditSong::frmEditSong(QWidget *parent) : QDialog(parent)
 
 void frmEditSong::buildControls()
 {
-    m_Label1 = label(this, "Label1", QStringLiteral("Tit&le"));
-    place(m_Label1, 120, 120, 855, 255);
+    m_Label1 = addLabel(this, "Label1", QStringLiteral("Tit&le"), QRect(120, 120, 855, 255));
     m_txtTitle = textBox(this, "txtTitle");
     m_Label1->setBuddy(m_txtTitle);
 
-    m_Label4 = label(this, "Label4", QStringLiteral("St&yle"));
-    place(m_Label4, 120, 480, 735, 255);
-    m_cboSongStyles = comboBox(this, "cboSongStyles", true);
+    m_Label4 = addLabel(this, "Label4", QStringLiteral("St&yle"), QRect(120, 480, 735, 255));
+    m_cboSongStyles = placed(new ComboBox(this, true), "cboSongStyles", QRect(960, 480, 2775, 315));
     m_Label4->setBuddy(m_cboSongStyles);
-    place(m_cboSongStyles, 960, 480, 2775, 315);
-    m_cmdStyleAdd = button(this, "cmdStyleAdd", QStringLiteral("&Add"));
-    place(m_cmdStyleAdd, 3840, 480, 1095, 315);
-    m_cmdStyleEdit = button(this, "cmdStyleEdit", QStringLiteral("&Edit"));
-    place(m_cmdStyleEdit, 5040, 480, 1095, 315);
-    m_cmdStyleDelete = button(this, "cmdStyleDelete", QStringLiteral("&Delete"));
-    place(m_cmdStyleDelete, 6240, 480, 1095, 315);
+    m_cmdStyleAdd =
+        button(this, "cmdStyleAdd", QStringLiteral("&Add"), QRect(3840, 480, 1095, 315));
+    m_cmdStyleEdit =
+        button(this, "cmdStyleEdit", QStringLiteral("&Edit"), QRect(5040, 480, 1095, 315));
+    m_cmdStyleDelete =
+        button(this, "cmdStyleDelete", QStringLiteral("&Delete"), QRect(6240, 480, 1095, 315));
 
-    m_Label3 = label(this, "Label3", QStringLiteral("&Key"));
-    place(m_Label3, 120, 840, 735, 255);
-    m_cboKey = comboBox(this, "cboKey");
+    m_Label3 = addLabel(this, "Label3", QStringLiteral("&Key"), QRect(120, 840, 735, 255));
+    m_cboKey = placed(new ComboBox(this), "cboKey", QRect(960, 840, 2775, 315));
     m_Label3->setBuddy(m_cboKey);
-    place(m_cboKey, 960, 840, 2775, 315);
     m_cmdQuick = button(this, "cmdQuick", quickCaptionShown(QStringLiteral("Chords")),
-                        QStringLiteral("Shortcut - F5"));
-    place(m_cmdQuick, 3840, 840, 735, 375);
-    m_cmdBold = button(this, "cmdBold", QStringLiteral("&B"), QStringLiteral("Bold"));
-    place(m_cmdBold, 4560, 840, 375, 375);
-    m_cmdItalic = button(this, "cmdItalic", QStringLiteral("&I"), QStringLiteral("Italics"));
-    place(m_cmdItalic, 4920, 840, 375, 375);
-    m_cmdUnderline =
-        button(this, "cmdUnderline", QStringLiteral("&U"), QStringLiteral("Underline"));
-    place(m_cmdUnderline, 5280, 840, 375, 375);
-    m_cmdColour = label(this, "cmdColour", {});
+                        QRect(3840, 840, 735, 375), QStringLiteral("Shortcut - F5"));
+    m_cmdBold = button(this, "cmdBold", QStringLiteral("&B"), QRect(4560, 840, 375, 375),
+                       QStringLiteral("Bold"));
+    m_cmdItalic = button(this, "cmdItalic", QStringLiteral("&I"), QRect(4920, 840, 375, 375),
+                         QStringLiteral("Italics"));
+    m_cmdUnderline = button(this, "cmdUnderline", QStringLiteral("&U"), QRect(5280, 840, 375, 375),
+                            QStringLiteral("Underline"));
+    m_cmdColour = addLabel(this, "cmdColour", {}, QRect(5640, 840, 375, 375));
     m_cmdColour->setToolTip(QStringLiteral("Font Colour"));
     m_cmdColour->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_cmdColour->setAutoFillBackground(true);
@@ -205,23 +176,17 @@ void frmEditSong::buildControls()
     // Reached with Tab and opened with Space or Return; its frame thickens while focused.
     m_cmdColour->setFocusPolicy(Qt::StrongFocus);
     m_cmdColour->installEventFilter(this);
-    place(m_cmdColour, 5640, 840, 375, 375);
-    m_cboFont = comboBox(this, "cboFont", true);
-    place(m_cboFont, 6120, 840, 2655, 315);
-    m_cboSize = comboBox(this, "cboSize");
+    m_cboFont = placed(new ComboBox(this, true), "cboFont", QRect(6120, 840, 2655, 315));
+    m_cboSize = placed(new ComboBox(this), "cboSize", QRect(8760, 840, 975, 315));
     m_cboSize->setEditable(true);
     m_cboSize->setInsertPolicy(QComboBox::NoInsert);
     m_cboSize->installEventFilter(this);
-    place(m_cboSize, 8760, 840, 975, 315);
-    m_chkDualScreen = new QCheckBox(QStringLiteral("&Split Screen"), this);
-    m_chkDualScreen->setObjectName(QStringLiteral("chkDualScreen"));
-    place(m_chkDualScreen, 9840, 840, 1455, 255);
+    m_chkDualScreen = placed(new QCheckBox(QStringLiteral("&Split Screen"), this), "chkDualScreen",
+                             QRect(9840, 840, 1455, 255));
 
-    m_lblWords = label(this, "lblWords", QStringLiteral("Wo&rds"));
-    place(m_lblWords, 120, 1320, 735, 255);
+    m_lblWords = addLabel(this, "lblWords", QStringLiteral("Wo&rds"), QRect(120, 1320, 735, 255));
     for (int index = 0; index < 2; ++index) {
-        auto *box = new RichTextBox(this);
-        box->setObjectName(QStringLiteral("rtfWords"));
+        auto *box = placed(new RichTextBox(this), "rtfWords");
         box->setProperty("index", index);
         // Tab types a tab character into the words; Ctrl+Tab leaves them (see eventFilter).
         box->setTabChangesFocus(false);
@@ -232,18 +197,17 @@ void frmEditSong::buildControls()
     // The left box lies above the right one, covering it while the screen is not split.
     m_rtfWords[0]->raise();
 
-    m_Label5 = label(this, "Label5", QStringLiteral("&Notes"));
+    m_Label5 = addLabel(this, "Label5", QStringLiteral("&Notes"));
     m_txtNotes = textBox(this, "txtNotes");
     m_Label5->setBuddy(m_txtNotes);
-    m_cboFromKey = comboBox(this, "cboFromKey");
+    m_cboFromKey = placed(new ComboBox(this), "cboFromKey");
     m_cmdTranspose = button(this, "cmdTranspose", QStringLiteral("> &Transpose >"));
-    m_cboToKey = comboBox(this, "cboToKey");
-    m_cmdDetails = button(this, "cmdDetails", QStringLiteral("Son&g Details"),
+    m_cboToKey = placed(new ComboBox(this), "cboToKey");
+    m_cmdDetails = button(this, "cmdDetails", QStringLiteral("Son&g Details"), {},
                           QStringLiteral("Authors, copyright, CCLI number, songbooks, tempo, time "
                                          "and year"));
     m_cmdDetails->setCheckable(true);
-    m_details = new SongDetailsPanel(this);
-    m_details->setObjectName(QStringLiteral("songDetails"));
+    m_details = placed(new SongDetailsPanel(this), "songDetails");
     m_details->hide();
     m_cmdView = button(this, "cmdView", QStringLiteral("&Preview"));
     m_cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
@@ -278,19 +242,18 @@ void frmEditSong::applyLayout()
     if (details > 0)
         m_details->setGeometry(twipsToPixelsX(120), height() - details,
                                width() - 2 * twipsToPixelsX(120), details - twipsToPixelsY(120));
-    const auto put = [](QWidget *w, const QRect &twips) { w->setGeometry(twipsToPixels(twips)); };
-    put(m_txtTitle, l.txtTitle);
-    put(m_rtfWords[0], l.rtfWords[0]);
-    put(m_rtfWords[1], l.rtfWords[1]);
-    put(m_Label5, l.Label5);
-    put(m_txtNotes, l.txtNotes);
-    put(m_cboFromKey, l.cboFromKey);
-    put(m_cmdTranspose, l.cmdTranspose);
-    put(m_cboToKey, l.cboToKey);
-    put(m_cmdDetails, l.cmdView.translated(-1320, 0));
-    put(m_cmdView, l.cmdView);
-    put(m_cmdOK, l.cmdOK);
-    put(m_cmdCancel, l.cmdCancel);
+    placeAt(m_txtTitle, l.txtTitle);
+    placeAt(m_rtfWords[0], l.rtfWords[0]);
+    placeAt(m_rtfWords[1], l.rtfWords[1]);
+    placeAt(m_Label5, l.Label5);
+    placeAt(m_txtNotes, l.txtNotes);
+    placeAt(m_cboFromKey, l.cboFromKey);
+    placeAt(m_cmdTranspose, l.cmdTranspose);
+    placeAt(m_cboToKey, l.cboToKey);
+    placeAt(m_cmdDetails, l.cmdView.translated(-1320, 0));
+    placeAt(m_cmdView, l.cmdView);
+    placeAt(m_cmdOK, l.cmdOK);
+    placeAt(m_cmdCancel, l.cmdCancel);
     // The covered right box takes no focus, so that nothing is typed into it unseen.
     m_rtfWords[1]->setFocusPolicy(split ? Qt::StrongFocus : Qt::NoFocus);
 }

@@ -3,6 +3,7 @@
 
 #include "ColourSettings.h"
 #include "Colours.h"
+#include "ControlKit.h"
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "Settings.h"
@@ -14,14 +15,6 @@
 
 namespace {
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption, const QRect &twips)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(twipsToPixels(twips));
-    return l;
-}
-
 void setSwatchColour(QLabel *swatch, int colour)
 {
     QPalette p = swatch->palette();
@@ -31,20 +24,12 @@ void setSwatchColour(QLabel *swatch, int colour)
 
 QLabel *swatch(QWidget *parent, const char *name, int colour, const QRect &twips)
 {
-    QLabel *s = label(parent, name, {}, twips);
+    QLabel *s = addLabel(parent, name, {}, twips);
     s->setFrameStyle(QFrame::Box | QFrame::Plain);
     s->setAutoFillBackground(true);
     s->setCursor(Qt::PointingHandCursor);
     setSwatchColour(s, colour);
     return s;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &twips)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(twipsToPixels(twips));
-    return b;
 }
 
 } // namespace
@@ -53,33 +38,32 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Colour Settings"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
     setFixedSize(twipsToPixelsX(5655), twipsToPixelsY(2175));
 
     const ProgramValues &values = programValues();
-    m_Label1 = label(this, "Label1", QStringLiteral("Chord Colour"), QRect(240, 240, 1095, 255));
+    m_Label1 = addLabel(this, "Label1", QStringLiteral("Chord Colour"), QRect(240, 240, 1095, 255));
     m_lblChordColour = swatch(this, "lblChordColour", values.ChordCol, QRect(1920, 240, 255, 255));
     m_lblChordColour->setToolTip(QStringLiteral("Click to change colour"));
-    m_Label2 = label(this, "Label2", QStringLiteral("for detecting which chords to transpose"),
-                     QRect(2520, 240, 2895, 255));
+    m_Label2 = addLabel(this, "Label2", QStringLiteral("for detecting which chords to transpose"),
+                        QRect(2520, 240, 2895, 255));
     m_Label3 =
-        label(this, "Label3", QStringLiteral("Background Colour"), QRect(240, 600, 1575, 255));
+        addLabel(this, "Label3", QStringLiteral("Background Colour"), QRect(240, 600, 1575, 255));
     m_lblBackground = swatch(this, "lblBackground", values.BackCol, QRect(1920, 600, 255, 255));
-    m_Label4 = label(this, "Label4", QStringLiteral("when displaying and editing songs"),
-                     QRect(2520, 600, 2895, 255));
-    m_Label5 = label(this, "Label5", QStringLiteral("Text Colour"), QRect(240, 960, 1575, 255));
+    m_Label4 = addLabel(this, "Label4", QStringLiteral("when displaying and editing songs"),
+                        QRect(2520, 600, 2895, 255));
+    m_Label5 = addLabel(this, "Label5", QStringLiteral("Text Colour"), QRect(240, 960, 1575, 255));
     m_lblTextColour = swatch(this, "lblTextColour", values.TextCol, QRect(1920, 960, 255, 255));
-    m_Label6 = label(this, "Label6", QStringLiteral("default colour for normal text"),
-                     QRect(2520, 960, 2655, 255));
-    m_cmdLight = button(this, "cmdLight", QStringLiteral("Light"), QRect(240, 1560, 1095, 375));
+    m_Label6 = addLabel(this, "Label6", QStringLiteral("default colour for normal text"),
+                        QRect(2520, 960, 2655, 255));
+    m_cmdLight = addButton(this, "cmdLight", QStringLiteral("Light"), QRect(240, 1560, 1095, 375));
     m_cmdLight->setToolTip(QStringLiteral("Black on white, red chords"));
-    m_cmdDark = button(this, "cmdDark", QStringLiteral("Dark"), QRect(1440, 1560, 1095, 375));
+    m_cmdDark = addButton(this, "cmdDark", QStringLiteral("Dark"), QRect(1440, 1560, 1095, 375));
     m_cmdDark->setToolTip(QStringLiteral("Light grey on black, yellow chords"));
-    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"), QRect(2880, 1560, 1215, 375));
+    m_cmdOK = addButton(this, "cmdOK", QStringLiteral("OK"), QRect(2880, 1560, 1215, 375));
     // Escape presses Cancel through the dialog's own reject.
-    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), QRect(4200, 1560, 1215, 375));
+    m_cmdCancel =
+        addButton(this, "cmdCancel", QStringLiteral("Cancel"), QRect(4200, 1560, 1215, 375));
 
     for (QLabel *s : {m_lblChordColour, m_lblBackground, m_lblTextColour})
         s->installEventFilter(this);

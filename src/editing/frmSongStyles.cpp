@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSongStyles.h"
 
+#include "ControlKit.h"
 #include "ListFills.h"
 #include "Prompter.h"
 #include "SongDatabase.h"
@@ -10,35 +11,20 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &twips)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(twipsToPixels(twips));
-    return b;
-}
-
-} // namespace
-
 frmSongStyles::frmSongStyles(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSongStyles"));
     setWindowTitle(QStringLiteral("Song Styles"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
     setFixedSize(twipsToPixelsX(6615), twipsToPixelsY(4200));
 
-    m_lstSongStyles = new QListWidget(this);
-    m_lstSongStyles->setObjectName(QStringLiteral("lstSongStyles"));
-    m_lstSongStyles->setGeometry(twipsToPixels(QRect(120, 120, 4935, 3960)));
-    m_cmdAdd = button(this, "cmdAdd", QStringLiteral("Add"), QRect(5160, 120, 1335, 375));
-    m_cmdEdit = button(this, "cmdEdit", QStringLiteral("Edit"), QRect(5160, 600, 1335, 375));
-    m_cmdDelete = button(this, "cmdDelete", QStringLiteral("Delete"), QRect(5160, 1080, 1335, 375));
+    m_lstSongStyles = placed(new QListWidget(this), "lstSongStyles", QRect(120, 120, 4935, 3960));
+    m_cmdAdd = addButton(this, "cmdAdd", QStringLiteral("Add"), QRect(5160, 120, 1335, 375));
+    m_cmdEdit = addButton(this, "cmdEdit", QStringLiteral("Edit"), QRect(5160, 600, 1335, 375));
+    m_cmdDelete =
+        addButton(this, "cmdDelete", QStringLiteral("Delete"), QRect(5160, 1080, 1335, 375));
     // Escape presses Close through the dialog's own reject.
-    m_cmdClose = button(this, "cmdClose", QStringLiteral("Close"), QRect(5160, 3720, 1335, 375));
+    m_cmdClose = addButton(this, "cmdClose", QStringLiteral("Close"), QRect(5160, 3720, 1335, 375));
 
     connect(m_cmdAdd, &QPushButton::clicked, this, &frmSongStyles::cmdAdd_Click);
     connect(m_cmdEdit, &QPushButton::clicked, this, &frmSongStyles::cmdEdit_Click);

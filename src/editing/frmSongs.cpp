@@ -2,6 +2,7 @@
 #include "frmSongs.h"
 
 #include "ComboBox.h"
+#include "ControlKit.h"
 #include "ListFills.h"
 #include "Prompter.h"
 #include "SearchField.h"
@@ -78,12 +79,9 @@ frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSongs"));
     setWindowTitle(QStringLiteral("Song Editor"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
 
-    m_tbButtons = new QToolBar(this);
-    m_tbButtons->setObjectName(QStringLiteral("tbButtons"));
+    m_tbButtons = placed(new QToolBar(this), "tbButtons");
     m_tbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_tbButtons->setIconSize(QSize(24, 24));
     m_mnSongs = new QMenu(this);
@@ -108,17 +106,12 @@ frmSongs::frmSongs(std::function<void()> showPerformer, QWidget *parent)
     m_tbButtons->addWidget(m_txtSearch);
     connect(m_txtSearch, &QLineEdit::textChanged, this, &frmSongs::txtSearch_Change);
 
-    m_Label1 = new QLabel(QStringLiteral("Song Styles"), this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Label1->setGeometry(twipsToPixels(QRect(120, 720, 1095, 255)));
-    m_cboSongStyles = new ComboBox(this, true);
-    m_cboSongStyles->setObjectName(QStringLiteral("cboSongStyles"));
-    m_cboSongStyles->setGeometry(twipsToPixels(QRect(1200, 720, 3495, 315)));
+    m_Label1 = addLabel(this, "Label1", QStringLiteral("Song Styles"), QRect(120, 720, 1095, 255));
+    m_cboSongStyles =
+        placed(new ComboBox(this, true), "cboSongStyles", QRect(1200, 720, 3495, 315));
     connect(m_cboSongStyles, &ComboBox::entryClicked, this, &frmSongs::cboSongStyles_Click);
 
-    m_lvwSongs = new SongListView(this);
-    m_lvwSongs->setObjectName(QStringLiteral("lvwSongs"));
-    m_lvwSongs->setGeometry(twipsToPixels(QRect(120, 1080, 8175, 7215)));
+    m_lvwSongs = placed(new SongListView(this), "lvwSongs", QRect(120, 1080, 8175, 7215));
     m_lvwSongs->setHeadings({QStringLiteral("Title"), QStringLiteral("Key"),
                              QStringLiteral("Style"), QStringLiteral("Notes")},
                             {3000, 1500, 2000, 8200});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmUsageReport.h"
 
+#include "ControlKit.h"
 #include "Printer.h"
 #include "Prompter.h"
 #include "SongDatabase.h"
@@ -25,13 +26,6 @@ constexpr int ReportMonths = 3;
 constexpr int ColumnWidths[UsageReportModel::ColumnCount] = {2900, 1200, 1400, 1400,
                                                              1400, 2400, 2400};
 
-template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipsToPixels(twips));
-    return widget;
-}
-
 QDateEdit *dateEdit(QWidget *parent, const QDate &date)
 {
     auto *edit = new QDateEdit(date, parent);
@@ -50,12 +44,10 @@ frmUsageReport::frmUsageReport(QWidget *parent, PrinterFactory makePrinter)
     setFixedSize(twipsToPixelsX(7200), twipsToPixelsY(5400));
 
     const QDate today = QDate::currentDate();
-    m_Label1 =
-        placed(new QLabel(QStringLiteral("From:"), this), "Label1", QRect(120, 150, 600, 285));
+    m_Label1 = addLabel(this, "Label1", QStringLiteral("From:"), QRect(120, 150, 600, 285));
     m_dtpFrom = placed(dateEdit(this, today.addMonths(-ReportMonths)), "dtpFrom",
                        QRect(720, 120, 1800, 345));
-    m_Label2 =
-        placed(new QLabel(QStringLiteral("To:"), this), "Label2", QRect(2760, 150, 480, 285));
+    m_Label2 = addLabel(this, "Label2", QStringLiteral("To:"), QRect(2760, 150, 480, 285));
     m_dtpTo = placed(dateEdit(this, today), "dtpTo", QRect(3240, 120, 1800, 345));
 
     m_lvwUsage = placed(new QTableView(this), "lvwUsage", QRect(120, 585, 6960, 4170));
@@ -71,17 +63,16 @@ frmUsageReport::frmUsageReport(QWidget *parent, PrinterFactory makePrinter)
     m_lvwUsage->sortByColumn(UsageReportModel::TitleColumn, Qt::AscendingOrder);
     m_lvwUsage->setSortingEnabled(true);
 
-    m_cmdExport = placed(new QPushButton(QStringLiteral("Export CSV..."), this), "cmdExport",
-                         QRect(120, 4875, 1575, 375));
-    m_cmdPrint = placed(new QPushButton(QStringLiteral("Print..."), this), "cmdPrint",
-                        QRect(1815, 4875, 1335, 375));
-    m_cmdExportCopyright = placed(new QPushButton(QStringLiteral("Copyright CSV..."), this),
-                                  "cmdExportCopyright", QRect(3270, 4875, 1935, 375));
+    m_cmdExport =
+        addButton(this, "cmdExport", QStringLiteral("Export CSV..."), QRect(120, 4875, 1575, 375));
+    m_cmdPrint =
+        addButton(this, "cmdPrint", QStringLiteral("Print..."), QRect(1815, 4875, 1335, 375));
+    m_cmdExportCopyright = addButton(this, "cmdExportCopyright", QStringLiteral("Copyright CSV..."),
+                                     QRect(3270, 4875, 1935, 375));
     m_cmdExportCopyright->setToolTip(
         QStringLiteral("Each song's uses in the period with its CCLI number, authors and "
                        "copyright, for the licence's report"));
-    m_cmdClose = placed(new QPushButton(QStringLiteral("Close"), this), "cmdClose",
-                        QRect(5745, 4875, 1335, 375));
+    m_cmdClose = addButton(this, "cmdClose", QStringLiteral("Close"), QRect(5745, 4875, 1335, 375));
     m_cmdClose->setDefault(true);
 
     connect(m_dtpFrom, &QDateEdit::dateChanged, this, &frmUsageReport::refresh);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmExport.h"
 
+#include "ControlKit.h"
 #include "DataFolder.h"
 #include "ExportSong.h"
 #include "Prompter.h"
@@ -24,13 +25,6 @@
 namespace {
 
 const QString ExportErrorTitle = QStringLiteral("Export Error");
-
-template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipsToPixels(twips));
-    return widget;
-}
 
 constexpr int MostFailuresListed = 10;
 
@@ -100,21 +94,20 @@ frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent, Rows rows)
                       QRect(120, 2160 + ExchangeRows, 5175, 1095));
     m_txtExportPath = placed(new QLineEdit(m_Frame2), "txtExportPath", QRect(240, 360, 4095, 315));
     m_txtExportPath->setReadOnly(true);
-    m_cmdSearch = placed(new QPushButton(QStringLiteral("..."), m_Frame2), "cmdSearch",
-                         QRect(4440, 345, 495, 345));
+    m_cmdSearch =
+        addButton(m_Frame2, "cmdSearch", QStringLiteral("..."), QRect(4440, 345, 495, 345));
     m_cmdSearch->setToolTip(QStringLiteral("Find Folder"));
     // Focus comes back here when the picker closes; Enter must then press OK, not this again.
     m_cmdSearch->setAutoDefault(false);
-    m_Label1 = placed(new QLabel(QStringLiteral("Leave blank to use Melvane folder"), m_Frame2),
-                      "Label1", QRect(240, 750, 4695, 255));
+    m_Label1 = addLabel(m_Frame2, "Label1", QStringLiteral("Leave blank to use Melvane folder"),
+                        QRect(240, 750, 4695, 255));
 
-    m_cmdOK = placed(new QPushButton(QStringLiteral("OK"), this), "cmdOK",
-                     QRect(2760, 3360 + ExchangeRows, 1215, 375));
+    m_cmdOK =
+        addButton(this, "cmdOK", QStringLiteral("OK"), QRect(2760, 3360 + ExchangeRows, 1215, 375));
     m_cmdOK->setDefault(true);
-    m_cmdCancel = placed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel",
-                         QRect(4080, 3360 + ExchangeRows, 1215, 375));
-    m_rtfWords = new RichTextBox(this);
-    m_rtfWords->setObjectName(QStringLiteral("rtfWords"));
+    m_cmdCancel = addButton(this, "cmdCancel", QStringLiteral("Cancel"),
+                            QRect(4080, 3360 + ExchangeRows, 1215, 375));
+    m_rtfWords = placed(new RichTextBox(this), "rtfWords");
     m_rtfWords->setVisible(false);
 
     connect(m_cmdSearch, &QPushButton::clicked, this, &frmExport::cmdSearch_Click);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmAbout.h"
 
+#include "ControlKit.h"
 #include "Twips.h"
 #include "Version.h"
 
@@ -17,16 +18,13 @@ const QColor Background(88, 96, 108);
 QLabel *whiteLabel(QWidget *parent, const char *name, const QString &text, double points, bool bold,
                    const QRect &twips)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
+    QLabel *label = addLabel(parent, name, text, twips);
+    QFont font = designFont(points);
     font.setBold(bold);
     label->setFont(font);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(p);
-    label->setGeometry(twipsToPixels(twips));
     return label;
 }
 
@@ -42,11 +40,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     setPalette(p);
     setAutoFillBackground(true);
 
-    m_image1 = new QLabel(this);
-    m_image1->setObjectName(QStringLiteral("Image1"));
-    const QRect imageRect = twipsToPixels(QRect(240, 240, 2520, 3255));
-    m_image1->setGeometry(imageRect);
-    m_image1->setPixmap(artwork(imageRect.size()));
+    m_image1 = addLabel(this, "Image1", {}, QRect(240, 240, 2520, 3255));
+    m_image1->setPixmap(artwork(m_image1->size()));
 
     m_lblProductName = whiteLabel(this, "lblProductName", QStringLiteral("Melvane"), 32.25, true,
                                   QRect(3000, 840, 3885, 765));
@@ -57,9 +52,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
                                   .arg(MelvaneVersion::Patch),
                               12, true, QRect(3120, 1680, 3645, 285));
 
-    m_cmdOK = new QPushButton(QStringLiteral("Click to Continue or Press Enter"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(twipsToPixels(QRect(3120, 2520, 3735, 375)));
+    m_cmdOK = addButton(this, "cmdOK", QStringLiteral("Click to Continue or Press Enter"),
+                        QRect(3120, 2520, 3735, 375));
     m_cmdOK->setDefault(true);
     m_cmdOK->installEventFilter(this);
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,6 +4,7 @@
 #include "AlphaTabBar.h"
 #include "BandSession.h"
 #include "ComboBox.h"
+#include "ControlKit.h"
 #include "DataFolder.h"
 #include "DatabaseFiles.h"
 #include "IntegrityCheck.h"
@@ -68,13 +69,6 @@ constexpr int LibraryCheckDelayMs = 1000;
 const QString OpeningEmptiesTheSetList =
     QStringLiteral("Opening another library empties it. Go on?");
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 // The switches of the Options menu, each kept under its settings key.
 const struct
 {
@@ -102,9 +96,7 @@ frmPerform::~frmPerform() = default;
 frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPerform"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
 
     auto *inner = new QWidget(this);
     setCentralWidget(inner);
@@ -160,22 +152,18 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
 void frmPerform::buildControls(QWidget *inner)
 {
     // The rule under the toolbar is this frame's lower edge; the toolbar covers the rest.
-    m_frmBorder = new QFrame(inner);
-    m_frmBorder->setObjectName(QStringLiteral("frmBorder"));
+    m_frmBorder = placed(new QFrame(inner), "frmBorder");
     m_frmBorder->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    m_Label1 = label(inner, "Label1", QStringLiteral("Song Style"));
-    m_cboSongStyles = new ComboBox(inner, true);
-    m_cboSongStyles->setObjectName(QStringLiteral("cboSongStyles"));
+    m_Label1 = addLabel(inner, "Label1", QStringLiteral("Song Style"));
+    m_cboSongStyles = placed(new ComboBox(inner, true), "cboSongStyles");
     connect(m_cboSongStyles, &ComboBox::entryClicked, this, [this] { m_library->refill(); });
 
-    m_lblSongList = label(inner, "lblSongList", QStringLiteral("Song List"));
-    m_cboSongList = new ComboBox(inner);
-    m_cboSongList->setObjectName(QStringLiteral("cboSongList"));
+    m_lblSongList = addLabel(inner, "lblSongList", QStringLiteral("Song List"));
+    m_cboSongList = placed(new ComboBox(inner), "cboSongList");
     connect(m_cboSongList, &ComboBox::entryClicked, this, &frmPerform::cboSongList_Click);
 
-    m_tabAlpha = new AlphaTabBar(inner);
-    m_tabAlpha->setObjectName(QStringLiteral("tabAlpha"));
+    m_tabAlpha = placed(new AlphaTabBar(inner), "tabAlpha");
     m_tabAlpha->addTab(QStringLiteral("-"));
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         m_tabAlpha->addTab(QString(QLatin1Char(letter)));
@@ -183,14 +171,13 @@ void frmPerform::buildControls(QWidget *inner)
 
     // Placed at the toolbar's right end, so the lists keep their places.
     m_txtSearch = new SearchField(this, inner);
-    m_lblSearchCount = label(inner, "lblSearchCount", {});
+    m_lblSearchCount = addLabel(inner, "lblSearchCount", {});
     m_lblSearchCount->setContentsMargins(0, 0, 8, 0);
     connect(m_txtSearch, &QLineEdit::textChanged, this, [this] { m_library->searchEdited(); });
 
     const QStringList headings = {QStringLiteral("Title"), QStringLiteral("Key"),
                                   QStringLiteral("Style"), QStringLiteral("Notes")};
-    m_lvwSongs = new SongListView(inner);
-    m_lvwSongs->setObjectName(QStringLiteral("lvwSongs"));
+    m_lvwSongs = placed(new SongListView(inner), "lvwSongs");
     m_lvwSongs->setHeadings(headings, {3000, 800, 2000, 0});
     new SongbookColumn(m_lvwSongs);
     m_lvwSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -201,8 +188,7 @@ void frmPerform::buildControls(QWidget *inner)
     connect(m_lvwSongs, &QAbstractItemView::doubleClicked, this, &frmPerform::addCurrentSong);
     connect(m_txtSearch, &SearchField::escaped, m_lvwSongs, qOverload<>(&QWidget::setFocus));
 
-    m_lvwSongList = new SongListView(inner);
-    m_lvwSongList->setObjectName(QStringLiteral("lvwSongList"));
+    m_lvwSongList = placed(new SongListView(inner), "lvwSongList");
     m_lvwSongList->setHeadings(headings, {2500, 1300, 1600, 0});
     m_lvwSongList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvwSongList->setDragEnabled(true);
@@ -242,29 +228,26 @@ void frmPerform::buildControls(QWidget *inner)
          QStringLiteral("Perform this Song List"), &frmPerform::cmdPerform_Click},
     };
     for (const auto &b : buttons) {
-        auto *button = new QPushButton(b.caption, inner);
-        button->setObjectName(QLatin1String(b.name));
+        QPushButton *button = addButton(inner, b.name, b.caption);
         button->setToolTip(b.tooltip);
         connect(button, &QPushButton::clicked, this, b.handler);
         this->*b.button = button;
     }
 
-    m_chkAutoUsed = new WrapCheckBox(QStringLiteral("Automatically Mark Used Songs"), inner);
-    m_chkAutoUsed->setObjectName(QStringLiteral("chkAutoUsed"));
-    m_chkStartFrom = new WrapCheckBox(QStringLiteral("Start from Selected Song"), inner);
-    m_chkStartFrom->setObjectName(QStringLiteral("chkStartFrom"));
+    m_chkAutoUsed = placed(new WrapCheckBox(QStringLiteral("Automatically Mark Used Songs"), inner),
+                           "chkAutoUsed");
+    m_chkStartFrom =
+        placed(new WrapCheckBox(QStringLiteral("Start from Selected Song"), inner), "chkStartFrom");
 
-    m_lblZoom = label(inner, "lblZoom", QStringLiteral("Display Zoom"));
-    m_cboFontZoom = new ComboBox(inner);
-    m_cboFontZoom->setObjectName(QStringLiteral("cboFontZoom"));
+    m_lblZoom = addLabel(inner, "lblZoom", QStringLiteral("Display Zoom"));
+    m_cboFontZoom = placed(new ComboBox(inner), "cboFontZoom");
     for (const QString &entry : displayZoomEntries())
         m_cboFontZoom->addEntry(entry);
 }
 
 void frmPerform::buildToolbar(QWidget *inner)
 {
-    m_tbButtons = new QToolBar(inner);
-    m_tbButtons->setObjectName(QStringLiteral("tbButtons"));
+    m_tbButtons = placed(new QToolBar(inner), "tbButtons");
     m_tbButtons->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_tbButtons->setIconSize(QSize(20, 20));
     m_tbButtons->setMovable(false);
@@ -476,13 +459,12 @@ void frmPerform::applyLayout()
     border.setBottom(std::max(border.bottom(), toolbar.bottom() + 2));
     m_frmBorder->setGeometry(border);
 
-    const auto place = [](QWidget *w, const QRect &twips) { w->setGeometry(twipsToPixels(twips)); };
-    place(m_Label1, l.Label1);
-    place(m_cboSongStyles, l.cboSongStyles);
-    place(m_lblSongList, l.lblSongList);
-    place(m_cboSongList, l.cboSongList);
-    place(m_lvwSongs, l.lvwSongs);
-    place(m_lvwSongList, l.lvwSongList);
+    placeAt(m_Label1, l.Label1);
+    placeAt(m_cboSongStyles, l.cboSongStyles);
+    placeAt(m_lblSongList, l.lblSongList);
+    placeAt(m_cboSongList, l.cboSongList);
+    placeAt(m_lvwSongs, l.lvwSongs);
+    placeAt(m_lvwSongList, l.lvwSongList);
     // The tabs show down the strip's left edge; the library list covers the rest of it.
     const QRect strip = twipsToPixels(l.tabAlpha);
     m_tabAlpha->setGeometry(strip.left(), strip.top(),
@@ -492,12 +474,12 @@ void frmPerform::applyLayout()
     const std::array<QPushButton *, 5> right = {m_cmdMoveUp, m_cmdMoveDown, m_cmdRemove,
                                                 m_cmdRemoveAll, m_cmdPerform};
     for (size_t i = 0; i < left.size(); ++i) {
-        place(left[i], l.leftButtons[i]);
-        place(right[i], l.rightButtons[i]);
+        placeAt(left[i], l.leftButtons[i]);
+        placeAt(right[i], l.rightButtons[i]);
     }
-    place(m_chkAutoUsed, l.chkAutoUsed);
-    place(m_chkStartFrom, l.chkStartFrom);
-    place(m_lblZoom, l.lblZoom);
+    placeAt(m_chkAutoUsed, l.chkAutoUsed);
+    placeAt(m_chkStartFrom, l.chkStartFrom);
+    placeAt(m_lblZoom, l.lblZoom);
     // The zoom drop-down takes the room to the window's edge its longest entry needs.
     QRect zoom = twipsToPixels(l.cboFontZoom);
     zoom.setWidth(std::clamp(m_cboFontZoom->sizeHint().width(), zoom.width(),

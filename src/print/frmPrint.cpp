@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmPrint.h"
 
+#include "ControlKit.h"
 #include "PrintSong.h"
 #include "Printer.h"
 #include "PrinterSetup.h"
@@ -27,13 +28,6 @@ constexpr int MostCopies = 999;
 // The options' and check boxes' captions take the frame's width: the fonts here run wider than
 // the ones the window was first laid out for.
 constexpr int CaptionWidth = 5655;
-
-template <typename W> W *placed(W *widget, const char *name, const QRect &twips)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipsToPixels(twips));
-    return widget;
-}
 
 } // namespace
 
@@ -75,19 +69,17 @@ frmPrint::frmPrint(PrintSources sources, QWidget *parent, PrinterFactory makePri
     m_chkPrintChords->setChecked(readSetting(SettingKey::PrintChords) == u"1");
     m_chkPrintDetails->setChecked(readSetting(SettingKey::PrintDetails) == u"1");
 
-    m_Label1 =
-        placed(new QLabel(QStringLiteral("Copies"), this), "Label1", QRect(120, 3120, 735, 255));
+    m_Label1 = addLabel(this, "Label1", QStringLiteral("Copies"), QRect(120, 3120, 735, 255));
     m_txtCopies =
         placed(new QLineEdit(QStringLiteral("1"), this), "txtCopies", QRect(960, 3120, 615, 285));
     m_txtCopies->setMaxLength(3);
-    m_cmdPreview = placed(new QPushButton(QStringLiteral("Preview..."), this), "cmdPreview",
-                          QRect(1800, 3120, 1455, 375));
+    m_cmdPreview =
+        addButton(this, "cmdPreview", QStringLiteral("Preview..."), QRect(1800, 3120, 1455, 375));
     m_cmdPreview->setAutoDefault(false);
-    m_cmdOK = placed(new QPushButton(QStringLiteral("Print"), this), "cmdOK",
-                     QRect(3360, 3120, 1335, 375));
+    m_cmdOK = addButton(this, "cmdOK", QStringLiteral("Print"), QRect(3360, 3120, 1335, 375));
     m_cmdOK->setDefault(true);
-    m_cmdCancel = placed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel",
-                         QRect(4800, 3120, 1335, 375));
+    m_cmdCancel =
+        addButton(this, "cmdCancel", QStringLiteral("Cancel"), QRect(4800, 3120, 1335, 375));
     m_cmdCancel->setAutoDefault(false);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmPrint::cmdOK_Click);

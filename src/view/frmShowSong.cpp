@@ -3,6 +3,7 @@
 
 #include "CapoChords.h"
 #include "Colours.h"
+#include "ControlKit.h"
 #include "FitZoom.h"
 #include "PerformanceValues.h"
 #include "RichTextBox.h"
@@ -52,30 +53,14 @@ QFont labelFont(qreal points, bool underline = false)
     return font;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QFont &font)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    return label;
-}
-
 RichTextBox *makePane(QWidget *parent, const char *name)
 {
-    auto *pane = new RichTextBox(parent);
-    pane->setObjectName(QLatin1String(name));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    pane->setFont(font);
+    auto *pane = placed(new RichTextBox(parent), name);
+    pane->setFont(designFont(9.75));
     pane->setReadOnly(true);
     pane->setUndoRedoEnabled(false);
     pane->setAutoFillBackground(true);
     return pane;
-}
-
-void place(QWidget *widget, const QRectF &twips)
-{
-    widget->setGeometry(twipsToPixels(twips.toRect()));
 }
 
 void loadPane(RichTextBox *pane, const QString &rtf, int fontZoom)
@@ -104,30 +89,32 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     setPalette(white);
 
     // Close sits under the left pane: it is there for Escape, not to be seen.
-    m_cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    m_cmdClose = addButton(this, "cmdClose", QStringLiteral("Close"));
     m_cmdClose->setAutoDefault(false);
 
-    m_lblTitle = makeLabel(this, "lblTitle", QStringLiteral("Song Title"), labelFont(13.5, true));
-    m_lblClock = makeLabel(this, "lblClock", QStringLiteral("00:00"), labelFont(13.5));
-    m_lblDetails = makeLabel(this, "lblDetails", {}, labelFont(DetailsPoints));
+    m_lblTitle = addLabel(this, "lblTitle", QStringLiteral("Song Title"));
+    m_lblTitle->setFont(labelFont(13.5, true));
+    m_lblClock = addLabel(this, "lblClock", QStringLiteral("00:00"));
+    m_lblClock->setFont(labelFont(13.5));
+    m_lblDetails = addLabel(this, "lblDetails", {});
+    m_lblDetails->setFont(labelFont(DetailsPoints));
     m_lblDetails->setTextFormat(Qt::PlainText);
     m_lblDetails->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_rtfWords = makePane(this, "rtfWords");
     m_rtfWords2 = makePane(this, "rtfWords2");
-    m_lblNotes = makeLabel(this, "lblNotes", QStringLiteral("Notes:"), labelFont(12));
+    m_lblNotes = addLabel(this, "lblNotes", QStringLiteral("Notes:"));
+    m_lblNotes->setFont(labelFont(12));
     m_lblNotes->setTextFormat(Qt::PlainText);
     m_lblTitle->setTextFormat(Qt::PlainText);
-    m_lblNextSong = makeLabel(this, "lblNextSong", QStringLiteral("Next Song:"), labelFont(12));
+    m_lblNextSong = addLabel(this, "lblNextSong", QStringLiteral("Next Song:"));
+    m_lblNextSong->setFont(labelFont(12));
 
-    m_cmdJump = new QPushButton(QStringLiteral("..."), this);
-    m_cmdJump->setObjectName(QStringLiteral("cmdJump"));
+    m_cmdJump = addButton(this, "cmdJump", QStringLiteral("..."));
     m_cmdJump->setToolTip(QStringLiteral("Show Song List"));
     m_cmdJump->setAutoDefault(false);
 
     // The band view's address and code, at hand while the band joins.
-    m_cmdBand = new QPushButton(QStringLiteral("Band"), this);
-    m_cmdBand->setObjectName(QStringLiteral("cmdBand"));
+    m_cmdBand = addButton(this, "cmdBand", QStringLiteral("Band"));
     m_cmdBand->setToolTip(QStringLiteral("How the band joins the band view"));
     m_cmdBand->setAutoDefault(false);
     m_cmdBand->setVisible(songViewObserver() != nullptr);
@@ -137,8 +124,7 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
         m_cmdNext->setFocus();
     });
 
-    m_cmdNext = new QPushButton(NextSongCaption, this);
-    m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    m_cmdNext = addButton(this, "cmdNext", NextSongCaption);
     m_cmdNext->setDefault(true);
     m_buttonPoints = m_cmdNext->font().pointSizeF();
 
@@ -150,7 +136,8 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     m_cmdNext->setFocus();
 
     // Over the next-song line, where the leader looks for what comes next.
-    m_lblPedalHint = makeLabel(this, "lblPedalHint", {}, labelFont(13.5));
+    m_lblPedalHint = addLabel(this, "lblPedalHint", {});
+    m_lblPedalHint->setFont(labelFont(13.5));
     m_lblPedalHint->setAutoFillBackground(true);
     QPalette hint = m_lblPedalHint->palette();
     hint.setColor(QPalette::Window, QColor(255, 255, 160));
@@ -163,17 +150,18 @@ frmShowSong::frmShowSong(PerformanceValues &values, QWidget *parent)
     connect(m_tmrPedalHint, &QTimer::timeout, m_lblPedalHint, &QLabel::hide);
 
     // At the right of the notes line: the words are where the leader looks, this is a glance.
-    m_lblScroll = makeLabel(this, "lblScroll", {}, labelFont(12));
+    m_lblScroll = addLabel(this, "lblScroll", {});
+    m_lblScroll->setFont(labelFont(12));
     m_lblScroll->setAutoFillBackground(true);
     m_lblScroll->setPalette(hint);
     m_lblScroll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblScroll->hide();
-    m_lblKeysHint = makeLabel(this, "lblKeysHint",
-                              QStringLiteral("Keys: PgDown or Right next page and song \u00B7 PgUp "
-                                             "or Left back \u00B7 P previous song \u00B7 L jump "
-                                             "\u00B7 S autoscroll \u00B7 Esc close \u00B7 Help > "
-                                             "Keyboard Shortcuts"),
-                              labelFont(12));
+    m_lblKeysHint = addLabel(this, "lblKeysHint",
+                             QStringLiteral("Keys: PgDown or Right next page and song \u00B7 PgUp "
+                                            "or Left back \u00B7 P previous song \u00B7 L jump "
+                                            "\u00B7 S autoscroll \u00B7 Esc close \u00B7 Help > "
+                                            "Keyboard Shortcuts"));
+    m_lblKeysHint->setFont(labelFont(12));
     m_lblKeysHint->setAutoFillBackground(true);
     m_lblKeysHint->setPalette(hint);
     m_lblKeysHint->hide();
@@ -397,15 +385,15 @@ void frmShowSong::applyLayout()
 {
     const SongViewLayout layout = songViewLayout(pixelsToTwipsX(width()), pixelsToTwipsY(height()),
                                                  m_twoPanes, m_layoutScale);
-    place(m_rtfWords, layout.rtfWords);
-    place(m_rtfWords2, layout.rtfWords2);
-    place(m_lblTitle, layout.lblTitle);
-    place(m_lblClock, layout.lblClock);
-    place(m_lblNotes, layout.lblNotes);
-    place(m_lblNextSong, layout.lblNextSong);
-    place(m_cmdNext, layout.cmdNext);
-    place(m_cmdJump, layout.cmdJump);
-    place(m_cmdClose, layout.cmdClose);
+    placeAt(m_rtfWords, layout.rtfWords.toRect());
+    placeAt(m_rtfWords2, layout.rtfWords2.toRect());
+    placeAt(m_lblTitle, layout.lblTitle.toRect());
+    placeAt(m_lblClock, layout.lblClock.toRect());
+    placeAt(m_lblNotes, layout.lblNotes.toRect());
+    placeAt(m_lblNextSong, layout.lblNextSong.toRect());
+    placeAt(m_cmdNext, layout.cmdNext.toRect());
+    placeAt(m_cmdJump, layout.cmdJump.toRect());
+    placeAt(m_cmdClose, layout.cmdClose.toRect());
     m_lblClock->setFont(labelFont(13.5 * m_layoutScale));
     m_lblNotes->setFont(labelFont(12 * m_layoutScale));
     m_lblNextSong->setFont(labelFont(12 * m_layoutScale));
