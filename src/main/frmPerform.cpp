@@ -324,13 +324,13 @@ void frmPerform::buildMenus()
 
 void frmPerform::mnFileExport_Click()
 {
-    frmExport dialog(m_lvwSongs, this);
+    frmExport dialog(m_lvwSongs->selectedSongRows(), this);
     dialog.exec();
 }
 
 void frmPerform::mnFileExportSetList_Click()
 {
-    frmExport dialog(m_lvwSongList, this, frmExport::Rows::SetList);
+    frmExport dialog(m_lvwSongList->rows(), this, frmExport::Rows::SetList);
     dialog.exec();
 }
 

@@ -41,7 +41,7 @@ QString rtfOf(const QString &plain)
 {
     RichTextBox box;
     box.setPlainText(plain);
-    return QString::fromLatin1(box.TextRTF());
+    return box.storedWords();
 }
 
 Song stored(int songId)
