@@ -651,9 +651,8 @@ void TestExport::newDatabaseFailureKeepsTheOldFile()
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "template");
         db.setDatabaseName(templatePath);
         QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec("CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN "
-                                   "NEW.SongTitle = 'NO STYLE' BEGIN SELECT RAISE(ABORT, "
-                                   "'refused'); END"));
+        QVERIFY(QSqlQuery(db).exec(
+            refusingTrigger("INSERT ON Songs", "NEW.SongTitle = 'NO STYLE'", "refused")));
     }
     QSqlDatabase::removeDatabase("template");
     m_prompter->reset();
