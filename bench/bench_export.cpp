@@ -99,7 +99,6 @@ int main(int argc, char *argv[])
     Prompter::install(&prompter);
     SongListView songs;
     FillSongView(&songs, 0, QStringLiteral("-"));
-    songs.selectAll();
 
     const QString folder = dir.filePath(QStringLiteral("out"));
     QList<double> exportTimes;
@@ -107,7 +106,7 @@ int main(int argc, char *argv[])
     QList<double> indexedFloorTimes;
     QElapsedTimer timer;
     for (int i = 0; i < Runs; ++i) {
-        frmExport dialog(&songs);
+        frmExport dialog(songs.rows());
         dialog.findChild<QLineEdit *>(QStringLiteral("txtExportPath"))->setText(dir.path());
         dialog.optExport(2)->click();
         dialog.findChild<QLineEdit *>(QStringLiteral("txtNewDatabase"))->setText("exported");

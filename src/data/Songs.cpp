@@ -39,9 +39,13 @@ void setNoRowError(int songId, bool revisionCompared)
                                      .arg(songId));
 }
 
-bool saveSongRow(const QVariantList &values, int songId, int revision = AnyRevision,
-                 int *savedRevision = nullptr, int *addedId = nullptr)
+// Adds song when its SongID is 0, else updates it.
+bool saveSongRow(const Song &song, int revision = AnyRevision, int *savedRevision = nullptr,
+                 int *addedId = nullptr)
 {
+    const QVariantList values = {textValue(song.SongTitle), textValue(song.SongKey),
+                                 textValue(song.Words), textValue(song.Notes), song.SongStyleID};
+    int songId = song.SongID;
     QSqlQuery query(mainDatabase());
     if (savedRevision)
         *savedRevision = 0;
@@ -94,20 +98,17 @@ bool saveSongRow(const QVariantList &values, int songId, int revision = AnyRevis
 bool SaveSong(const QString &title, const QString &key, const QString &words, const QString &notes,
               int styleId, int songId, int revision, int *savedRevision)
 {
-    const QVariantList values = {textValue(title), textValue(key), textValue(words),
-                                 textValue(notes), styleId};
-    return runInTransaction([&] { return saveSongRow(values, songId, revision, savedRevision); });
+    const Song song{songId, title, key, words, notes, styleId};
+    return runInTransaction([&] { return saveSongRow(song, revision, savedRevision); });
 }
 
 bool SaveSongWithDetails(const Song &song, const SongDetailValues &details, int revision,
                          int *savedRevision, int *savedId)
 {
-    const QVariantList values = {textValue(song.SongTitle), textValue(song.SongKey),
-                                 textValue(song.Words), textValue(song.Notes), song.SongStyleID};
     return runInTransaction([&] {
         int id = song.SongID;
-        return saveSongRow(values, song.SongID, revision, savedRevision, &id) &&
-               writeSongDetails(id, details) && (!savedId || (*savedId = id, true));
+        return saveSongRow(song, revision, savedRevision, &id) && writeSongDetails(id, details) &&
+               (!savedId || (*savedId = id, true));
     });
 }
 
@@ -228,12 +229,11 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                 return false;
             bool groupAdded = true;
             for (qsizetype i = 0; groupAdded && i < groups.at(g).size(); ++i) {
-                const Song &song = groups.at(g).at(i);
+                // Added as a new song whatever its SongID.
+                Song song = groups.at(g).at(i);
+                song.SongID = 0;
                 int id = 0;
-                groupAdded =
-                    saveSongRow({textValue(song.SongTitle), textValue(song.SongKey),
-                                 textValue(song.Words), textValue(song.Notes), song.SongStyleID},
-                                0, AnyRevision, nullptr, &id);
+                groupAdded = saveSongRow(song, AnyRevision, nullptr, &id);
                 const auto stage = stageOf(stages, g, i);
                 groupAdded = groupAdded && (!stage || addStage(id, *stage));
                 const auto detail = detailsOf(details, g, i);

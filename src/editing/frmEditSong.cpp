@@ -10,7 +10,6 @@
 #include "ProgramValues.h"
 #include "Prompter.h"
 #include "RichTextBox.h"
-#include "Rtf.h"
 #include "SongDatabase.h"
 #include "SongDetailsPanel.h"
 #include "SongPanes.h"
@@ -36,7 +35,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -401,15 +399,12 @@ bool frmEditSong::fillFromSong(int songId)
     return true;
 }
 
-QByteArray frmEditSong::storedWords(int index) const
+QString frmEditSong::storedWords(int index) const
 {
-    const QTextDocument *shown = m_rtfWords[index]->document();
-    const std::unique_ptr<QTextDocument> stored(shown->clone());
-    // A clone keeps neither the default font nor the margin.
-    stored->setDefaultFont(shown->defaultFont());
-    stored->setDocumentMargin(shown->documentMargin());
-    storeInSongColours(stored.get(), programValues().ChordCol, programValues().TextCol);
-    return writeRtf(stored.get());
+    const ProgramValues &values = programValues();
+    return m_rtfWords[index]->storedWords([&values](QTextDocument *doc) {
+        storeInSongColours(doc, values.ChordCol, values.TextCol);
+    });
 }
 
 frmEditSong::Content frmEditSong::content() const
@@ -736,10 +731,9 @@ void frmEditSong::cmdView_Click()
     if (reportProblem(problem))
         return;
     m_txtNotes->setText(m_txtNotes->text().trimmed());
-    viewSongAlone(
-        title, m_cboKey->currentText(), m_cboSongStyles->currentText(),
-        wordsForPreview(QString::fromLatin1(storedWords(0)), QString::fromLatin1(storedWords(1))),
-        m_txtNotes->text(), m_details->values(), this);
+    viewSongAlone(title, m_cboKey->currentText(), m_cboSongStyles->currentText(),
+                  wordsForPreview(storedWords(0), storedWords(1)), m_txtNotes->text(),
+                  m_details->values(), this);
 }
 
 void frmEditSong::cmdOK_Click()
@@ -764,8 +758,7 @@ void frmEditSong::cmdOK_Click()
     }
     m_txtNotes->setText(m_txtNotes->text().trimmed());
     const QString notes = m_txtNotes->text();
-    const QString words = wordsForSave(QString::fromLatin1(storedWords(0)),
-                                       QString::fromLatin1(storedWords(1)), m_rtfWords[1]->Text());
+    const QString words = wordsForSave(storedWords(0), storedWords(1), m_rtfWords[1]->Text());
 
     bool saved = false;
     if (m_editMode == u"ADD") {

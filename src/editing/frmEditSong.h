@@ -95,8 +95,8 @@ private:
         QString key;
         int styleId;
         QString notes;
-        QByteArray left;
-        QByteArray right;
+        QString left;
+        QString right;
         SongDetailValues details;
         bool operator==(const Content &) const = default;
     };
@@ -108,7 +108,7 @@ private:
     // False when the song could not be read; a song not found is said and leaves the defaults.
     bool fillFromSong(int songId);
     // The words of one pane as stored: in the song colours, whatever the colour settings show.
-    QByteArray storedWords(int index) const;
+    QString storedWords(int index) const;
     Content content() const;
     RichTextBox *activeBox() const;
     int selectedStyleId() const;

@@ -8,7 +8,6 @@
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SongDatabase.h"
-#include "SongListView.h"
 #include "Twips.h"
 #include "frmFileSearch.h"
 
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -59,8 +59,8 @@ QString failuresText(const QList<FailedSong> &failures, int exported)
 
 } // namespace
 
-frmExport::frmExport(const SongListView *lvwSongs, QWidget *parent, Rows rows)
-    : QDialog(parent), m_lvwSongs(lvwSongs), m_rows(rows)
+frmExport::frmExport(QList<SongRow> songRows, QWidget *parent, Rows rows)
+    : QDialog(parent), m_songRows(std::move(songRows)), m_rows(rows)
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(rows == Rows::SetList ? QStringLiteral("Export Set List")
@@ -159,14 +159,7 @@ void frmExport::cmdOK_Click()
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
-    QList<int> rows;
-    if (m_rows == Rows::SetList) {
-        for (int row = 1; row <= m_lvwSongs->rowCount(); ++row)
-            rows.append(row);
-    } else {
-        rows = m_lvwSongs->selectedRows();
-    }
-    if (rows.isEmpty()) {
+    if (m_songRows.isEmpty()) {
         Prompter::current().message(
             QStringLiteral("No songs are selected! Select the songs to export in the song list "
                            "first."),
@@ -177,19 +170,17 @@ void frmExport::cmdOK_Click()
 
     int count = 0;
     if (kind == ExportKind::Database) {
-        if (!exportDatabase(folder, rows, &count))
+        if (!exportDatabase(folder, &count))
             return;
     } else {
         QSet<QString> takenNames;
         QList<FailedSong> failures;
-        for (const int row : rows) {
-            const SungKey sung = m_rows == Rows::SetList
-                                     ? m_lvwSongs->songModel()->songRow(row - 1).sung
-                                     : SungKey();
-            if (ExportSong(m_lvwSongs->tag(row), kind, folder, m_rtfWords, &takenNames, sung))
+        for (const SongRow &row : m_songRows) {
+            const SungKey sung = m_rows == Rows::SetList ? row.sung : SungKey();
+            if (ExportSong(row.tag, kind, folder, m_rtfWords, &takenNames, sung))
                 ++count;
             else
-                failures.append({m_lvwSongs->text(row), LastErrorNumber(), LastErrorDescription()});
+                failures.append({row.text, LastErrorNumber(), LastErrorDescription()});
         }
         if (!failures.isEmpty()) {
             Prompter::current().message(failuresText(failures, count), QMessageBox::Ok,
@@ -209,7 +200,7 @@ void frmExport::cmdOK_Click()
     accept();
 }
 
-bool frmExport::exportDatabase(const QString &folder, const QList<int> &rows, int *count)
+bool frmExport::exportDatabase(const QString &folder, int *count)
 {
     const QString name = m_txtNewDatabase->text().trimmed().toLower();
     if (name.isEmpty())
@@ -228,8 +219,8 @@ bool frmExport::exportDatabase(const QString &folder, const QList<int> &rows, in
             return false;
     }
     QList<int> songIds;
-    for (const int row : rows)
-        songIds.append(m_lvwSongs->tag(row));
+    for (const SongRow &row : m_songRows)
+        songIds.append(row.tag);
     if (!ExportToNewDatabase(songIds, target, count)) {
         showExportError(LastErrorNumber(), LastErrorDescription());
         return false;

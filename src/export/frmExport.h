@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ExportSong.h"
+#include "SongDatabase.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,27 +13,27 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class RichTextBox;
-class SongListView;
 
-// The export dialog "Export Songs": the songs selected in the library list lvwSongs go out as
-// rich-text files, plain-text files, ChordPro or OpenLyrics files or into a new song database, into
-// the folder picked with the folder picker (the data folder when none is picked).
+// The export dialog "Export Songs": the songs of the rows it is given (those selected in the
+// library list) go out as rich-text files, plain-text files, ChordPro or OpenLyrics files or into a
+// new song database, into the folder picked with the folder picker (the data folder when none is
+// picked).
 //
-//     frmExport dialog(lvwSongs, this);
+//     frmExport dialog(lvwSongs->selectedSongRows(), this);
 //     dialog.exec();
 class frmExport : public QDialog
 {
     Q_OBJECT
 public:
-    // Which rows of the list go out: the selected ones of the library, or every row of the set
-    // list, each as it is sung (its key and capo).
+    // Where the rows come from: the library's selection, or the set list, whose rows go out
+    // each as it is sung (its key and capo).
     enum class Rows
     {
         Selected,
         SetList
     };
-    // lvwSongs is read when OK is pressed; it must outlive the dialog.
-    explicit frmExport(const SongListView *lvwSongs, QWidget *parent = nullptr,
+    // songRows go out in their order.
+    explicit frmExport(QList<SongRow> songRows, QWidget *parent = nullptr,
                        Rows rows = Rows::Selected);
 
     QRadioButton *optExport(int index) const { return m_optExport[index]; }
@@ -42,14 +43,11 @@ public:
     void cmdOK_Click();
 
 private:
-    // The new-database export of the songs in rows; false when it failed and the dialog stays
-    // open.
-    bool exportDatabase(const QString &folder, const QList<int> &rows, int *count);
-    // Inserts the songs in rows into the transfer database in one transaction; false with the
-    // error record naming the song when one failed, and nothing inserted.
+    // The new-database export of the songs; false when it failed and the dialog stays open.
+    bool exportDatabase(const QString &folder, int *count);
     void showExportError(int number, const QString &description);
 
-    const SongListView *m_lvwSongs;
+    QList<SongRow> m_songRows;
     Rows m_rows;
     QGroupBox *m_Frame1; // "Export Selected Songs To"
     QRadioButton *m_optExport[ExportKindCount];

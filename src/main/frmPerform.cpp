@@ -121,11 +121,7 @@ frmPerform::frmPerform(QWidget *parent) : QMainWindow(parent)
     m_libraryCheckDelay = new QTimer(this);
     m_libraryCheckDelay->setSingleShot(true);
     m_libraryCheckDelay->setInterval(LibraryCheckDelayMs);
-    connect(m_libraryCheckDelay, &QTimer::timeout, this, [this] {
-        // The window may have closed its library in the meantime.
-        if (!openDatabaseFile().isEmpty())
-            m_libraryCheck->start(openDatabaseFile());
-    });
+    connect(m_libraryCheckDelay, &QTimer::timeout, this, &frmPerform::startLibraryCheck);
     m_setListDraftDelay = new QTimer(this);
     m_setListDraftDelay->setSingleShot(true);
     m_setListDraftDelay->setInterval(0);
@@ -307,13 +303,13 @@ void frmPerform::buildMenus()
 
 void frmPerform::mnFileExport_Click()
 {
-    frmExport dialog(m_lvwSongs, this);
+    frmExport dialog(m_lvwSongs->selectedSongRows(), this);
     dialog.exec();
 }
 
 void frmPerform::mnFileExportSetList_Click()
 {
-    frmExport dialog(m_lvwSongList, this, frmExport::Rows::SetList);
+    frmExport dialog(m_lvwSongList->rows(), this, frmExport::Rows::SetList);
     dialog.exec();
 }
 
@@ -684,6 +680,19 @@ void frmPerform::setCaption(const QString &path)
     setWindowTitle(
         QStringLiteral("Melvane %1 [%2]").arg(QLatin1String(MelvaneVersion::Text), path) +
         (isDatabaseReadOnly() ? QStringLiteral(" (read only)") : QString()));
+}
+
+bool frmPerform::libraryCheckPending() const
+{
+    return m_libraryCheckDelay->isActive();
+}
+
+void frmPerform::startLibraryCheck()
+{
+    m_libraryCheckDelay->stop();
+    // The window may have closed its library in the meantime.
+    if (!openDatabaseFile().isEmpty())
+        m_libraryCheck->start(openDatabaseFile());
 }
 
 void frmPerform::libraryChecked(const QString &path, const QStringList &problems)

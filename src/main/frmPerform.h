@@ -118,6 +118,12 @@ public:
     void showAllSongs() override;
     void rebuildStyleFilter(int selectId, const QString &selectText) override;
 
+    // The damage check of the open library starts a moment after the library is opened, so that
+    // the window is drawn first. Whether it is waiting to start; starting it at once (a test's
+    // hook in place of the wait).
+    bool libraryCheckPending() const;
+    void startLibraryCheck();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

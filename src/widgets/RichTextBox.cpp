@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -48,6 +49,19 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 QByteArray RichTextBox::TextRTF() const
 {
     return writeRtf(document());
+}
+
+QString RichTextBox::storedWords(const std::function<void(QTextDocument *)> &toStored) const
+{
+    // The RTF written is 7-bit ASCII.
+    if (!toStored)
+        return QString::fromLatin1(TextRTF());
+    const std::unique_ptr<QTextDocument> stored(document()->clone());
+    // A clone keeps neither the default font nor the margin.
+    stored->setDefaultFont(document()->defaultFont());
+    stored->setDocumentMargin(document()->documentMargin());
+    toStored(stored.get());
+    return QString::fromLatin1(writeRtf(stored.get()));
 }
 
 bool RichTextBox::setTextRTF(const QByteArray &rtf)

@@ -31,6 +31,9 @@ public:
     explicit RichTextBox(QWidget *parent = nullptr);
 
     QByteArray TextRTF() const;
+    // The words as the library stores them: TextRTF as text. toStored, when given, changes a copy
+    // of the document first (the editor shows the display colours and stores the song's own).
+    QString storedWords(const std::function<void(QTextDocument *)> &toStored = {}) const;
     // Returns false when the bytes held no RTF at all; they are then shown as plain text.
     bool setTextRTF(const QByteArray &rtf);
     // The same for RTF kept as text (stored words): characters outside ASCII are taken as such.

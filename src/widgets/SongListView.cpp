@@ -156,6 +156,14 @@ QList<int> SongListView::selectedRows() const
     return rows;
 }
 
+QList<SongListView::Row> SongListView::selectedSongRows() const
+{
+    QList<Row> rows;
+    for (const int row : selectedRows())
+        rows.append(m_model->songRow(row - 1));
+    return rows;
+}
+
 void SongListView::setHeadings(const QStringList &headings, const QList<int> &widthsTwips)
 {
     m_model->setHeadings(headings);

@@ -58,6 +58,8 @@ public:
     bool isRowSelected(int row) const;
     // Ascending row numbers.
     QList<int> selectedRows() const;
+    // The selected rows themselves, in the order shown.
+    QList<Row> selectedSongRows() const;
 
     // A width of 0 twips hides the column.
     void setHeadings(const QStringList &headings, const QList<int> &widthsTwips);

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListFills.h"
 #include "Marks.h"
 #include "ProgramValues.h"
 #include "Settings.h"
-#include "SongListView.h"
 
 #include <QTest>
 
@@ -23,7 +21,6 @@ private slots:
     void operations_data();
     void operations();
     void unmarkingAnUnmarkedSongStoresBothKeys();
-    void showMarks();
 };
 
 void TestMarks::init()
@@ -174,30 +171,6 @@ void TestMarks::unmarkingAnUnmarkedSongStoresBothKeys()
     UnmarkSong(9);
     QCOMPARE(readSetting(QStringLiteral("Used")), QStringLiteral("1,2"));
     QCOMPARE(readSetting(QStringLiteral("Selected")), QStringLiteral(",3"));
-}
-
-void TestMarks::showMarks()
-{
-    SongListView view;
-    ShowMarks(&view);
-    QCOMPARE(view.rowCount(), 0);
-
-    for (int tag : {1, 2, 3, 4, 2})
-        view.addRow(tag, {}, {}, {}, {});
-    view.setRowColour(4, UsedColour);
-    programValues().UsedMarks = QStringLiteral(",3,x");
-    programValues().SelectedMarks = QStringLiteral("2,3,");
-    ShowMarks(&view);
-    const QList<int> expected = {NoMarkColour, SelectedColour, UsedColour, NoMarkColour,
-                                 SelectedColour};
-    for (int row = 1; row <= view.rowCount(); ++row)
-        QCOMPARE(view.rowColour(row), expected.at(row - 1));
-    QCOMPARE(
-        view.songModel()->data(view.songModel()->index(2, 1), Qt::ForegroundRole).value<QColor>(),
-        QColor(Qt::red));
-    QCOMPARE(
-        view.songModel()->data(view.songModel()->index(1, 0), Qt::ForegroundRole).value<QColor>(),
-        QColor(Qt::blue));
 }
 
 QTEST_MAIN(TestMarks)

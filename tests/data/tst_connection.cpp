@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataFolder.h"
-#include "ListFills.h"
 #include "ReadOnlyPlace.h"
 #include "ServerAddress.h"
-#include "Settings.h"
 #include "SongDatabase.h"
-#include "SongListView.h"
 #include "SongUsage.h"
 #include "TempDatabase.h"
 
@@ -328,9 +325,9 @@ void TestConnection::anotherProgramSeesWritesWhileOpen()
 void TestConnection::failedWriteSetsTheErrorRecordAndSuccessKeepsIt()
 {
     TempDatabase db;
-    QVERIFY(runElsewhere(db.path(), {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON "
-                                                    "SongStyles WHEN NEW.Description = 'BAD' "
-                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")}));
+    QVERIFY(runElsewhere(db.path(), {refusingTrigger(QStringLiteral("INSERT ON SongStyles"),
+                                                     QStringLiteral("NEW.Description = 'BAD'"),
+                                                     QStringLiteral("refused"))}));
     QVERIFY(db.open());
     QVERIFY(!AddStyle(QStringLiteral("BAD")));
     const int number = LastErrorNumber();
@@ -368,9 +365,9 @@ void TestConnection::readOnlyPlaceReadsButRefusesWrites()
     Song song;
     QCOMPARE(FindSong(1, song), 1);
     QCOMPARE(song.SongTitle, QStringLiteral("KEPT"));
-    SongListView view;
-    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
-    QCOMPARE(view.subItem(1, 2), QStringLiteral("HYMN"));
+    const std::optional<QList<SongRow>> rows = songRows(0, QStringLiteral("-"));
+    QVERIFY(rows && !rows->isEmpty());
+    QCOMPARE(rows->first().sub2, QStringLiteral("HYMN"));
 
     const QList<std::function<bool()>> writes = {
         [] { return SaveSong(QStringLiteral("A"), QStringLiteral("C"), {}, {}, 0, 0); },
@@ -378,7 +375,7 @@ void TestConnection::readOnlyPlaceReadsButRefusesWrites()
         [] { return DeleteSong(1); },
         [] { return AddStyle(QStringLiteral("NEW")); },
         [] { return AddSongList(QStringLiteral("NEW")); },
-        [&view] { return SaveSongListItems(&view, 1); },
+        [] { return saveSongListItems(1, {1}); },
     };
     for (const auto &write : writes) {
         setErrorRecord(0, {});
@@ -474,16 +471,15 @@ void TestConnection::databaseMadeElsewhereWorks()
          QStringLiteral("INSERT INTO SongStyles (Description) VALUES ('HYMN')")}));
     QVERIFY2(OpenDatabase(path), qPrintable(LastErrorDescription()));
     QVERIFY(SaveSong(QStringLiteral("NEW"), QStringLiteral("D"), {}, {}, 0, 0));
-    SongListView view;
-    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
-    QCOMPARE(view.rowCount(), 2);
-    QCOMPARE(view.text(1), QStringLiteral("OLD"));
-    QCOMPARE(view.subItem(1, 2), QStringLiteral("HYMN"));
-    QCOMPARE(view.subItem(1, 3), QString()); // a NULL read as empty text
+    const std::optional<QList<SongRow>> rows = songRows(0, QStringLiteral("-"));
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 2);
+    QCOMPARE(rows->at(0).text, QStringLiteral("OLD"));
+    QCOMPARE(rows->at(0).sub2, QStringLiteral("HYMN"));
+    QCOMPARE(rows->at(0).sub3, QString()); // a NULL read as empty text
     QVERIFY(AddSongList(QStringLiteral("L")));
-    QVERIFY(SaveSongListItems(&view, 1));
-    QVERIFY(FillSongListItems(&view, 1));
-    QCOMPARE(view.rowCount(), 2);
+    QVERIFY(saveSongListItems(1, {rows->at(0).tag, rows->at(1).tag}));
+    QCOMPARE(songListRows(1)->size(), 2);
     // It gets the revisions: an edit made elsewhere since is told.
     Song old;
     QCOMPARE(FindSong(1, old), 1);

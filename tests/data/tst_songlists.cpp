@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ComboBox.h"
-#include "ListContents.h"
-#include "ListFills.h"
 #include "SongDatabase.h"
-#include "SongListView.h"
+#include "SongRows.h"
 #include "SongUsage.h"
 #include "TempDatabase.h"
 
-#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -15,11 +11,10 @@
 
 namespace {
 
-void setTags(SongListView &view, const QList<int> &tags)
+// The rows of a stored list; none when it could not be read.
+QList<SongRow> listRows(int listId)
 {
-    view.clearRows();
-    for (int tag : tags)
-        view.addRow(tag, {}, {}, {}, {});
+    return songListRows(listId).value_or(QList<SongRow>{});
 }
 
 // Song ids stored for a list, in the order they were saved.
@@ -47,7 +42,7 @@ private slots:
 
     void itemsKeepTheirOrder();
     void sameNamesAreListsOfTheirOwn();
-    void savingAnEmptyViewRemovesAllItems();
+    void savingNoItemsRemovesAllItems();
     void itemsShowTheSongColumns();
     void deletedSongsDoNotAppear();
     void failingSaveKeepsTheOldItems();
@@ -55,8 +50,6 @@ private slots:
     void failingDeleteKeepsTheList();
     void listDeletedElsewhereTakesNoSave();
     void namesAreStoredAsTyped();
-    void fillSongListComboSelects_data();
-    void fillSongListComboSelects();
     void keysStayWithTheirRows();
     void keysOfAListRewrittenWithoutThemAreGone();
     void usageHistoryKeepsTheKeySung();
@@ -80,21 +73,13 @@ void TestSongLists::init()
 
 void TestSongLists::itemsKeepTheirOrder()
 {
-    SongListView view;
-    setTags(view, {3, 1, 2});
-    QVERIFY(SaveSongListItems(&view, 1));
-    setTags(view, {4});
-    QVERIFY(SaveSongListItems(&view, 2));
-
-    SongListView filled;
-    QVERIFY(FillSongListItems(&filled, 1));
-    QCOMPARE(tagsOf(filled), (QList<int>{3, 1, 2}));
+    QVERIFY(saveSongListItems(1, {3, 1, 2}));
+    QVERIFY(saveSongListItems(2, {4}));
+    QCOMPARE(tagsOf(listRows(1)), (QList<int>{3, 1, 2}));
 
     // Saving again replaces the items and the order.
-    setTags(view, {2, 4, 3, 1});
-    QVERIFY(SaveSongListItems(&view, 1));
-    QVERIFY(FillSongListItems(&filled, 1));
-    QCOMPARE(tagsOf(filled), (QList<int>{2, 4, 3, 1}));
+    QVERIFY(saveSongListItems(1, {2, 4, 3, 1}));
+    QCOMPARE(tagsOf(listRows(1)), (QList<int>{2, 4, 3, 1}));
     QCOMPARE(storedItems(2), QList<int>{4});
 }
 
@@ -102,11 +87,8 @@ void TestSongLists::sameNamesAreListsOfTheirOwn()
 {
     const int again = AddSongList(QStringLiteral("SUNDAY"));
     QCOMPARE(again, 3);
-    SongListView view;
-    setTags(view, {1, 2});
-    QVERIFY(SaveSongListItems(&view, 1));
-    setTags(view, {3});
-    QVERIFY(SaveSongListItems(&view, again));
+    QVERIFY(saveSongListItems(1, {1, 2}));
+    QVERIFY(saveSongListItems(again, {3}));
     QCOMPARE(CountSongListItems(1), 2);
     QCOMPARE(CountSongListItems(again), 1);
     QCOMPARE(CountSongListItems(2), 0);
@@ -117,89 +99,70 @@ void TestSongLists::sameNamesAreListsOfTheirOwn()
     QCOMPARE(LastErrorDescription(), QStringLiteral("no"));
 }
 
-void TestSongLists::savingAnEmptyViewRemovesAllItems()
+void TestSongLists::savingNoItemsRemovesAllItems()
 {
-    SongListView view;
-    setTags(view, {1, 2});
-    QVERIFY(SaveSongListItems(&view, 1));
-    view.clearRows();
-    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(saveSongListItems(1, {1, 2}));
+    QVERIFY(saveSongListItems(1, {}));
     QVERIFY(storedItems(1).isEmpty());
-    view.addRow(9, {}, {}, {}, {});
-    QVERIFY(FillSongListItems(&view, 1));
-    QCOMPARE(view.rowCount(), 0);
+    QVERIFY(songListRows(1));
+    QVERIFY(songListRows(1)->isEmpty());
 }
 
 void TestSongLists::itemsShowTheSongColumns()
 {
-    SongListView view;
-    setTags(view, {2, 1});
-    QVERIFY(SaveSongListItems(&view, 1));
-    QVERIFY(FillSongListItems(&view, 1));
-    QCOMPARE(view.text(1), QStringLiteral("B"));
-    QCOMPARE(view.subItem(1, 2), QStringLiteral("< None >"));
-    QCOMPARE(view.text(2), QStringLiteral("A"));
-    QCOMPARE(view.subItem(2, 1), QStringLiteral("C"));
-    QCOMPARE(view.subItem(2, 2), QStringLiteral("HYMN"));
-    QCOMPARE(view.subItem(2, 3), QStringLiteral("note"));
-    QCOMPARE(view.tag(2), 1);
+    QVERIFY(saveSongListItems(1, {2, 1}));
+    const QList<SongRow> rows = listRows(1);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).text, QStringLiteral("B"));
+    QCOMPARE(rows.at(0).sub2, QStringLiteral("< None >"));
+    QCOMPARE(rows.at(1).text, QStringLiteral("A"));
+    QCOMPARE(rows.at(1).sub1, QStringLiteral("C"));
+    QCOMPARE(rows.at(1).sub2, QStringLiteral("HYMN"));
+    QCOMPARE(rows.at(1).sub3, QStringLiteral("note"));
+    QCOMPARE(rows.at(1).tag, 1);
 }
 
 void TestSongLists::deletedSongsDoNotAppear()
 {
-    SongListView view;
-    setTags(view, {1, 2, 3});
-    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(saveSongListItems(1, {1, 2, 3}));
     QVERIFY(DeleteSong(2));
-    QVERIFY(FillSongListItems(&view, 1));
-    QCOMPARE(tagsOf(view), (QList<int>{1, 3}));
+    QCOMPARE(tagsOf(listRows(1)), (QList<int>{1, 3}));
     QVERIFY(DeleteSong(1));
     QVERIFY(DeleteSong(3));
-    QVERIFY(FillSongListItems(&view, 1));
-    QCOMPARE(view.rowCount(), 0);
+    QVERIFY(songListRows(1));
+    QVERIFY(songListRows(1)->isEmpty());
     QCOMPARE(storedItems(1), (QList<int>{1, 2, 3})); // until the list is saved again
 }
 
 void TestSongLists::failingSaveKeepsTheOldItems()
 {
-    SongListView view;
-    setTags(view, {1, 2});
-    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(saveSongListItems(1, {1, 2}));
     QVERIFY(m_db->refuse(QStringLiteral("INSERT ON SongListItems"),
                          QStringLiteral("NEW.SongID = 4"), QStringLiteral("no four")));
 
-    setTags(view, {3, 1, 4, 2});
-    QVERIFY(!SaveSongListItems(&view, 1));
+    QVERIFY(!saveSongListItems(1, {3, 1, 4, 2}));
     QCOMPARE(LastErrorDescription(), QStringLiteral("no four"));
     QCOMPARE(storedItems(1), (QList<int>{1, 2}));
     // The connection is usable afterwards: no transaction is left open.
-    setTags(view, {3});
-    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(saveSongListItems(1, {3}));
     QCOMPARE(storedItems(1), QList<int>{3});
 }
 
 void TestSongLists::deleteListRemovesItsItemsOnly()
 {
-    SongListView view;
-    setTags(view, {1, 2});
-    QVERIFY(SaveSongListItems(&view, 1));
-    QVERIFY(SaveSongListItems(&view, 2));
+    QVERIFY(saveSongListItems(1, {1, 2}));
+    QVERIFY(saveSongListItems(2, {1, 2}));
     QVERIFY(DeleteSongList(1));
     QVERIFY(storedItems(1).isEmpty());
     QCOMPARE(storedItems(2), (QList<int>{1, 2}));
     Song song;
     QCOMPARE(FindSong(1, song), 1);
-    ComboBox combo;
-    QVERIFY(FillSongListCombo(&combo, 0, {}));
-    QCOMPARE(combo.count(), 2);
-    QCOMPARE(combo.itemText(1), QStringLiteral("EVENING"));
+    QCOMPARE(textsOf(*songListEntries()), QStringList{QStringLiteral("EVENING")});
 }
 
 void TestSongLists::failingDeleteKeepsTheList()
 {
-    SongListView view;
-    setTags(view, {1, 2});
-    QVERIFY(SaveSongListItems(&view, 1));
+    QVERIFY(saveSongListItems(1, {1, 2}));
     QVERIFY(m_db->refuse(QStringLiteral("DELETE ON SongLists"), {}, QStringLiteral("kept")));
     QVERIFY(!DeleteSongList(1));
     QCOMPARE(LastErrorDescription(), QStringLiteral("kept"));
@@ -212,9 +175,7 @@ void TestSongLists::listDeletedElsewhereTakesNoSave()
 {
     QVERIFY(m_db->runElsewhere({QStringLiteral("DELETE FROM SongListItems WHERE SongListID = 1"),
                                 QStringLiteral("DELETE FROM SongLists WHERE SongListID = 1")}));
-    SongListView view;
-    setTags(view, {1, 2});
-    QVERIFY(!SaveSongListItems(&view, 1));
+    QVERIFY(!saveSongListItems(1, {1, 2}));
     QCOMPARE(LastErrorNumber(), RowNotFound);
     QVERIFY2(LastErrorDescription().contains(QStringLiteral("another program may have deleted it")),
              qPrintable(LastErrorText()));
@@ -223,7 +184,7 @@ void TestSongLists::listDeletedElsewhereTakesNoSave()
     QCOMPARE(LastErrorNumber(), RowNotFound);
     QCOMPARE(songListEntries()->size(), 1);
 
-    QVERIFY(SaveSongListItems(&view, 2));
+    QVERIFY(saveSongListItems(2, {1, 2}));
     QVERIFY(UpdateSongList(2, QStringLiteral("LATE")));
     QCOMPARE(storedItems(2), (QList<int>{1, 2}));
 }
@@ -232,42 +193,11 @@ void TestSongLists::namesAreStoredAsTyped()
 {
     QVERIFY(AddSongList(QStringLiteral("MARY'S WEDDING")));
     QVERIFY(UpdateSongList(2, QStringLiteral("EVENING 'LATE'")));
-    ComboBox combo;
-    QVERIFY(FillSongListCombo(&combo, -1, QStringLiteral("MARY'S WEDDING")));
-    QCOMPARE(combo.entryData(combo.currentIndex()), 3);
-    QCOMPARE(combo.itemText(2), QStringLiteral("EVENING 'LATE'"));
-}
-
-void TestSongLists::fillSongListComboSelects_data()
-{
-    QTest::addColumn<int>("selectId");
-    QTest::addColumn<QString>("selectText");
-    QTest::addColumn<int>("selected"); // entry index, -1 for none
-
-    QTest::newRow("0 selects < None >") << 0 << "" << 0;
-    QTest::newRow("by id") << 2 << "" << 2;
-    QTest::newRow("by name") << -1 << "EVENING" << 2;
-    QTest::newRow("same name twice: the first") << -1 << "SUNDAY" << 1;
-    QTest::newRow("unknown name") << -1 << "MONDAY" << -1;
-    QTest::newRow("deleted list") << 4 << "" << -1;
-}
-
-void TestSongLists::fillSongListComboSelects()
-{
-    QFETCH(int, selectId);
-    QFETCH(QString, selectText);
-    QFETCH(int, selected);
-    QVERIFY(AddSongList(QStringLiteral("SUNDAY")));
-    QVERIFY(AddSongList(QStringLiteral("GONE")));
-    QVERIFY(DeleteSongList(4));
-
-    ComboBox combo;
-    QSignalSpy clicks(&combo, &ComboBox::entryClicked);
-    QVERIFY(FillSongListCombo(&combo, selectId, selectText));
-    QCOMPARE(combo.itemText(0), QStringLiteral("< None >"));
-    QCOMPARE(combo.count(), 4);
-    QCOMPARE(combo.currentIndex(), selected);
-    QCOMPARE(clicks.size(), selected >= 0 ? 1 : 0);
+    const QList<Entry> lists = *songListEntries();
+    QCOMPARE(lists.size(), 3);
+    QCOMPARE(lists.at(1).text, QStringLiteral("EVENING 'LATE'"));
+    QCOMPARE(lists.at(2).text, QStringLiteral("MARY'S WEDDING"));
+    QCOMPARE(lists.at(2).id, 3);
 }
 
 // Each row's key and capo come back with the row they were saved with, also when a row before it

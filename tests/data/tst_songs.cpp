@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ComboBox.h"
-#include "ListFills.h"
 #include "SongDatabase.h"
-#include "SongListView.h"
+#include "SongRows.h"
 #include "TempDatabase.h"
 
-#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
 
-QStringList titlesOf(const SongListView &view)
+// The library's titles, every style, in the order the library lists them.
+QStringList libraryTitles()
 {
-    QStringList titles;
-    for (int row = 1; row <= view.rowCount(); ++row)
-        titles.append(view.text(row));
-    return titles;
+    const std::optional<QList<SongRow>> rows = songRows(0, QStringLiteral("-"));
+    return rows ? titlesOf(*rows) : QStringList{QStringLiteral("(not read)")};
 }
 
 } // namespace
@@ -33,20 +29,13 @@ private slots:
     void textIsStoredAsTyped_data();
     void textIsStoredAsTyped();
     void deleteSongLeavesListItems();
-    void fillSongViewFilters_data();
-    void fillSongViewFilters();
-    void fillSongViewColumns();
     void rowsByIdKeepTheOrderGiven();
-    void findSongRow();
-    void selectComboEntry_data();
-    void selectComboEntry();
     void importSkipsRefusedSongsOnly();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
     int m_hymn = 0;
     int m_worship = 0;
-    int m_empty = 0;
 };
 
 // Each test starts on a fresh database with three styles, one of them deleted.
@@ -61,7 +50,6 @@ void TestSongs::init()
     QVERIFY(DeleteStyle(3));
     m_hymn = 1;
     m_worship = 2;
-    m_empty = 4;
 }
 
 void TestSongs::saveInsertsUpdatesAndRefusesMissingSongs()
@@ -90,9 +78,7 @@ void TestSongs::saveInsertsUpdatesAndRefusesMissingSongs()
         QVERIFY2(LastErrorDescription().contains(QStringLiteral("song was not found")),
                  qPrintable(LastErrorDescription()));
     }
-    SongListView view;
-    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
-    QCOMPARE(titlesOf(view), QStringList{QStringLiteral("FIRST AGAIN")});
+    QCOMPARE(libraryTitles(), QStringList{QStringLiteral("FIRST AGAIN")});
 }
 
 void TestSongs::textIsStoredAsTyped_data()
@@ -132,97 +118,17 @@ void TestSongs::deleteSongLeavesListItems()
     QVERIFY(SaveSong(QStringLiteral("A"), QStringLiteral("C"), {}, {}, 0, 0));
     QVERIFY(SaveSong(QStringLiteral("B"), QStringLiteral("C"), {}, {}, 0, 0));
     QVERIFY(AddSongList(QStringLiteral("SUNDAY")));
-    SongListView list;
-    list.addRow(1, {}, {}, {}, {});
-    list.addRow(2, {}, {}, {}, {});
-    QVERIFY(SaveSongListItems(&list, 1));
+    QVERIFY(saveSongListItems(1, {1, 2}));
 
     QVERIFY(DeleteSong(1));
     Song song;
     QCOMPARE(FindSong(1, song), 0);
-    QVERIFY(FillSongListItems(&list, 1));
-    QCOMPARE(titlesOf(list), QStringList{QStringLiteral("B")});
+    QCOMPARE(titlesOf(*songListRows(1)), QStringList{QStringLiteral("B")});
     // The item of the deleted song is still stored: a song given its id again would reappear.
     QSqlQuery query(QStringLiteral("SELECT count(*) FROM SongListItems"),
                     QSqlDatabase::database(mainConnectionName()));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 2);
-}
-
-void TestSongs::fillSongViewFilters_data()
-{
-    QTest::addColumn<QString>("style"); // a name of init()'s styles, or "" for every style
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QStringList>("titles");
-
-    const QStringList all = {
-        "AMAZING GRACE", "BE THOU MY VISION", "blessed assurance", "100% JOY", "A_B",
-        "AXB",           "O'ER THE HILLS"};
-    QTest::newRow("no filter") << ""
-                               << "-" << all;
-    QTest::newRow("prefix B, any case") << ""
-                                        << "B" << QStringList{all[1], all[2]};
-    QTest::newRow("prefix b") << ""
-                              << "b" << QStringList{all[1], all[2]};
-    QTest::newRow("style only") << "HYMN"
-                                << "-" << QStringList{all[0], all[1]};
-    QTest::newRow("style and prefix") << "HYMN"
-                                      << "B" << QStringList{all[1]};
-    QTest::newRow("underscore is literal") << ""
-                                           << "A_" << QStringList{all[4]};
-    QTest::newRow("percent is literal") << ""
-                                        << "100%" << QStringList{all[3]};
-    QTest::newRow("apostrophe") << ""
-                                << "O'" << QStringList{all[6]};
-    QTest::newRow("no title matches") << ""
-                                      << "Z" << QStringList{};
-    QTest::newRow("style without songs") << "EMPTY"
-                                         << "-" << QStringList{};
-    QTest::newRow("empty prefix lists all") << ""
-                                            << "" << all;
-}
-
-void TestSongs::fillSongViewFilters()
-{
-    QFETCH(QString, style);
-    QFETCH(QString, prefix);
-    QFETCH(QStringList, titles);
-    const QList<std::pair<const char *, int>> songs = {
-        {"AMAZING GRACE", m_hymn}, {"BE THOU MY VISION", m_hymn},
-        {"blessed assurance", 0},  {"100% JOY", 3},
-        {"A_B", m_worship},        {"AXB", m_worship},
-        {"O'ER THE HILLS", 0}};
-    for (const auto &[title, styleId] : songs)
-        QVERIFY(SaveSong(QString::fromUtf8(title), QStringLiteral("C"), {}, {}, styleId, 0));
-    const int styleId = style.isEmpty() ? 0 : (style == QLatin1String("HYMN") ? m_hymn : m_empty);
-
-    SongListView view;
-    view.addRow(500, QStringLiteral("OLD ROW"), {}, {}, {});
-    QVERIFY(FillSongView(&view, styleId, prefix));
-    QCOMPARE(titlesOf(view), titles);
-}
-
-void TestSongs::fillSongViewColumns()
-{
-    QVERIFY(SaveSong(QStringLiteral("STYLED"), QStringLiteral("G"), QStringLiteral("words"),
-                     QStringLiteral("slow"), m_hymn, 0));
-    QVERIFY(SaveSong(QStringLiteral("PLAIN"), QStringLiteral("Unknown Key"), {}, {}, 0, 0));
-    QVERIFY(SaveSong(QStringLiteral("ORPHAN"), QStringLiteral("A"), {}, QStringLiteral("n"), 3, 0));
-
-    SongListView view;
-    view.setCurrentRow(0);
-    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
-    QCOMPARE(view.rowCount(), 3);
-    QCOMPARE(view.tag(1), 1);
-    QCOMPARE(view.text(1), QStringLiteral("STYLED"));
-    QCOMPARE(view.subItem(1, 1), QStringLiteral("G"));
-    QCOMPARE(view.subItem(1, 2), QStringLiteral("HYMN"));
-    QCOMPARE(view.subItem(1, 3), QStringLiteral("slow"));
-    QCOMPARE(view.subItem(2, 2), QStringLiteral("< None >")); // style 0
-    QCOMPARE(view.tag(3), 3);
-    QCOMPARE(view.subItem(3, 2), QStringLiteral("< None >")); // deleted style
-    QCOMPARE(view.currentRow(), 0);
-    QVERIFY(view.selectedRows().isEmpty());
 }
 
 void TestSongs::rowsByIdKeepTheOrderGiven()
@@ -236,10 +142,7 @@ void TestSongs::rowsByIdKeepTheOrderGiven()
     // Given order, an id twice, a deleted and an unknown song left out.
     const std::optional<QList<SongRow>> rows = songRowsById({2, 3, 1, 99, 2});
     QVERIFY(rows);
-    QList<int> tags;
-    for (const SongRow &row : *rows)
-        tags.append(row.tag);
-    QCOMPARE(tags, (QList<int>{2, 1, 2}));
+    QCOMPARE(tagsOf(*rows), (QList<int>{2, 1, 2}));
     QCOMPARE(rows->at(1).text, QStringLiteral("FIRST"));
     QCOMPARE(rows->at(1).sub2, QStringLiteral("HYMN"));
     QCOMPARE(rows->at(0).sub2, QStringLiteral("< None >"));
@@ -253,55 +156,6 @@ void TestSongs::rowsByIdKeepTheOrderGiven()
     QCOMPARE(all->size(), 1200);
     QCOMPARE(all->last().tag, 2);
     QVERIFY(songRowsById({})->isEmpty());
-}
-
-void TestSongs::findSongRow()
-{
-    SongListView view;
-    QCOMPARE(FindSongRow(&view, 7, false), 0);
-    QCOMPARE(FindSongRow(&view, 7, true), 0);
-    for (int tag : {3, 4, 5, 6, 7, 8, 7})
-        view.addRow(tag, {}, {}, {}, {});
-    QCOMPARE(FindSongRow(&view, 7, false), 5);
-    QCOMPARE(FindSongRow(&view, 7, true), 1);
-    QCOMPARE(FindSongRow(&view, 3, false), 1);
-    QCOMPARE(FindSongRow(&view, 9, false), 0);
-}
-
-void TestSongs::selectComboEntry_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("itemData");
-    QTest::addColumn<int>("selected"); // entry index afterwards; the start is entry 1
-    QTest::addColumn<bool>("clicked");
-
-    QTest::newRow("text") << "BETA" << -1 << 2 << true;
-    QTest::newRow("text wins over item data") << "GAMMA" << 20 << 3 << true;
-    QTest::newRow("text is exact") << "beta" << 30 << 1 << false;
-    QTest::newRow("first of equal texts") << "ALPHA" << -1 << 0 << true;
-    QTest::newRow("item data") << "" << 30 << 3 << true;
-    QTest::newRow("item data -1 does nothing") << "" << -1 << 1 << false;
-    QTest::newRow("unknown item data") << "" << 99 << 1 << false;
-    QTest::newRow("reselecting still clicks") << "" << 20 << 1 << true;
-}
-
-void TestSongs::selectComboEntry()
-{
-    QFETCH(QString, text);
-    QFETCH(int, itemData);
-    QFETCH(int, selected);
-    QFETCH(bool, clicked);
-    ComboBox combo;
-    combo.addEntry(QStringLiteral("ALPHA"), 10);
-    combo.addEntry(QStringLiteral("ALPHA"), 20);
-    combo.addEntry(QStringLiteral("BETA"), 20);
-    combo.addEntry(QStringLiteral("GAMMA"), 30);
-    combo.setCurrentIndex(1);
-    QSignalSpy clicks(&combo, &ComboBox::entryClicked);
-
-    SelectComboEntry(&combo, text, itemData);
-    QCOMPARE(combo.currentIndex(), selected);
-    QCOMPARE(clicks.size(), clicked ? 1 : 0);
 }
 
 // A file made elsewhere whose second song has no words, notes or style (NULL): it is imported with
@@ -344,12 +198,11 @@ void TestSongs::importSkipsRefusedSongsOnly()
     QVERIFY2(refused.first().startsWith(QStringLiteral("REFUSED: ")) &&
                  refused.first().contains(QStringLiteral("no thanks")),
              qPrintable(refused.first()));
-    SongListView view;
-    QVERIFY(FillSongView(&view, 0, QStringLiteral("-")));
-    QCOMPARE(titlesOf(view), (QStringList{QStringLiteral("FIRST"), QStringLiteral("NO WORDS"),
+    const QList<SongRow> rows = *songRows(0, QStringLiteral("-"));
+    QCOMPARE(titlesOf(rows), (QStringList{QStringLiteral("FIRST"), QStringLiteral("NO WORDS"),
                                           QStringLiteral("FOURTH")}));
     Song empty;
-    QCOMPARE(FindSong(view.tag(2), empty), 1);
+    QCOMPARE(FindSong(rows.at(1).tag, empty), 1);
     QCOMPARE(empty.Words, QString());
     QCOMPARE(empty.Notes, QString());
     QCOMPARE(empty.SongStyleID, 0);

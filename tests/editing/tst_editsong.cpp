@@ -11,6 +11,7 @@
 #include "SongDatabase.h"
 #include "SongListView.h"
 #include "TempDatabase.h"
+#include "TextColours.h"
 #include "Twips.h"
 #include "frmEditSong.h"
 #include "frmShowSong.h"
@@ -41,7 +42,7 @@ QString rtfOf(const QString &plain)
 {
     RichTextBox box;
     box.setPlainText(plain);
-    return QString::fromLatin1(box.TextRTF());
+    return box.storedWords();
 }
 
 Song stored(int songId)
@@ -889,8 +890,7 @@ void TestEditSong::styleQuestionsNameTheWholeStyle()
 void TestEditSong::styleFailureStillRebuilds()
 {
     editor()->prepareAdd();
-    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE INSERT ON SongStyles "
-                    "BEGIN SELECT RAISE(ABORT, 'no styles today'); END"_s));
+    QVERIFY(execute(refusingTrigger(u"INSERT ON SongStyles"_s, {}, u"no styles today"_s)));
     m_prompter->answerInput(u"jazz"_s);
     m_prompter->answerMessage(QMessageBox::Ok);
     click("cmdStyleAdd");
@@ -976,11 +976,8 @@ void TestEditSong::colourSettingsShowButStoreTheSongColours()
     QVERIFY(readRtf(stored(id).Words, &doc));
     QCOMPARE(doc.begin().text(), u"D   A/C#"_s);
     QVERIFY(isChordLine(doc.begin()));
-    QTextCursor c(doc.begin());
-    c.movePosition(QTextCursor::NextCharacter);
-    QCOMPARE(toWinColour(c.charFormat().foreground().color()), StoredChordColour);
-    c.setPosition(doc.begin().next().position() + 1);
-    QCOMPARE(toWinColour(c.charFormat().foreground().color()), StoredWordsColour);
+    QCOMPARE(colourAt(&doc, 0), StoredChordColour);
+    QCOMPARE(colourAt(&doc, doc.begin().next().position()), StoredWordsColour);
 }
 
 void TestEditSong::transpositionOffersTheNewKey()
@@ -1182,8 +1179,7 @@ void TestEditSong::saveFailuresKeepTheWindow()
     else
         typeSong(u"refused"_s, u"w"_s);
     this->title()->setText(u"changed"_s);
-    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE "_s + trigger +
-                    u" ON Songs BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    QVERIFY(execute(refusingTrigger(trigger + u" ON Songs"_s, {}, u"refused"_s)));
     m_prompter->answerMessage(QMessageBox::Ok);
     m_window->cmdOK_Click();
     QVERIFY2(lastQuestion().text.startsWith(text), qPrintable(lastQuestion().text));

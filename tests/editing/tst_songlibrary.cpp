@@ -95,13 +95,7 @@ private:
     }
     SongListView *rows() { return m_songs->findChild<SongListView *>(u"lvwSongs"_s); }
     ComboBox *filter() { return m_songs->findChild<ComboBox *>(u"cboSongStyles"_s); }
-    void selectTitle(const QString &title)
-    {
-        for (int row = 1; row <= rows()->rowCount(); ++row) {
-            if (rows()->text(row) == title)
-                selectRows(rows(), {row});
-        }
-    }
+    void selectTitle(const QString &title) { selectTitles(rows(), {title}); }
     const ScriptedPrompter::Question &lastQuestion() { return m_prompter->asked().last(); }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -228,8 +222,7 @@ void TestSongLibrary::deleteAsksAndRemovesTheRow()
 void TestSongLibrary::deleteFailureKeepsTheRow()
 {
     library();
-    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE DELETE ON Songs "
-                    "BEGIN SELECT RAISE(ABORT, 'kept'); END"_s));
+    QVERIFY(execute(refusingTrigger(u"DELETE ON Songs"_s, {}, u"kept"_s)));
     selectTitle(u"ZION"_s);
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);

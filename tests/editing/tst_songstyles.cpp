@@ -262,8 +262,7 @@ void TestSongStyles::refusedChangeIsShown()
     // Another program added a style since the list was filled: the list is rebuilt from what is
     // stored.
     QVERIFY(execute(u"INSERT INTO SongStyles (Description) VALUES ('LATIN')"_s));
-    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE "_s + event +
-                    u" ON SongStyles BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    QVERIFY(execute(refusingTrigger(event + u" ON SongStyles"_s, {}, u"refused"_s)));
     select(0);
     if (button == u"cmdDelete")
         m_prompter->answerMessage(QMessageBox::Yes);

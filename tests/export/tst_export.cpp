@@ -115,6 +115,8 @@ private slots:
     void everyDetailThroughTheLibrary();
     void clashingAndLongTitlesGetTheirOwnFiles();
     void noFolderPickedWritesToDataFolder();
+    void onlyTheGivenRowsGoOut_data();
+    void onlyTheGivenRowsGoOut();
     void failuresAreReportedInOneMessageWithReasons();
     void newDatabase();
     void newDatabaseFailureKeepsTheOldFile();
@@ -165,7 +167,7 @@ void TestExport::init()
     QVERIFY(FillSongView(m_songs.get(), 0, "-"));
     m_out = std::make_unique<QTemporaryDir>();
     m_prompter = std::make_unique<ScriptedPrompter>();
-    m_dialog = std::make_unique<frmExport>(m_songs.get());
+    m_dialog = std::make_unique<frmExport>(QList<SongRow>());
 }
 
 void TestExport::cleanup()
@@ -188,13 +190,13 @@ int TestExport::songRow(const QString &title) const
 
 void TestExport::select(const QStringList &titles)
 {
-    m_songs->selectionModel()->clear();
-    for (const QString &title : titles) {
-        const int row = songRow(title);
-        QVERIFY2(row > 0, qPrintable(title));
-        m_songs->selectionModel()->select(m_songs->model()->index(row - 1, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QList<SongRow> rows;
+    for (const SongRow &row : m_songs->rows()) {
+        if (titles.contains(row.text))
+            rows.append(row);
     }
+    QCOMPARE(rows.size(), titles.size());
+    m_dialog = std::make_unique<frmExport>(rows);
 }
 
 // Presses "...", opens folder in the picker from inside its modal loop and presses its OK.
@@ -501,6 +503,36 @@ void TestExport::noFolderPickedWritesToDataFolder()
     QFile::remove(dataFolder() + "/NO STYLE.rtf");
 }
 
+void TestExport::onlyTheGivenRowsGoOut_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("keyLine"); // of AMAZING GRACE, given to be sung in A
+    QTest::newRow("library selection: the song's own key") << int(frmExport::Rows::Selected) << "G";
+    QTest::newRow("set list: the key it is sung in") << int(frmExport::Rows::SetList) << "A";
+}
+
+// The rows given go out, whatever list shows them, and no other song; a set list's rows each in
+// the key it is sung in.
+void TestExport::onlyTheGivenRowsGoOut()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, keyLine);
+    SongRow grace = m_songs->rows().at(songRow("AMAZING GRACE") - 1);
+    grace.sung = {"A", -1};
+    const SongRow plain = m_songs->rows().at(songRow("NO STYLE") - 1);
+    m_dialog =
+        std::make_unique<frmExport>(QList<SongRow>{plain, grace}, nullptr, frmExport::Rows(rows));
+    m_dialog->optExport(int(ExportKind::PlainText))->click();
+    m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->path());
+    m_prompter->answerMessage(QMessageBox::Ok);
+    okButton()->click();
+    QVERIFY(m_prompter->askedMessage("Selected songs have been successfully exported!"));
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files),
+             QStringList({"AMAZING GRACE.txt", "NO STYLE.txt"}));
+    const QList<QByteArray> lines = readFile(m_out->filePath("AMAZING GRACE.txt")).split('\n');
+    QCOMPARE(lines.value(1).trimmed(), keyLine.toLatin1());
+}
+
 void TestExport::failuresAreReportedInOneMessageWithReasons()
 {
     // A folder in the way of one song's file: that song fails, the other is written.
@@ -518,7 +550,6 @@ void TestExport::failuresAreReportedInOneMessageWithReasons()
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
 
     // A missing folder: every song fails, one message lists them all.
-    m_dialog = std::make_unique<frmExport>(m_songs.get());
     m_prompter->reset();
     select({"AMAZING GRACE", "NO STYLE", "HOW GREAT"});
     m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->filePath("missing"));
@@ -568,7 +599,7 @@ void TestExport::newDatabase()
     QSqlDatabase::removeDatabase("readback");
 
     // Again: the overwrite question names the database; No keeps the dialog and the file.
-    m_dialog = std::make_unique<frmExport>(m_songs.get());
+    select({"AMAZING GRACE", "O'ER THE HILLS"});
     pickFolder(m_out->path());
     m_dialog->optExport(2)->click();
     m_dialog->findChild<QLineEdit *>("txtNewDatabase")->setText(" Sunday ");
@@ -589,6 +620,9 @@ void TestExport::newDatabase()
     // Yes replaces it, and a WAL a crash left beside the old file is not replayed into the new.
     QVERIFY(leaveStaleWal(target, 50));
     select({"NO STYLE"});
+    pickFolder(m_out->path());
+    m_dialog->optExport(2)->click();
+    m_dialog->findChild<QLineEdit *>("txtNewDatabase")->setText(" Sunday ");
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
     okButton()->click();
@@ -617,12 +651,10 @@ void TestExport::newDatabaseFailureKeepsTheOldFile()
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "template");
         db.setDatabaseName(templatePath);
         QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec("CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN "
-                                   "NEW.SongTitle = 'NO STYLE' BEGIN SELECT RAISE(ABORT, "
-                                   "'refused'); END"));
+        QVERIFY(QSqlQuery(db).exec(
+            refusingTrigger("INSERT ON Songs", "NEW.SongTitle = 'NO STYLE'", "refused")));
     }
     QSqlDatabase::removeDatabase("template");
-    m_dialog = std::make_unique<frmExport>(m_songs.get());
     m_prompter->reset();
     select({"HOW GREAT", "NO STYLE"});
     m_dialog->findChild<QLineEdit *>("txtExportPath")->setText(m_out->path());
@@ -667,7 +699,6 @@ void TestExport::nothingSelected_data()
 void TestExport::nothingSelected()
 {
     QFETCH(int, kind);
-    m_songs->selectionModel()->clear();
     pickFolder(m_out->path());
     m_dialog->optExport(kind)->click();
     m_dialog->findChild<QLineEdit *>("txtNewDatabase")->setText("empty");
@@ -752,7 +783,7 @@ void TestExport::pickerOpensOnTheLastExportFolder()
     okButton()->click();
     QCOMPARE(readSetting(ExportFolderSetting), m_out->path());
 
-    m_dialog = std::make_unique<frmExport>(m_songs.get());
+    m_dialog = std::make_unique<frmExport>(QList<SongRow>());
     QString openedOn;
     ModalDriver driver({[&](QWidget *w) {
         auto *picker = qobject_cast<frmFileSearch *>(w);

@@ -185,6 +185,9 @@ void DataFaults::damagedLibraryGoesReadOnlyAndSavesARepairedCopy()
     fixture.prompter().answerMessage(QMessageBox::No);
     QVERIFY(fixture.openWindow());
     frmPerform *window = fixture.window();
+    QVERIFY(window->libraryCheckPending());
+    window->startLibraryCheck();
+    // The check's own thread reports.
     QTRY_COMPARE_WITH_TIMEOUT(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1, 60000);
     QVERIFY(messagesWith(fixture.prompter(), u"is damaged"_s).first().contains(damaged));
     QVERIFY2(window->windowTitle().endsWith(u" (read only)"_s), qPrintable(window->windowTitle()));
@@ -249,7 +252,7 @@ void DataFaults::damageIsToldAfterTheAboutBox()
     QVERIFY(damageSongPage(damaged));
 
     // Which window was modal (the about box) when the check started; the box is closed as soon
-    // as it is up.
+    // as it is up, and no check waits to start while it is.
     QStringList modalAtCheck;
     setStepHook([&modalAtCheck](const char *step) {
         if (qstrcmp(step, "library check") == 0) {
@@ -258,10 +261,18 @@ void DataFaults::damageIsToldAfterTheAboutBox()
         }
     });
     const auto unhook = qScopeGuard([] { setStepHook({}); });
-    const ModalDriver driver({[](QWidget *about) { about->close(); }});
+    frmPerform *window = fixture.newWindow();
+    bool pendingUnderTheBox = true;
+    const ModalDriver driver({[&](QWidget *about) {
+        pendingUnderTheBox = window->libraryCheckPending();
+        about->close();
+    }});
     fixture.prompter().answerMessage(QMessageBox::No);
-    QVERIFY(fixture.newWindow()->load(frmPerform::AboutBox::Show));
+    QVERIFY(window->load(frmPerform::AboutBox::Show));
     QVERIFY(driver.done());
+    QVERIFY(!pendingUnderTheBox);
+    QVERIFY(window->libraryCheckPending());
+    window->startLibraryCheck();
     QCOMPARE(fixture.prompter().asked().size(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(messagesWith(fixture.prompter(), u"is damaged"_s).size(), 1, 60000);
     QCOMPARE(modalAtCheck, QStringList{QString()});

@@ -489,8 +489,8 @@ void TestDatabaseFiles::importFailures_data()
     refusedRows << insert + u"('LAST', 'C Major', '', '', 0)"_s;
     QTest::newRow("refused by the library")
         << QStringList() << refusedRows
-        << QStringList{u"CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN NEW.SongTitle LIKE "
-                       "'REFUSED%' BEGIN SELECT RAISE(ABORT, 'no thanks'); END"_s}
+        << QStringList{refusingTrigger(u"INSERT ON Songs"_s, u"NEW.SongTitle LIKE 'REFUSED%'"_s,
+                                       u"no thanks"_s)}
         << QStringList{u"2 songs were imported.\n\nNot imported (25):\n'REFUSED 1' - Error: 1811 "
                        "- no thanks\n'REFUSED 2' - Error: 1811 - no thanks\n"_s}
         << QStringList{u"FIRST|C Major|||0"_s, u"LAST|C Major|||0"_s};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AlphaTabBar.h"
 #include "ComboBox.h"
+#include "ListContents.h"
 #include "MainWindowFixture.h"
 #include "SearchField.h"
 #include "SongListView.h"
@@ -31,7 +32,6 @@ private slots:
     void sameTitlesShowTheirFirstLine();
 
 private:
-    QStringList titles() const;
     frmPerform *window() const { return m_fixture->window(); }
     SongListView *library() const { return window()->findChild<SongListView *>(u"lvwSongs"_s); }
     SearchField *field() const { return window()->findChild<SearchField *>(u"txtSearch"_s); }
@@ -56,33 +56,25 @@ void TestMainSearch::cleanup()
     m_fixture.reset();
 }
 
-QStringList TestMainSearch::titles() const
-{
-    QStringList result;
-    for (int row = 1; row <= library()->rowCount(); ++row)
-        result.append(library()->text(row));
-    return result;
-}
-
 void TestMainSearch::typingFiltersWithStyleAndTab()
 {
     QVERIFY(field());
     QCOMPARE(field()->placeholderText(), u"Search songs"_s);
     QVERIFY(library()->isColumnHidden(SongListModel::FoundColumn));
     QTest::keyClicks(field(), u"gra"_s);
-    QCOMPARE(titles(),
+    QCOMPARE(titles(library()),
              (QStringList{u"Amazing Grace"_s, u"Blessed Assurance"_s, u"Come Thou Fount"_s}));
     QVERIFY(!library()->isColumnHidden(SongListModel::FoundColumn));
     QCOMPARE(library()->rows().at(1).found, u"grace and glory"_s);
 
     auto *styles = window()->findChild<ComboBox *>(u"cboSongStyles"_s);
     styles->selectEntry(styles->findEntryData(1));
-    QCOMPARE(titles(), (QStringList{u"Amazing Grace"_s, u"Come Thou Fount"_s}));
+    QCOMPARE(titles(library()), (QStringList{u"Amazing Grace"_s, u"Come Thou Fount"_s}));
     window()->findChild<AlphaTabBar *>(u"tabAlpha"_s)->setCurrentIndex(3); // "C"
-    QCOMPARE(titles(), QStringList{u"Come Thou Fount"_s});
+    QCOMPARE(titles(library()), QStringList{u"Come Thou Fount"_s});
 
     field()->clear();
-    QCOMPARE(titles(), QStringList{u"Come Thou Fount"_s});
+    QCOMPARE(titles(library()), QStringList{u"Come Thou Fount"_s});
     QVERIFY(library()->isColumnHidden(SongListModel::FoundColumn));
 }
 
@@ -94,17 +86,17 @@ void TestMainSearch::searchLooksInTheWholeLibrary()
     auto *tabs = window()->findChild<AlphaTabBar *>(u"tabAlpha"_s);
     styles->selectEntry(styles->findEntryData(2));
     tabs->setCurrentIndex(13); // "M"
-    QVERIFY(titles().isEmpty());
+    QVERIFY(titles(library()).isEmpty());
     QTest::keyClicks(field(), u"grace"_s);
     QCOMPARE(styles->currentText(), u"< ALL >"_s);
     QCOMPARE(tabs->currentIndex(), 0);
-    QCOMPARE(titles(),
+    QCOMPARE(titles(library()),
              (QStringList{u"Amazing Grace"_s, u"Blessed Assurance"_s, u"Come Thou Fount"_s}));
 
     // Narrowed while searching, it stays narrowed as the words change.
     styles->selectEntry(styles->findEntryData(1));
     QTest::keyClick(field(), Qt::Key_Backspace);
-    QCOMPARE(titles(), (QStringList{u"Amazing Grace"_s, u"Come Thou Fount"_s}));
+    QCOMPARE(titles(library()), (QStringList{u"Amazing Grace"_s, u"Come Thou Fount"_s}));
 
     // The song editor's save shows every song: the filters say so.
     tabs->setCurrentIndex(3); // "C"
@@ -112,11 +104,11 @@ void TestMainSearch::searchLooksInTheWholeLibrary()
     QCOMPARE(styles->currentText(), u"< ALL >"_s);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(field()->text(), QString());
-    QCOMPARE(titles().size(), 3);
+    QCOMPARE(titles(library()).size(), 3);
     // A style chosen before a search does not hide what it finds: a HYMN song, under WORSHIP.
     styles->selectEntry(styles->findEntryData(2));
     QTest::keyClicks(field(), u"tune"_s);
-    QCOMPARE(titles(), QStringList{u"Come Thou Fount"_s});
+    QCOMPARE(titles(library()), QStringList{u"Come Thou Fount"_s});
 }
 
 void TestMainSearch::shortcutsFocusAndClear()
@@ -125,10 +117,10 @@ void TestMainSearch::shortcutsFocusAndClear()
     QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(field()->hasFocus());
     QTest::keyClicks(field(), u"sweet"_s);
-    QCOMPARE(titles(), QStringList{u"Amazing Grace"_s});
+    QCOMPARE(titles(library()), QStringList{u"Amazing Grace"_s});
     QTest::keyClick(field(), Qt::Key_Escape);
     QCOMPARE(field()->text(), QString());
-    QCOMPARE(titles().size(), 3);
+    QCOMPARE(titles(library()).size(), 3);
     QVERIFY(library()->hasFocus());
 }
 

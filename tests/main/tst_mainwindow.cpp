@@ -263,8 +263,7 @@ void TestMainWindow::deleteKeyAsksOnce()
 
 void TestMainWindow::deleteFailureKeepsTheRow()
 {
-    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE DELETE ON Songs "
-                    "BEGIN SELECT RAISE(ABORT, 'kept'); END"_s));
+    QVERIFY(execute(refusingTrigger(u"DELETE ON Songs"_s, {}, u"kept"_s)));
     selectRows(songs(), {2});
     click("cmdAdd");
     m_prompter->answerMessage(QMessageBox::Yes);
@@ -554,8 +553,7 @@ void TestMainWindow::saveFailureIsReported()
 {
     QVERIFY(AddSongList(u"MORNING"_s));
     QVERIFY(FillSongListCombo(lists(), -1, u"MORNING"_s));
-    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE INSERT ON SongListItems "
-                    "BEGIN SELECT RAISE(ABORT, 'full'); END"_s));
+    QVERIFY(execute(refusingTrigger(u"INSERT ON SongListItems"_s, {}, u"full"_s)));
     click("cmdAddAll");
     m_prompter->answerMessage(QMessageBox::Yes);
     m_prompter->answerMessage(QMessageBox::Ok);
@@ -653,8 +651,7 @@ void TestMainWindow::songListCommandFailures()
     QVERIFY(AddSongList(u"OLD"_s));
     if (command != u"save")
         QVERIFY(FillSongListCombo(lists(), -1, u"OLD"_s));
-    QVERIFY(execute(u"CREATE TRIGGER refuse BEFORE "_s + refused +
-                    u" ON SongLists BEGIN SELECT RAISE(ABORT, 'no'); END"_s));
+    QVERIFY(execute(refusingTrigger(refused + u" ON SongLists"_s, {}, u"no"_s)));
     const int chosen = lists()->currentIndex();
 
     if (command == u"deletesonglist" || command == u"save")

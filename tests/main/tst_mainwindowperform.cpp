@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Children.h"
 #include "ComboBox.h"
 #include "ListFills.h"
 #include "MainWindowFixture.h"
@@ -37,7 +38,7 @@ private slots:
 private:
     template <typename T> T *child(const char *name)
     {
-        return m_fixture->window()->findChild<T *>(QLatin1String(name));
+        return ::child<T>(m_fixture->window(), name);
     }
 
     std::unique_ptr<MainWindowFixture> m_fixture;

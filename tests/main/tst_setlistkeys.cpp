@@ -330,7 +330,7 @@ void TestSetListKeys::savedReloadedPerformedPrintedExported()
 
     // Exported: each song's file in its row's key.
     QTemporaryDir folder;
-    frmExport exporter(builderView, nullptr, frmExport::Rows::SetList);
+    frmExport exporter(builderView->rows(), nullptr, frmExport::Rows::SetList);
     exporter.optExport(int(ExportKind::PlainText))->setChecked(true);
     exporter.findChild<QLineEdit *>(u"txtExportPath"_s)->setText(folder.path());
     prompter.answerMessage(QMessageBox::Ok);

@@ -165,9 +165,8 @@ void TestSongFileImport::capoAndDurationReachTheSong()
 
 void TestSongFileImport::eachFileInOneTransaction()
 {
-    QVERIFY(QSqlQuery(QSqlDatabase::database(mainConnectionName()))
-                .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Songs WHEN NEW.SongTitle = "
-                      "'SECOND' BEGIN SELECT RAISE(ABORT, 'no thanks'); END"_s));
+    QVERIFY(execute(
+        refusingTrigger(u"INSERT ON Songs"_s, u"NEW.SongTitle = 'SECOND'"_s, u"no thanks"_s)));
     const QString binary = file(u"image.cho"_s, QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
     SongFileImport import;
     import.read({file(u"two.cho"_s, TwoSongs), binary, file(u"three.crd"_s, OneText)});

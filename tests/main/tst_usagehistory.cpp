@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Children.h"
 #include "MainWindowFixture.h"
 #include "MainWindowHelpers.h"
 #include "ModalDriver.h"
@@ -63,11 +64,9 @@ private slots:
 private:
     template <typename T> T *child(const char *name)
     {
-        return m_fixture->window()->findChild<T *>(QLatin1String(name));
+        return ::child<T>(m_fixture->window(), name);
     }
     SongListView *songs() { return child<SongListView>("lvwSongs"); }
-    // Selects the library rows of these titles.
-    void select(const QStringList &titles);
     void click(const char *button) { child<QPushButton>(button)->click(); }
 
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -104,20 +103,10 @@ void TestUsageHistory::cleanup()
     UsageHistory::install(nullptr);
 }
 
-void TestUsageHistory::select(const QStringList &wanted)
-{
-    QList<int> rows;
-    for (int r = 1; r <= songs()->rowCount(); ++r) {
-        if (wanted.contains(songs()->text(r)))
-            rows << r;
-    }
-    selectRows(songs(), rows);
-}
-
 void TestUsageHistory::usedByHandAndByPerformanceAddRowsAtTheirTimes()
 {
     m_now = local(QStringLiteral("2024-06-30 09:15"));
-    select({"AMAZING GRACE", "BE STILL"});
+    selectTitles(songs(), {"AMAZING GRACE", "BE STILL"});
     click("cmdMarkUsed");
 
     // A performance of all three: the first song shown ten seconds, the second left after
@@ -154,11 +143,11 @@ void TestUsageHistory::unusedTakesBackTheLatestRowOfTheLocalDay()
     // Shortly before and after local midnight, both on the same UTC day.
     for (const char *time : {"2024-06-30 23:50", "2024-07-01 00:05", "2024-07-01 00:10"}) {
         m_now = local(QLatin1String(time));
-        select({"AMAZING GRACE", "BE STILL"});
+        selectTitles(songs(), {"AMAZING GRACE", "BE STILL"});
         click("cmdMarkUsed");
     }
     m_now = local(QStringLiteral("2024-07-01 00:30"));
-    select({"AMAZING GRACE"});
+    selectTitles(songs(), {"AMAZING GRACE"});
     click("cmdClearUsed");
     QCOMPARE(songs()->rowColour(1), 0);
     QCOMPARE(historyRows(), (QStringList{row(1, "AMAZING GRACE", "2024-06-30 23:50", "Hand"),
@@ -179,7 +168,7 @@ void TestUsageHistory::unusedTakesBackTheLatestRowOfTheLocalDay()
 void TestUsageHistory::resetAndDeletingKeepTheHistory()
 {
     m_now = local(QStringLiteral("2024-06-30 09:15"));
-    select({"BE STILL"});
+    selectTitles(songs(), {"BE STILL"});
     click("cmdMarkUsed");
     const QStringList history = {row(2, "BE STILL", "2024-06-30 09:15", "Hand")};
 
@@ -188,7 +177,7 @@ void TestUsageHistory::resetAndDeletingKeepTheHistory()
     QCOMPARE(historyRows(), history);
 
     m_fixture->prompter().answerMessage(QMessageBox::Yes);
-    select({"BE STILL"});
+    selectTitles(songs(), {"BE STILL"});
     TRIGGER(m_fixture->window(), "delete");
     QCOMPARE(titles(songs()), (QStringList{"AMAZING GRACE", "COME THOU FOUNT"}));
     QCOMPARE(historyRows(), history);
@@ -207,7 +196,7 @@ void TestUsageHistory::readOnlyDatabaseRecordsNothingAndSaysSoOnce()
     QVERIFY2(OpenDatabase(file), qPrintable(LastErrorDescription()));
 
     m_fixture->prompter().answerMessage(QMessageBox::Ok);
-    select({"AMAZING GRACE", "BE STILL"});
+    selectTitles(songs(), {"AMAZING GRACE", "BE STILL"});
     click("cmdMarkUsed");
     click("cmdClearUsed");
     click("cmdMarkUsed");

@@ -68,17 +68,29 @@ bool TempDatabase::runElsewhere(const QStringList &statements) const
     return done;
 }
 
+namespace {
+
+QString refusalName()
+{
+    static int made = 0;
+    return QStringLiteral("refusal%1").arg(++made);
+}
+
+} // namespace
+
+QString refusingTrigger(const QString &event, const QString &condition, const QString &message)
+{
+    return QStringLiteral("CREATE TRIGGER %1 BEFORE %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+        .arg(refusalName(), event,
+             condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition, message);
+}
+
 bool TempDatabase::refuse(const QString &event, const QString &condition,
                           const QString &message) const
 {
-    static int made = 0;
-    const QString name = QStringLiteral("refusal%1").arg(++made);
     if (!m_server)
-        return runElsewhere(
-            {QStringLiteral("CREATE TRIGGER %1 BEFORE %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
-                 .arg(name, event,
-                      condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition,
-                      message)});
+        return runElsewhere({refusingTrigger(event, condition, message)});
+    const QString name = refusalName();
     return runElsewhere(
         {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS"
                         " $$BEGIN RAISE EXCEPTION '%2'; END$$")

@@ -11,6 +11,10 @@ class TestServerDatabase;
 // Runs statement on the program's own connection to the open library, as a test's fixture.
 bool execute(const QString &statement);
 
+// The statement that makes a library file refuse a write with message, as a constraint would:
+// event is e.g. "INSERT ON SongLists", condition on NEW or OLD or empty.
+QString refusingTrigger(const QString &event, const QString &condition, const QString &message);
+
 // A song library of the program's own schema, removed with this object: a file in a temporary
 // folder, or, when the test runs against a server (MELVANE_TEST_ENGINE=server), a database of its
 // own on the server whose address MELVANE_TEST_SERVER holds.

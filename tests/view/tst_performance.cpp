@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Children.h"
 #include "Colours.h"
 #include "ComboBox.h"
 #include "ListFills.h"
@@ -54,11 +55,6 @@ QString titleOf(QWidget *view)
 QString nextLineOf(QWidget *view)
 {
     return view->findChild<QLabel *>(QStringLiteral("lblNextSong"))->text();
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QLatin1String(name));
 }
 
 } // namespace
@@ -174,7 +170,7 @@ ModalDriver::Step TestPerformance::next(int ticks)
         m_shown << titleOf(view);
         for (int t = 0; t < ticks; ++t)
             view->tmrUsed_Timer();
-        button(view, "cmdNext")->click();
+        child<QPushButton>(view, "cmdNext")->click();
         m_left = view->values();
     };
 }
@@ -242,12 +238,12 @@ void TestPerformance::jumpInAPreviewStaysThere()
             auto *jump = qobject_cast<frmJumpToSong *>(w);
             QVERIFY(jump);
             jump->lvwSongList()->setCurrentRow(3);
-            button(w, "cmdOK")->click();
+            child<QPushButton>(w, "cmdOK")->click();
         },
         [&](QWidget *w) {
             m_shown << titleOf(w);
             m_left = asView(w)->values();
-            button(w, "cmdClose")->click();
+            child<QPushButton>(w, "cmdClose")->click();
         },
     });
     PreviewSong(m_lvwSongs, m_lvwSongList->rows(), {}, m_main);
@@ -263,8 +259,8 @@ void TestPerformance::oneSong()
     QString nextLine, caption;
     ModalDriver driver({[&](QWidget *w) {
         nextLine = nextLineOf(w);
-        caption = button(w, "cmdNext")->text();
-        button(w, "cmdNext")->click();
+        caption = child<QPushButton>(w, "cmdNext")->text();
+        child<QPushButton>(w, "cmdNext")->click();
     }});
     const bool reachedEnd = perform();
     QVERIFY(driver.done());
@@ -353,14 +349,14 @@ void TestPerformance::jumpFromOneToFourOfSix()
     ModalDriver driver({
         [&](QWidget *w) {
             m_shown << titleOf(w);
-            button(w, "cmdJump")->click();
+            child<QPushButton>(w, "cmdJump")->click();
         },
         [&](QWidget *w) {
             auto *jump = qobject_cast<frmJumpToSong *>(w);
             QVERIFY(jump);
             selectedOnOpen = jump->lvwSongList()->currentRow();
             jump->lvwSongList()->setCurrentRow(4);
-            button(w, "cmdOK")->click();
+            child<QPushButton>(w, "cmdOK")->click();
         },
         next(10),
         next(10),
@@ -385,7 +381,7 @@ void TestPerformance::jumpOnLastSongGoesOn()
             auto *jump = qobject_cast<frmJumpToSong *>(w);
             QVERIFY(jump);
             jump->lvwSongList()->setCurrentRow(row);
-            button(w, "cmdOK")->click();
+            child<QPushButton>(w, "cmdOK")->click();
         };
     };
     ModalDriver driver({
@@ -419,9 +415,9 @@ void TestPerformance::previousSongGoesBackAndOnAgain()
         [&](QWidget *w) {
             m_shown << titleOf(w);
             // The back pedal at the top of the song: shows where it goes, then goes there.
-            QTest::keyClick(button(w, "cmdNext"), Qt::Key_PageUp);
+            QTest::keyClick(child<QPushButton>(w, "cmdNext"), Qt::Key_PageUp);
             QVERIFY(w->isVisible());
-            QTest::keyClick(button(w, "cmdNext"), Qt::Key_PageUp);
+            QTest::keyClick(child<QPushButton>(w, "cmdNext"), Qt::Key_PageUp);
         },
         next(10),
         [&](QWidget *w) {
@@ -448,13 +444,13 @@ void TestPerformance::cancelledJumpStays()
     ModalDriver driver({
         [&](QWidget *w) {
             m_shown << titleOf(w);
-            button(w, "cmdJump")->click();
+            child<QPushButton>(w, "cmdJump")->click();
             // Back from the dialog: the view is still up and goes on normally.
             QVERIFY(w->isVisible());
             asView(w)->tmrUsed_Timer();
-            button(w, "cmdNext")->click();
+            child<QPushButton>(w, "cmdNext")->click();
         },
-        [](QWidget *w) { button(w, "cmdCancel")->click(); },
+        [](QWidget *w) { child<QPushButton>(w, "cmdCancel")->click(); },
         next(0),
     });
     perform();
@@ -486,7 +482,7 @@ void TestPerformance::zoomFourPoints()
         QTextCursor c(asView(w)->rtfWords()->document());
         c.setPosition(1);
         size = c.charFormat().fontPointSize();
-        button(w, "cmdNext")->click();
+        child<QPushButton>(w, "cmdNext")->click();
     }});
     perform();
     QVERIFY(driver.done());
@@ -507,12 +503,12 @@ void TestPerformance::pedalRunsThroughALongSongIntoTheNext()
             QScrollBar *bar = view->rtfWords()->verticalScrollBar();
             QVERIFY(bar->maximum() > 0);
             // At the top, back does nothing.
-            QTest::keyClick(button(view, "cmdNext"), Qt::Key_PageUp);
+            QTest::keyClick(child<QPushButton>(view, "cmdNext"), Qt::Key_PageUp);
             QCOMPARE(bar->value(), 0);
             for (int t = 0; t < 12; ++t)
                 view->tmrUsed_Timer();
             while (!lblHint->isVisible() && pagesBeforeHint < 100) {
-                QTest::keyClick(button(view, "cmdNext"), Qt::Key_PageDown);
+                QTest::keyClick(child<QPushButton>(view, "cmdNext"), Qt::Key_PageDown);
                 ++pagesBeforeHint;
                 QVERIFY(view->isVisible());
             }
@@ -523,7 +519,7 @@ void TestPerformance::pedalRunsThroughALongSongIntoTheNext()
         },
         [&](QWidget *w) {
             m_shown << titleOf(w);
-            button(w, "cmdClose")->click();
+            child<QPushButton>(w, "cmdClose")->click();
         },
     });
     perform();
@@ -544,10 +540,10 @@ void TestPerformance::pedalSwitchedOffStaysAtTheBottom()
     bool stayed = false;
     ModalDriver driver({[&](QWidget *w) {
         for (int press = 0; press < 100; ++press)
-            QTest::keyClick(button(w, "cmdNext"), Qt::Key_PageDown);
+            QTest::keyClick(child<QPushButton>(w, "cmdNext"), Qt::Key_PageDown);
         stayed =
             w->isVisible() && !w->findChild<QLabel *>(QStringLiteral("lblPedalHint"))->isVisible();
-        button(w, "cmdClose")->click();
+        child<QPushButton>(w, "cmdClose")->click();
     }});
     PerformanceOptions options;
     options.pedalToNext = false;
@@ -581,7 +577,7 @@ void TestPerformance::capoShowsTheChordsAsPlayed()
         shown = doc->toPlainText();
         chordShown = doc->begin().begin().fragment().charFormat().foreground().color();
         wordsShown = doc->begin().next().begin().fragment().charFormat().foreground().color();
-        button(w, "cmdNext")->click();
+        child<QPushButton>(w, "cmdNext")->click();
     }});
     PerformanceOptions options;
     options.look = {chordCol, textCol, backCol, {}, true};
@@ -625,7 +621,7 @@ void TestPerformance::previewShowsTheCurrentLibrarySong()
     ModalDriver driver({[&](QWidget *w) {
         title = titleOf(w);
         nextLine = nextLineOf(w);
-        jumpShown = button(w, "cmdJump")->isVisible();
+        jumpShown = child<QPushButton>(w, "cmdJump")->isVisible();
         QTextCursor c(asView(w)->rtfWords()->document());
         c.setPosition(1);
         size = c.charFormat().fontPointSize();

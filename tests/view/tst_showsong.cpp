@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Children.h"
 #include "Colours.h"
 #include "FitZoom.h"
 #include "ModalDriver.h"
@@ -10,6 +11,7 @@
 #include "SongListView.h"
 #include "SongWords.h"
 #include "TempDatabase.h"
+#include "TextColours.h"
 #include "frmJumpToSong.h"
 #include "frmShowSong.h"
 
@@ -60,22 +62,6 @@ qreal sizeAt(QTextEdit *pane, int position)
     QTextCursor c(pane->document());
     c.setPosition(position + 1);
     return c.charFormat().fontPointSize();
-}
-
-// The colour shown at a position, 0x00BBGGRR; text without a colour of its own is black.
-int colourAt(QTextEdit *pane, int position)
-{
-    QTextCursor c(pane->document());
-    c.setPosition(position + 1);
-    const QTextCharFormat format = c.charFormat();
-    return format.hasProperty(QTextFormat::ForegroundBrush)
-               ? toWinColour(format.foreground().color())
-               : 0x000000;
-}
-
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1String(name));
 }
 
 } // namespace
@@ -830,12 +816,13 @@ void TestShowSong::darkColoursShowALightSong()
     const QList<std::pair<int, int>> shown = {
         {0, 0x00FFFF}, {5, 0x00FFFF}, {7, 0xD3D3D3}, {13, 0xD3D3D3}, {15, 0x808080}};
     for (const auto &[position, colour] : shown)
-        QVERIFY2(colourAt(pane, position) == colour, qPrintable(QString::number(position)));
+        QVERIFY2(colourAt(pane->document(), position) == colour,
+                 qPrintable(QString::number(position)));
     // Bold and size are the song's own.
     QTextCursor chord(pane->document());
     chord.setPosition(1);
     QCOMPARE(chord.charFormat().fontWeight(), int(QFont::Bold));
-    QCOMPARE(colourAt(m_view->rtfWords2(), 0), 0xD3D3D3);
+    QCOMPARE(colourAt(m_view->rtfWords2()->document(), 0), 0xD3D3D3);
 }
 
 void TestShowSong::opensOnTheChosenScreen_data()
