@@ -6,7 +6,6 @@
 #include "ChordPro.h"
 #include "ChordText.h"
 #include "OpenLyrics.h"
-#include "ProgramValues.h"
 #include "RichTextBox.h"
 #include "Rtf.h"
 #include "SongChords.h"
