@@ -62,9 +62,14 @@ QString withoutMarkup(const QString &line)
     static const QRegularExpression tags(QStringLiteral("\\{/?[A-Za-z0-9]+\\}"));
     // "[(Em)]", a chord played or not, is shown as the chord.
     static const QRegularExpression optional(QStringLiteral("\\[\\(([^()\\[\\]]+)\\)\\]"));
+    // Most lines have no markup: each removal runs only where it could match.
     QString text = line;
-    text.remove(QStringLiteral("[--}{--]")).remove(QStringLiteral("[---]")).remove(tags);
-    text.replace(optional, QStringLiteral("[\\1]"));
+    if (text.contains(QLatin1String("[-")))
+        text.remove(QStringLiteral("[--}{--]")).remove(QStringLiteral("[---]"));
+    if (text.contains(u'{'))
+        text.remove(tags);
+    if (text.contains(QLatin1String("[(")))
+        text.replace(optional, QStringLiteral("[\\1]"));
     return text;
 }
 
