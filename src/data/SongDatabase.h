@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "SearchText.h"
 #include "SongDetails.h"
 
 // The song database: one open file (MainConnection), a second one only while transferring
@@ -267,11 +268,13 @@ bool SaveSong(const QString &title, const QString &key, const QString &words, co
 // description"; when the transaction itself fails every group gets its first failure's reason.
 // beforeCommit, when given, gets the reasons as they stand just before the commit (what a caller
 // tells before the songs are stored, so that a kill never leaves a stored song untold); when the
-// commit then fails, the reasons returned say so.
+// commit then fails, the reasons returned say so. searchWords, when given, holds each song's words
+// as the search index keeps them (songSearchWords() of its Words), read beforehand.
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
                           const QList<QList<SongStageValues>> &stages = {},
                           const std::function<void(const QStringList &reasons)> &beforeCommit = {},
-                          const QList<QList<SongDetailValues>> &details = {});
+                          const QList<QList<SongDetailValues>> &details = {},
+                          const QList<QList<SearchWords>> &searchWords = {});
 // SaveSong of song (its SongID 0 adds it) with its details (SongDetails.h), in one transaction;
 // savedId, when given, receives the song's id.
 bool SaveSongWithDetails(const Song &song, const SongDetailValues &details, int revision,

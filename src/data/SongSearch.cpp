@@ -65,9 +65,8 @@ QString spacedWords(const QString &text)
 }
 
 QSqlError runInsert(QSqlQuery &insert, Engine engine, qint64 songId, const QString &title,
-                    const QString &words, const QString &notes)
+                    const SearchWords &plain, const QString &notes)
 {
-    const SearchWords plain = songSearchWords(words);
     insert.addBindValue(songId);
     insert.addBindValue(textValue(title));
     insert.addBindValue(textValue(plain.words));
@@ -557,7 +556,8 @@ StepResult buildSearchIndex(const QSqlDatabase &db, const ProgressReport &progre
         if (batch.isEmpty())
             break;
         for (const Song &song : batch) {
-            error = runInsert(insert, engine, song.SongID, song.SongTitle, song.Words, song.Notes);
+            error = runInsert(insert, engine, song.SongID, song.SongTitle,
+                              songSearchWords(song.Words), song.Notes);
             if (error.isValid()) {
                 result = StepResult::Failed;
                 break;
@@ -589,8 +589,9 @@ QSqlError indexSong(const QSqlDatabase &db, qint64 songId, const QString &title,
         return removed;
     QSqlQuery insert(db);
     const Engine engine = engineOf(db);
-    return prepareInsert(insert, engine) ? runInsert(insert, engine, songId, title, words, notes)
-                                         : insert.lastError();
+    return prepareInsert(insert, engine)
+               ? runInsert(insert, engine, songId, title, songSearchWords(words), notes)
+               : insert.lastError();
 }
 
 NewSongIndexer::NewSongIndexer(const QSqlDatabase &db)
@@ -601,6 +602,12 @@ NewSongIndexer::NewSongIndexer(const QSqlDatabase &db)
 }
 
 QSqlError NewSongIndexer::add(qint64 songId, const QString &title, const QString &words,
+                              const QString &notes)
+{
+    return add(songId, title, songSearchWords(words), notes);
+}
+
+QSqlError NewSongIndexer::add(qint64 songId, const QString &title, const SearchWords &words,
                               const QString &notes)
 {
     if (m_prepareError.isValid())

@@ -6,6 +6,7 @@
 // the notes.
 
 #include "DatabaseAccess.h"
+#include "SearchText.h"
 #include "SongDatabase.h"
 
 #include <QSqlDatabase>
@@ -37,6 +38,9 @@ public:
     explicit NewSongIndexer(const QSqlDatabase &db);
     // An invalid error on success.
     QSqlError add(qint64 songId, const QString &title, const QString &words, const QString &notes);
+    // The same with the words already read as the index keeps them (songSearchWords()).
+    QSqlError add(qint64 songId, const QString &title, const SearchWords &words,
+                  const QString &notes);
 
 private:
     QSqlDatabase m_db;

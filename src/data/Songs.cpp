@@ -157,7 +157,8 @@ bool addStage(int songId, const SongStageValues &values)
 QStringList AddSongGroups(const QList<QList<Song>> &groups,
                           const QList<QList<SongStageValues>> &stages,
                           const std::function<void(const QStringList &reasons)> &beforeCommit,
-                          const QList<QList<SongDetailValues>> &details)
+                          const QList<QList<SongDetailValues>> &details,
+                          const QList<QList<SearchWords>> &searchWords)
 {
     // The library seldom refuses a song, so all groups go in at once with their statements
     // prepared once. Only when a song is refused does it all run again with a savepoint per group:
@@ -196,7 +197,11 @@ QStringList AddSongGroups(const QList<QList<Song>> &groups,
                     setErrorRecord(insert.lastError());
                     return false;
                 }
-                if (hasIndex && !indexed(indexer.add(id, song.SongTitle, song.Words, song.Notes))) {
+                const bool given = g < searchWords.size() && i < searchWords.at(g).size();
+                if (hasIndex &&
+                    !indexed(
+                        given ? indexer.add(id, song.SongTitle, searchWords.at(g).at(i), song.Notes)
+                              : indexer.add(id, song.SongTitle, song.Words, song.Notes))) {
                     refused = true;
                     return false;
                 }

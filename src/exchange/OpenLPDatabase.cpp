@@ -11,9 +11,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QXmlStreamReader>
 
+#include <exception>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,9 +66,14 @@ QString withoutMarkup(const QString &line)
     static const QRegularExpression tags(QStringLiteral("\\{/?[A-Za-z0-9]+\\}"));
     // "[(Em)]", a chord played or not, is shown as the chord.
     static const QRegularExpression optional(QStringLiteral("\\[\\(([^()\\[\\]]+)\\)\\]"));
+    // Most lines have no markup: each removal runs only where it could match.
     QString text = line;
-    text.remove(QStringLiteral("[--}{--]")).remove(QStringLiteral("[---]")).remove(tags);
-    text.replace(optional, QStringLiteral("[\\1]"));
+    if (text.contains(QLatin1String("[-")))
+        text.remove(QStringLiteral("[--}{--]")).remove(QStringLiteral("[---]"));
+    if (text.contains(u'{'))
+        text.remove(tags);
+    if (text.contains(QLatin1String("[(")))
+        text.replace(optional, QStringLiteral("[\\1]"));
     return text;
 }
 
@@ -141,6 +150,73 @@ std::map<qint64, QStringList> valuesBySong(const QSqlDatabase &db, const QString
     return values;
 }
 
+// Fewer songs than this are read by one thread: a second costs more.
+constexpr std::size_t ThreadFrom = 200;
+
+// A row of the songs table.
+struct SongRow
+{
+    qint64 id = 0;
+    QString title;
+    QString alternateTitle;
+    QString lyrics;
+    QString verseOrder;
+    QString copyright;
+    QString comments;
+    QString ccli;
+    bool temporary = false;
+};
+
+// What the songs are linked to, by song id.
+struct Links
+{
+    std::map<qint64, QStringList> authors;
+    std::map<qint64, QStringList> books;
+    std::map<qint64, QStringList> topics;
+};
+
+QStringList linked(const std::map<qint64, QStringList> &values, qint64 id)
+{
+    const auto found = values.find(id);
+    return found == values.end() ? QStringList() : found->second;
+}
+
+// The song of a row, or why it cannot be read (with the song's title).
+struct ReadSong
+{
+    ExchangeSong song;
+    QString error;
+};
+
+ReadSong songOf(const SongRow &row, const Links &links)
+{
+    ReadSong read;
+    ExchangeSong &song = read.song;
+    song.title = row.title.trimmed();
+    if (song.title.isEmpty())
+        song.title = QStringLiteral("Song %1").arg(row.id);
+    std::optional<QList<SongSection>> sections =
+        openLPSections(row.lyrics, row.verseOrder, &song.problems, &read.error);
+    if (!sections)
+        return read;
+    song.sections = *sections;
+    SongDetails details;
+    details.alternateTitle = row.alternateTitle;
+    details.authors = linked(links.authors, row.id);
+    for (QString &author : details.authors)
+        author.replace(QStringLiteral("(words+music)"), QStringLiteral("(words and music)"));
+    details.copyright = row.copyright;
+    details.ccli = row.ccli;
+    details.songbooks = linked(links.books, row.id);
+    details.topics = linked(links.topics, row.id);
+    details.other = row.comments.split(u'\n');
+    addSongDetails(song, details);
+    if (row.temporary)
+        song.problems.append(QStringLiteral("OpenLP kept it as a song that came with a "
+                                            "service, not in its song library."));
+    return read;
+}
+
 void readDatabase(const QSqlDatabase &db, SongFile *file)
 {
     const QStringList tables = db.tables();
@@ -152,8 +228,8 @@ void readDatabase(const QSqlDatabase &db, SongFile *file)
         return;
     }
     // Older versions lack some columns and tables: read what is there.
-    const QStringList links = columns(db, QStringLiteral("authors_songs"));
-    const QString authorType = links.contains(QStringLiteral("author_type"))
+    const QStringList linkColumns = columns(db, QStringLiteral("authors_songs"));
+    const QString authorType = linkColumns.contains(QStringLiteral("author_type"))
                                    ? QStringLiteral("l.author_type")
                                    : QStringLiteral("''");
     std::map<qint64, QStringList> authors =
@@ -193,35 +269,41 @@ void readDatabase(const QSqlDatabase &db, SongFile *file)
         file->error = QStringLiteral("its songs cannot be read: ") + query.lastError().text();
         return;
     }
+    std::vector<SongRow> rows;
     while (query.next()) {
-        const qint64 id = query.value(0).toLongLong();
-        ExchangeSong song;
-        song.title = query.value(1).toString().trimmed();
-        if (song.title.isEmpty())
-            song.title = QStringLiteral("Song %1").arg(id);
-        QString error;
-        std::optional<QList<SongSection>> sections = openLPSections(
-            query.value(3).toString(), query.value(4).toString(), &song.problems, &error);
-        if (!sections) {
-            file->skipped.append({song.title, error});
-            continue;
+        rows.push_back(
+            {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+             query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
+             query.value(6).toString(), query.value(7).toString(), query.value(8).toBool()});
+    }
+    const Links links{std::move(authors), std::move(books), std::move(topics)};
+    std::vector<ReadSong> read(rows.size());
+    const auto readRows = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            read[i] = songOf(rows[i], links);
+    };
+    // Reading a song's words costs far more than reading its row: a large database has its
+    // second half read on a thread of its own.
+    const std::size_t half = rows.size() >= ThreadFrom ? rows.size() / 2 : rows.size();
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        try {
+            readRows(half, rows.size());
+        } catch (...) {
+            failure = std::current_exception();
         }
-        song.sections = *sections;
-        SongDetails details;
-        details.alternateTitle = query.value(2).toString();
-        details.authors = authors[id];
-        for (QString &author : details.authors)
-            author.replace(QStringLiteral("(words+music)"), QStringLiteral("(words and music)"));
-        details.copyright = query.value(5).toString();
-        details.ccli = query.value(7).toString();
-        details.songbooks = books[id];
-        details.topics = topics[id];
-        details.other = query.value(6).toString().split(u'\n');
-        addSongDetails(song, details);
-        if (query.value(8).toBool())
-            song.problems.append(QStringLiteral("OpenLP kept it as a song that came with a "
-                                                "service, not in its song library."));
-        file->songs.append(song);
+    }));
+    if (half < rows.size())
+        other->start();
+    readRows(0, half);
+    other->wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    for (ReadSong &song : read) {
+        if (song.error.isEmpty())
+            file->songs.append(std::move(song.song));
+        else
+            file->skipped.append({song.song.title, song.error});
     }
 }
 

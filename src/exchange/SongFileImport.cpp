@@ -2,6 +2,7 @@
 #include "SongFileImport.h"
 
 #include "LibraryMatches.h"
+#include "SongConversions.h"
 #include "StepHook.h"
 #include "StoredSong.h"
 
@@ -10,7 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -51,6 +51,7 @@ struct Pending
     qsizetype file = 0; // its file's place in the import, to keep a file's songs in one group
     const ExchangeSong *song = nullptr;
     Song stored;
+    SearchWords searchWords; // of stored, as the search index keeps them
     SongStageValues stage;
     bool sameTitle = false; // another song of the library has its title and other words
 };
@@ -102,12 +103,15 @@ public:
                       .arg(song.title, name, sentenceEnd(song.reason))});
         }
         const QString canonical = QFileInfo(file.path).canonicalFilePath();
-        for (ExchangeSong &song : file.songs) {
-            Pending entry{name, index, &song, {}, {}, false};
+        // The songs stay where they are while they are made ready: the list is not shared.
+        ExchangeSong *songs = file.songs.data();
+        SongConversions conversions(songs, file.songs.size(), BatchSongs);
+        for (qsizetype s = 0; s < file.songs.size(); ++s) {
+            ExchangeSong &song = songs[s];
+            Pending entry{name, index, &song, {}, {}, {}, false};
+            SongConversions::Converted converted = conversions.take(s);
             // A song that cannot be made is skipped alone; the others still go in.
-            try {
-                entry.stored = librarySong(song, &song.problems);
-            } catch (const std::bad_alloc &) {
+            if (converted.outOfMemory) {
                 if (!store())
                     return false;
                 ++outcome.skipped;
@@ -117,6 +121,9 @@ public:
                           .arg(song.title, name)});
                 continue;
             }
+            song.problems += converted.problems;
+            entry.stored = std::move(converted.stored);
+            entry.searchWords = std::move(converted.searchWords);
             entry.stage.Capo = song.capo;
             if (song.durationSeconds > 0)
                 entry.stage.DurationSeconds = song.durationSeconds;
@@ -155,6 +162,7 @@ public:
         QList<QList<Song>> groups;
         QList<QList<SongStageValues>> stages;
         QList<QList<SongDetailValues>> details;
+        QList<QList<SearchWords>> searchWords;
         QList<qsizetype> groupFiles;
         for (const Pending &entry : std::as_const(m_pending)) {
             if (groupFiles.isEmpty() || groupFiles.last() != entry.file) {
@@ -162,10 +170,12 @@ public:
                 groups.emplaceBack();
                 stages.emplaceBack();
                 details.emplaceBack();
+                searchWords.emplaceBack();
             }
             groups.last().append(entry.stored);
             stages.last().append(entry.stage);
             details.last().append(entry.song->details);
+            searchWords.last().append(entry.searchWords);
         }
         bool waited = false;
         for (;;) {
@@ -180,7 +190,7 @@ public:
                     m_hooks.stored(told);
                     reachedStep("songs told");
                 },
-                details);
+                details, searchWords);
             const bool stored = std::any_of(reasons.cbegin(), reasons.cend(),
                                             [](const QString &reason) { return reason.isEmpty(); });
             // A lock held elsewhere refuses every file alike: waited for once, not file by file.

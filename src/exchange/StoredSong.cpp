@@ -47,19 +47,26 @@ QList<int> chordBlanks(const SongLine &line)
     const QList<double> lefts = textLefts(line.words, false);
     const double wordsBlank = textWidth(u" ", false);
     const double blank = textWidth(u" ", true);
+    // One line grown in place: an import places the chords of every line of every song.
     QString chordLine;
+    chordLine.reserve(line.words.size() * 2);
     for (const ChordAt &at : line.chords) {
         const qsizetype within = std::min<qsizetype>(at.column, line.words.size());
         const double target = lefts.at(within) + (at.column - within) * wordsBlank;
         // Measured with the blanks in the line: a blank kerns with the chord before it and the
         // chord after it ("A " is narrower than "A" and a blank).
-        const QString first = at.chord.left(1);
-        const double afterOne = textWidth(chordLine + u' ' + first, true) - textWidth(first, true);
+        const QStringView first = QStringView(at.chord).left(1);
+        const qsizetype end = chordLine.size();
+        chordLine += u' ';
+        chordLine += first;
+        const double afterOne = textWidth(chordLine, true) - textWidth(first, true);
+        chordLine.truncate(end);
         int count = blanksOver(afterOne, blank, target, lefts, at.column, wordsBlank);
         if (chordLine.isEmpty() && target < afterOne / 2)
             count = 0;
         blanks.append(count);
-        chordLine += QString(count, u' ') + at.chord;
+        chordLine.resize(end + count, u' ');
+        chordLine += at.chord;
     }
     return blanks;
 }
@@ -83,11 +90,14 @@ void insertChordLine(QTextCursor &cursor, const SongLine &line, int chordCol, in
 class SongRtf
 {
 public:
-    SongRtf()
+    explicit SongRtf(qsizetype expectedSize)
     {
-        m_out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 "
-                "Arial;}}\n{\\colortbl;" +
-                colourEntry(StoredWordsColour) + colourEntry(StoredChordColour) + "}\n\\f0\\fs20 ";
+        static const QByteArray header =
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 "
+            "Arial;}}\n{\\colortbl;" +
+            colourEntry(StoredWordsColour) + colourEntry(StoredChordColour) + "}\n\\f0\\fs20 ";
+        m_out.reserve(header.size() + expectedSize);
+        m_out.append(header);
     }
 
     void paragraph()
@@ -99,13 +109,7 @@ public:
     {
         if (text.isEmpty())
             return;
-        const int style = (bold ? 2 : 0) + (chord ? 1 : 0);
-        if (style != m_style) {
-            static const char *const styles[] = {"\\b0\\cf1 ", "\\b0\\cf2 ", "\\b\\cf1 ",
-                                                 "\\b\\cf2 "};
-            m_out += styles[style];
-            m_style = style;
-        }
+        setStyle(chord, bold);
         qsizetype i = 0;
         while (i < text.size()) {
             // Words are mostly printable ASCII: it goes out a piece at a time, not a byte.
@@ -128,9 +132,32 @@ public:
             }
         }
     }
-    QString finished() { return QString::fromLatin1(m_out + "}"); }
+    // count blanks of a chord line.
+    void blanks(int count)
+    {
+        if (count <= 0)
+            return;
+        setStyle(true, true);
+        m_out.append(count, ' ');
+    }
+    QString finished()
+    {
+        m_out.append('}');
+        return QString::fromLatin1(m_out);
+    }
 
 private:
+    void setStyle(bool chord, bool bold)
+    {
+        const int style = (bold ? 2 : 0) + (chord ? 1 : 0);
+        if (style != m_style) {
+            static const char *const styles[] = {"\\b0\\cf1 ", "\\b0\\cf2 ", "\\b\\cf1 ",
+                                                 "\\b\\cf2 "};
+            m_out += styles[style];
+            m_style = style;
+        }
+    }
+
     static QByteArray colourEntry(int colour)
     {
         return "\\red" + QByteArray::number(colour & 0xFF) + "\\green" +
@@ -155,14 +182,20 @@ void writeChordLine(SongRtf &rtf, const SongLine &line)
     const QList<int> blanks = chordBlanks(line);
     for (qsizetype i = 0; i < line.chords.size(); ++i) {
         const QString &text = line.chords.at(i).chord;
-        rtf.text(QString(blanks.at(i), u' '), true, true);
+        rtf.blanks(blanks.at(i));
         rtf.text(text, !isBarMark(text), true);
     }
 }
 
 QString songRtf(const ExchangeSong &song)
 {
-    SongRtf rtf;
+    // Room for the words, their chord lines and the codes between them, grown once.
+    qsizetype expected = 0;
+    for (const SongSection &section : song.sections) {
+        for (const SongLine &line : section.lines)
+            expected += 2 * line.words.size() + 32;
+    }
+    SongRtf rtf(expected);
     bool first = true;
     for (const SongSection &section : song.sections) {
         // A blank line between sections.

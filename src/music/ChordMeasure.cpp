@@ -95,10 +95,11 @@ private:
 
 MeasuredFont &measuredFont(const QString &family, bool bold)
 {
-    // Asked for every piece of text measured, nearly always for the font asked for last.
-    static QHash<QString, std::shared_ptr<MeasuredFont>> fonts[2];
-    static QString lastFamily[2];
-    static MeasuredFont *last[2] = {nullptr, nullptr};
+    // Asked for every piece of text measured, nearly always for the font asked for last. Each
+    // thread keeps its own: an import converts its songs on a thread of its own.
+    static thread_local QHash<QString, std::shared_ptr<MeasuredFont>> fonts[2];
+    static thread_local QString lastFamily[2];
+    static thread_local MeasuredFont *last[2] = {nullptr, nullptr};
     if (last[bold] && family == lastFamily[bold])
         return *last[bold];
     std::shared_ptr<MeasuredFont> &font = fonts[bold][family];

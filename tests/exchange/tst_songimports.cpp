@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OpenLPDatabase.h"
+#include "SearchText.h"
 #include "SongFileImport.h"
 #include "SongFiles.h"
 #include "SongFolders.h"
@@ -89,6 +90,29 @@ QStringList detailLines(const SongDetailValues &details)
     return lines;
 }
 
+// The small database grown to 25 * 13 songs at path: each good song copied twelve times under
+// titles of their own, with its words alone.
+bool makeLargeOpenLP(const QString &path)
+{
+    if (!QFile::copy(OpenLP, path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    bool made = false;
+    {
+        QSqlDatabase openlp = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"big"_s);
+        openlp.setDatabaseName(path);
+        QSqlQuery query(openlp);
+        made = openlp.open() && query.exec(u"DELETE FROM songs WHERE id = 18"_s);
+        for (int copy = 1; made && copy <= 12; ++copy)
+            made = query.exec(u"INSERT INTO songs (title, lyrics, verse_order, search_title, "
+                              "search_lyrics) SELECT title || ' %1', lyrics, verse_order, '', '' "
+                              "FROM songs WHERE id <= 26"_s.arg(copy));
+        openlp.close();
+    }
+    QSqlDatabase::removeDatabase(u"big"_s);
+    return made;
+}
+
 } // namespace
 
 class tst_SongImports : public QObject
@@ -104,6 +128,7 @@ private slots:
     void openSongDetails();
     void everySongIsAccountedFor();
     void cancelKeepsWhatCameIn();
+    void largeDatabaseComesInInOrder();
     void setsBecomeSongLists();
 };
 
@@ -422,21 +447,7 @@ void tst_SongImports::cancelKeepsWhatCameIn()
     TempDatabase db;
     QVERIFY(db.open());
     const QString big = db.folder() + u"/big.sqlite"_s;
-    QVERIFY(QFile::copy(OpenLP, big));
-    QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QSqlDatabase openlp = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"big"_s);
-        openlp.setDatabaseName(big);
-        QVERIFY(openlp.open());
-        QSqlQuery query(openlp);
-        QVERIFY(query.exec(u"DELETE FROM songs WHERE id = 18"_s));
-        for (int copy = 1; copy <= 12; ++copy)
-            QVERIFY(query.exec(u"INSERT INTO songs (title, lyrics, verse_order, search_title, "
-                               "search_lyrics) SELECT title || ' %1', lyrics, verse_order, '', '' "
-                               "FROM songs WHERE id <= 26"_s.arg(copy)));
-        openlp.close();
-    }
-    QSqlDatabase::removeDatabase(u"big"_s);
+    QVERIFY(makeLargeOpenLP(big));
 
     SongFileImport import;
     import.read({big});
@@ -455,6 +466,39 @@ void tst_SongImports::cancelKeepsWhatCameIn()
     QCOMPARE(outcome.found(), found);
     QCOMPARE(storedTitles().size(), 100);
     QVERIFY(outcome.summary.endsWith(u"225 not imported because the import was cancelled."_s));
+}
+
+// A database large enough to be read and made ready on more than one thread comes in whole and in
+// the order of its rows: each copy stored with the words of the song it copies, and the search
+// index holding each song's words as the index reads them from its stored words.
+void tst_SongImports::largeDatabaseComesInInOrder()
+{
+    TempDatabase db;
+    QVERIFY(db.open());
+    const QString big = db.folder() + u"/big.sqlite"_s;
+    QVERIFY(makeLargeOpenLP(big));
+    SongFileImport import;
+    import.read({big});
+    QCOMPARE(import.store().imported, 25 * 13);
+
+    QSqlQuery query(QSqlDatabase::database(mainConnectionName()));
+    QVERIFY(query.exec(u"SELECT s.SongTitle, s.Words, i.Words, i.Chords FROM Songs s "
+                       "JOIN SongSearch i ON i.rowid = s.SongID ORDER BY s.SongID"_s));
+    QList<QStringList> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString(),
+                     query.value(2).toString(), query.value(3).toString()});
+    QCOMPARE(rows.size(), 25 * 13);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList &row = rows.at(i);
+        const QStringList &original = rows.at(i % 25);
+        const QString copy = i < 25 ? QString() : u" %1"_s.arg(i / 25);
+        QCOMPARE(row.at(0), original.at(0) + copy);
+        QCOMPARE(row.at(1), original.at(1));
+        const SearchWords words = songSearchWords(row.at(1));
+        QCOMPARE(row.at(2), words.words);
+        QCOMPARE(row.at(3), words.chords);
+    }
 }
 
 // The set names songs by file: the Harbour Lights of that file (not its namesake), one in a
