@@ -292,9 +292,12 @@ int main(int argc, char *argv[])
 
     // The floor of the build: the stored text, RTF and all, put into the same kind of table.
     QElapsedTimer timer;
-    OpenTransferDatabase(bare);
+    // A bare connection: the program's own open would build the index itself.
     {
-        QSqlDatabase db = QSqlDatabase::database(transferConnectionName());
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        db.setDatabaseName(bare);
+        db.open();
         QSqlQuery query(db);
         timer.start();
         db.transaction();
@@ -306,7 +309,7 @@ int main(int argc, char *argv[])
         db.commit();
     }
     const double bareBuild = timer.nsecsElapsed() / 1e6;
-    CloseTransferDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
     timer.start();
     OpenDatabase(path);
     const double build = timer.nsecsElapsed() / 1e6;
