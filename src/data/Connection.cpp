@@ -530,7 +530,7 @@ bool openServer(const QString &location, const QString &password, bool create)
     reachedStep("server library found");
     // One step given up leaves the library closed: the steps after it would each wait again.
     const std::function<void()> steps[] = {[] { completeSchema(mainDatabase(), false); },
-                                           prepareTables};
+                                           prepareSongStage, prepareSongDetails, prepareSungKeys};
     for (const std::function<void()> &step : steps) {
         step();
         if (serverGivenUp(cutOffs)) {
